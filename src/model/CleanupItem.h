@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/Enums.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tidwick {
+
+// One path of a trash action with its measured allocated size.
+struct CleanupPart {
+    Q_GADGET
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(qint64 bytes MEMBER bytes)
+public:
+    QString url;
+    qint64 bytes = 0;
+
+    bool operator==(const CleanupPart &) const = default;
+};
+
+// How an item is removed: its parts go to the Trash (or are deleted), or a
+// tool's own command is run.
+struct CleanupAction {
+    Q_GADGET
+    Q_PROPERTY(bool isCommand READ isCommand)
+    Q_PROPERTY(QString executable MEMBER executable)
+    Q_PROPERTY(QStringList arguments MEMBER arguments)
+public:
+    enum class Kind { trash, command };
+    Q_ENUM(Kind)
+
+    Kind kind = Kind::trash;
+    QList<CleanupPart> parts;  // trash only
+    QString executable;        // command only
+    QStringList arguments;     // command only
+
+    static CleanupAction trash(QList<CleanupPart> parts);
+    static CleanupAction command(QString executable, QStringList arguments);
+
+    bool isTrash() const { return kind == Kind::trash; }
+    bool isCommand() const { return kind == Kind::command; }
+    qint64 partsBytes() const;
+
+    bool operator==(const CleanupAction &) const = default;
+};
+
+// One finding that can be swept.
+struct CleanupItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(qint64 bytes MEMBER bytes)
+    Q_PROPERTY(tidwick::Safety safety MEMBER safety)
+    Q_PROPERTY(QString location MEMBER location)
+    Q_PROPERTY(QString explanation MEMBER explanation)
+    Q_PROPERTY(QString lastUsed MEMBER lastUsed)
+    Q_PROPERTY(QString revealPath READ revealPath)
+public:
+    QString id;
+    QString name;
+    qint64 bytes = 0;
+    Safety safety = Safety::safe;
+    QString location;
+    QString explanation;
+    QString lastUsed;
+    std::optional<QString> revealURL;
+    CleanupAction action;
+
+    QString revealPath() const { return revealURL.value_or(QString()); }
+
+    bool operator==(const CleanupItem &) const = default;
+};
+
+// One group of the developer-files screen.
+struct DevSection {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+public:
+    QString id;
+    QString name;
+    QString icon;
+    QString subtitle;
+    QList<CleanupItem> items;
+
+    bool operator==(const DevSection &) const = default;
+};
+
+// One group of the sweep review.
+struct SweepGroup {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString icon MEMBER icon)
+public:
+    QString name;
+    QString icon;
+    QList<CleanupItem> items;
+
+    bool operator==(const SweepGroup &) const = default;
+};
+
+// The running result of one sweep; keys of `trashed` are the paths items were
+// taken from, values their paths in the Trash.
+struct SweepOutcome {
+    qint64 freedBytes = 0;
+    QSet<QString> removedIDs;
+    int failedCount = 0;
+    QMap<QString, QString> trashed;
+};
+
+// Sorts findings by size, largest first, keeping the found order among equals.
+void sortBySizeDescending(QList<CleanupItem> &items);
+
+} // namespace tidwick
+
+Q_DECLARE_METATYPE(tidwick::CleanupItem)
+Q_DECLARE_METATYPE(tidwick::DevSection)

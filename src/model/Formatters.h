@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace tidwick {
+
+// A size given in decimal megabytes: " KB" (never below 1 KB), " MB", or
+// "%.1f GB". Independent of the locale.
+QString megabytesText(double megabytes);
+
+// A size given in decimal gigabytes.
+QString gigabytesText(double gigabytes);
+
+// "%.1f" exactly as C formats it (exact ties go to even), never localized.
+QString fixedOneDecimal(double value);
+
+// Age of a date in calendar days of the local calendar.
+QString relativeDayText(const std::optional<QDateTime> &date, const QDateTime &now);
+
+// Day and full month name (and the year when asked) in the locale's order
+// and form, without a weekday.
+QString longDateText(const QDate &date, bool withYear, const QLocale &locale = QLocale());
+
+} // namespace tidwick

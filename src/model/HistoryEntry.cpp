@@ -1,0 +1,138 @@
+#include "model/HistoryEntry.h"
+
+#include "model/Formatters.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace tidwick {
+
+namespace {
+
+constexpr qint64 referenceEpochMs = 978'307'200'000;  // 2001-01-01T00:00:00Z
+
+bool pathExists(const QString &path)
+{
+    // A link left in the Trash is still something to put back, even when
+    // its target is gone, so the link itself is what counts.
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isStandardUuid(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return pattern.match(text).hasMatch();
+}
+
+std::optional<HistoryEntry> decodeEntry(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QLatin1String("id"));
+    const QJsonValue date = object.value(QLatin1String("date"));
+    const QJsonValue summary = object.value(QLatin1String("summary"));
+    const QJsonValue trashed = object.value(QLatin1String("trashed"));
+    const QJsonValue restored = object.value(QLatin1String("restored"));
+    if (!id.isString() || !isStandardUuid(id.toString()) || !date.isDouble()
+        || !std::isfinite(date.toDouble()) || !summary.isString() || !trashed.isObject()
+        || !restored.isBool())
+        return std::nullopt;
+
+    HistoryEntry entry;
+    entry.id = QUuid::fromString(id.toString());
+    entry.date = fromReferenceSeconds(date.toDouble());
+    entry.summary = summary.toString();
+    entry.restored = restored.toBool();
+    const QJsonObject map = trashed.toObject();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!it.value().isString())
+            return std::nullopt;
+        entry.trashed.insert(it.key(), it.value().toString());
+    }
+    return entry;
+}
+
+} // namespace
+
+double referenceSeconds(const QDateTime &date)
+{
+    return double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(referenceEpochMs + std::llround(seconds * 1000.0),
+                                          Qt::UTC);
+}
+
+HistoryEntry::PutBackState HistoryEntry::putBackState() const
+{
+    if (restored)
+        return PutBackState::restored;
+    if (trashed.isEmpty())
+        return PutBackState::deletedRightAway;
+    for (const QString &trashPath : trashed)
+        if (pathExists(trashPath))
+            return PutBackState::available;
+    return PutBackState::trashEmptied;
+}
+
+QString historyDateText(const HistoryEntry &entry, const QDateTime &now)
+{
+    const QLocale locale;
+    const QDateTime local = entry.date.toLocalTime();
+    const QDate today = now.toLocalTime().date();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    if (local.date() == today)
+        return QLatin1String("Today, ") + time;
+    if (local.date() == today.addDays(-1))
+        return QLatin1String("Yesterday, ") + time;
+    return longDateText(local.date(), local.date().year() != today.year(), locale);
+}
+
+QByteArray encodeHistory(const QList<HistoryEntry> &entries)
+{
+    QJsonArray array;
+    for (const HistoryEntry &entry : entries) {
+        QJsonObject trashed;
+        for (auto it = entry.trashed.begin(); it != entry.trashed.end(); ++it)
+            trashed.insert(it.key(), it.value());
+        QJsonObject object;
+        object.insert(QLatin1String("id"), entry.id.toString(QUuid::WithoutBraces).toUpper());
+        object.insert(QLatin1String("date"), referenceSeconds(entry.date));
+        object.insert(QLatin1String("summary"), entry.summary);
+        object.insert(QLatin1String("trashed"), trashed);
+        object.insert(QLatin1String("restored"), entry.restored);
+        array.append(object);
+    }
+    // A slash can only stand inside a string in JSON text, so escaping every
+    // one of them is exactly the encoder's slash escaping.
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).replace("/", "\\/");
+}
+
+std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document)
+{
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
+    if (error.error != QJsonParseError::NoError || !json.isArray())
+        return std::nullopt;
+    QList<HistoryEntry> entries;
+    for (const QJsonValue &value : json.array()) {
+        auto entry = decodeEntry(value);
+        if (!entry)
+            return std::nullopt;
+        entries.append(std::move(*entry));
+    }
+    return entries;
+}
+
+} // namespace tidwick

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace tidwick {
+
+// One removal in the sweep history. `trashed` maps the path a file was taken
+// from to its path in the Trash; it is empty when the removal deleted.
+struct HistoryEntry {
+    enum class PutBackState { available, restored, deletedRightAway, trashEmptied };
+
+    QUuid id;
+    QDateTime date;
+    QString summary;
+    QMap<QString, QString> trashed;
+    bool restored = false;
+
+    // Asks the file system, so the answer can change while the entry stays.
+    PutBackState putBackState() const;
+
+    bool operator==(const HistoryEntry &) const = default;
+};
+
+// "Today, 14:05", "Yesterday, 9:30 AM", "3 March", "3 March 2024".
+QString historyDateText(const HistoryEntry &entry, const QDateTime &now = QDateTime::currentDateTime());
+
+// The "sweepHistory" document: a compact JSON array with every slash escaped.
+QByteArray encodeHistory(const QList<HistoryEntry> &entries);
+
+// Strict: one entry that fails makes the whole document fail.
+std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document);
+
+// Seconds since 2001-01-01 00:00:00 UTC, the reference of stored dates.
+double referenceSeconds(const QDateTime &date);
+QDateTime fromReferenceSeconds(double seconds);
+
+} // namespace tidwick

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Enums.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+namespace tidwick {
+
+// One large file. `since` is the moment its idle age counts from.
+struct LargeFile {
+    Q_GADGET
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(qint64 bytes MEMBER bytes)
+    Q_PROPERTY(tidwick::FileKind kind MEMBER kind)
+    Q_PROPERTY(QDateTime since MEMBER since)
+public:
+    QString url;
+    qint64 bytes = 0;
+    FileKind kind = FileKind::other;
+    std::optional<QDateTime> lastUsed;
+    QDateTime since;
+
+    bool operator==(const LargeFile &) const = default;
+};
+
+} // namespace tidwick
+
+Q_DECLARE_METATYPE(tidwick::LargeFile)

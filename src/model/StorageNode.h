@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+namespace tidwick {
+
+// One node of the storage map; synthetic nodes ("Other items", "System Data")
+// have no url.
+struct StorageNode {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(qint64 bytes MEMBER bytes)
+    Q_PROPERTY(Kind kind MEMBER kind)
+public:
+    enum class Kind { folder, file, rest, system, systemData, pending };
+    Q_ENUM(Kind)
+
+    QString name;
+    std::optional<QString> url;
+    Kind kind = Kind::folder;
+    qint64 bytes = 0;
+    QList<StorageNode> children;
+
+    // The first child of that name.
+    std::optional<StorageNode> child(const QString &childName) const;
+
+    // Out of line: the recursive list needs the complete type to compare.
+    bool operator==(const StorageNode &other) const;
+};
+
+} // namespace tidwick
+
+Q_DECLARE_METATYPE(tidwick::StorageNode)

@@ -1,0 +1,114 @@
+#include "platform/FileInfo.h"
+
+#include <QFile>
+#include <array>
+#include <unistd.h>
+
+namespace tidwick {
+
+namespace {
+
+// Folder extensions that make a folder a package.
+constexpr std::array packageExtensions{
+    "app",        "appex",     "bundle",   "framework", "plugin",    "kext",
+    "xcarchive",  "xcodeproj", "xcworkspace", "playground", "photoslibrary",
+    "musiclibrary", "tvlibrary", "fcpbundle", "logicx", "band",  "rtfd",
+    "pages",      "numbers",   "key",      "prefpane",  "qlgenerator", "mdimporter",
+    "saver",      "wdgt",      "component", "vst",      "vst3",      "mpkg",
+    "pkg",        "lproj",     "docset",   "scptd",     "xpc",       "dext",
+};
+
+} // namespace
+
+std::optional<struct stat> lstatPath(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+bool exists(const QString &path)
+{
+    return lstatPath(path).has_value();
+}
+
+bool isDirectory(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st && S_ISDIR(st->st_mode);
+}
+
+bool isSymlink(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st && S_ISLNK(st->st_mode);
+}
+
+bool isRegularFile(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st && S_ISREG(st->st_mode);
+}
+
+bool isExecutableFile(const QString &path)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    return !path.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)
+           && ::access(native.constData(), X_OK) == 0;
+}
+
+bool hasPackageExtension(const QString &name)
+{
+    const QString ext = pathExtension(name).toLower();
+    if (ext.isEmpty())
+        return false;
+    for (const char *candidate : packageExtensions)
+        if (ext == QLatin1String(candidate))
+            return true;
+    return false;
+}
+
+bool isPackage(const QString &path)
+{
+    return hasPackageExtension(path) && isDirectory(path);
+}
+
+QDateTime modificationDate(const struct stat &st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
+                                              + st.st_mtim.tv_nsec / 1'000'000,
+                                          Qt::UTC);
+}
+
+qint64 allocatedBytes(const struct stat &st)
+{
+    return qint64(st.st_blocks) * 512;
+}
+
+QString abbreviatedPath(const QString &path, const QString &home)
+{
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return path;
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home) && path.at(home.size()) == QLatin1Char('/'))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+QString fileName(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString pathExtension(const QString &path)
+{
+    const QString name = fileName(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : name.mid(dot + 1);
+}
+
+} // namespace tidwick

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <sys/stat.h>
+
+namespace tidwick {
+
+// Link-safe questions about a path: none of them follows a symbolic link.
+std::optional<struct stat> lstatPath(const QString &path);
+bool exists(const QString &path);
+bool isDirectory(const QString &path);  // a real folder, not a link to one
+bool isSymlink(const QString &path);
+bool isRegularFile(const QString &path);
+bool isExecutableFile(const QString &path);  // regular (links followed) and executable
+
+// A folder that the Finder shows as one document (".app", ".xcarchive"...).
+bool isPackage(const QString &path);
+bool hasPackageExtension(const QString &name);
+
+QDateTime modificationDate(const struct stat &st);
+qint64 allocatedBytes(const struct stat &st);
+
+// "~" for the home folder and "~/..." below it; a sibling such as
+// /home/ann2 is not under /home/ann.
+QString abbreviatedPath(const QString &path, const QString &home);
+
+// The last path component, and the name without its extension.
+QString fileName(const QString &path);
+QString pathExtension(const QString &path);
+
+} // namespace tidwick

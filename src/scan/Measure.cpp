@@ -1,0 +1,132 @@
+#include "scan/Measure.h"
+
+#include "platform/FileInfo.h"
+
+#include <QFile>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tidwick {
+
+namespace {
+
+constexpr quint64 cancelCheckInterval = 4096;
+
+struct FolderWalk {
+    explicit FolderWalk(bool track, const std::stop_token &token) : trackDates(track), stop(token) {}
+
+    const bool trackDates;
+    const std::stop_token &stop;
+    qint64 total = 0;
+    struct timespec newest {};
+    bool hasNewest = false;
+    quint64 count = 0;
+    bool cancelled = false;
+
+    void addFile(const struct stat &st)
+    {
+        total += qint64(st.st_blocks) * 512;
+        if (!trackDates)
+            return;
+        const auto &m = st.st_mtim;
+        if (!hasNewest || m.tv_sec > newest.tv_sec
+            || (m.tv_sec == newest.tv_sec && m.tv_nsec > newest.tv_nsec)) {
+            newest = m;
+            hasNewest = true;
+        }
+    }
+
+    // Walks one open folder depth first, in the order the folder lists its
+    // entries. Takes ownership of `fd`.
+    void walk(int fd)
+    {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        const int dirFd = ::dirfd(dir);
+        while (!cancelled) {
+            const struct dirent *entry = ::readdir(dir);
+            if (!entry)
+                break;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (++count % cancelCheckInterval == 0 && stop.stop_requested()) {
+                cancelled = true;
+                break;
+            }
+            visit(dirFd, name, entry->d_type);
+        }
+        ::closedir(dir);
+    }
+
+    void descend(int dirFd, const char *name)
+    {
+        const int child = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            walk(child);
+    }
+
+    void visit(int dirFd, const char *name, unsigned char type)
+    {
+        // The listing's type spares a stat for folders and for entries that
+        // can never be regular files.
+        if (type == DT_DIR)
+            return descend(dirFd, name);
+        if (type != DT_REG && type != DT_UNKNOWN)
+            return;
+        struct stat st;
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISREG(st.st_mode))
+            addFile(st);
+        else if (S_ISDIR(st.st_mode))
+            descend(dirFd, name);
+    }
+
+    std::optional<QDateTime> newestDate() const
+    {
+        if (!hasNewest)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(qint64(newest.tv_sec) * 1000
+                                                  + newest.tv_nsec / 1'000'000,
+                                              Qt::UTC);
+    }
+};
+
+} // namespace
+
+Measurement measureFolder(const QString &path, bool trackDates, std::stop_token stop)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    FolderWalk walk(trackDates, stop);
+    walk.walk(fd);
+    return {walk.total, walk.newestDate()};
+}
+
+Measurement measureItem(const QString &path, std::stop_token stop)
+{
+    const auto st = lstatPath(path);
+    if (!st)
+        return {};
+    if (S_ISDIR(st->st_mode))
+        return measureFolder(path, true, stop);
+    return {allocatedBytes(*st), modificationDate(*st)};
+}
+
+qint64 measureFolders(const QStringList &paths, std::stop_token stop)
+{
+    qint64 total = 0;
+    for (const QString &path : paths)
+        total += measureFolder(path, false, stop).bytes;
+    return total;
+}
+
+} // namespace tidwick
