@@ -1,11 +1,14 @@
 #include "scan/DeveloperSections.h"
 #include "scan/Simulators.h"
+#include "platform/ToolRunner.h"
 #include "support/FixtureHome.h"
+#include "support/SampleHome.h"
 
 #include <QTest>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::addSampleDeveloperFiles;
 
 namespace {
 
@@ -112,6 +115,33 @@ private slots:
                        fx.rootPath(QStringLiteral("usr/bin/xcrun.started")));
         QCOMPARE(sectionIds(developerSections(fx.environment())),
                  (QStringList{QStringLiteral("sim"), QStringLiteral("dock")}));
+    }
+
+    void sampleHomeCommandsRemoveWhatTheyOffer()
+    {
+        FixtureHome fx;
+        addSampleDeveloperFiles(fx);
+        Environment env = fx.environment();
+        env.clock = std::make_shared<SystemClock>();  // the sample is dated from now
+
+        const QList<DevSection> before = developerSections(env);
+        QCOMPARE(sectionIds(before), (QStringList{"dd", "sim", "arc", "pkg", "dock"}));
+        int commands = 0;
+        for (const DevSection &section : before) {
+            for (const CleanupItem &item : section.items) {
+                if (!item.action.isCommand())
+                    continue;
+                ++commands;
+                const auto result = runTool(item.action.executable, item.action.arguments, 60);
+                QVERIFY2(result && result->status == 0, qPrintable(item.id));
+            }
+        }
+        QCOMPARE(commands, 3 + 4);  // three deletable runtimes, four Docker kinds
+
+        const QList<DevSection> after = developerSections(env);
+        QCOMPARE(sectionIds(after), (QStringList{"dd", "sim", "arc", "pkg"}));
+        for (const CleanupItem &item : after.at(1).items)
+            QVERIFY2(!item.id.startsWith(simRuntimeIdPrefix), qPrintable(item.id));
     }
 };
 
