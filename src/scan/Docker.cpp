@@ -80,26 +80,32 @@ qsizetype skipDigits(const QString &text, qsizetype at)
     return at;
 }
 
+bool charIsOneOf(const QString &text, qsizetype at, char first, char second)
+{
+    return at < text.size()
+           && (text.at(at) == QLatin1Char(first) || text.at(at) == QLatin1Char(second));
+}
+
 // A decimal number at `at` ("-1.5", ".5", "2e3"), with "." as separator
 // whatever the locale; advances past it.
 std::optional<double> scanNumber(const QString &text, qsizetype &at)
 {
     qsizetype end = at;
-    if (end < text.size() && (text.at(end) == QLatin1Char('+') || text.at(end) == QLatin1Char('-')))
+    if (charIsOneOf(text, end, '+', '-'))
         ++end;
     const qsizetype integerEnd = skipDigits(text, end);
     qsizetype numberEnd = integerEnd;
     bool hasDigits = integerEnd > end;
-    if (numberEnd < text.size() && text.at(numberEnd) == QLatin1Char('.')) {
+    if (charIsOneOf(text, numberEnd, '.', '.')) {
         const qsizetype fractionEnd = skipDigits(text, numberEnd + 1);
         hasDigits = hasDigits || fractionEnd > numberEnd + 1;
         numberEnd = fractionEnd;
     }
     if (!hasDigits)
         return std::nullopt;
-    if (numberEnd < text.size() && (text.at(numberEnd) == QLatin1Char('e') || text.at(numberEnd) == QLatin1Char('E'))) {
+    if (charIsOneOf(text, numberEnd, 'e', 'E')) {
         qsizetype exponent = numberEnd + 1;
-        if (exponent < text.size() && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-')))
+        if (charIsOneOf(text, exponent, '+', '-'))
             ++exponent;
         const qsizetype exponentEnd = skipDigits(text, exponent);
         if (exponentEnd > exponent)

@@ -79,8 +79,8 @@ QList<CleanupItem> deviceSupportItems(const Environment &env, std::stop_token st
     QList<CleanupItem> items;
     for (const char *platform : deviceSupportPlatforms) {
         const QString name = QLatin1String(platform);
-        const QString folder =
-            env.homePath(QStringLiteral("Library/Developer/Xcode/") + name + QStringLiteral(" DeviceSupport"));
+        const QString folder = env.homePath(QStringLiteral("Library/Developer/Xcode/") + name
+                                            + QStringLiteral(" DeviceSupport"));
         for (const QString &entry : visibleEntries(folder)) {
             const Measurement measured = measureItem(entry, stop);
             if (measured.bytes == 0)

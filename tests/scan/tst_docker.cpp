@@ -1,5 +1,6 @@
 #include "scan/Docker.h"
 #include "support/FixtureHome.h"
+#include "support/ItemIds.h"
 
 #include <QFile>
 #include <QTest>
@@ -82,10 +83,7 @@ private slots:
                                   + "WARNING: not json\n" + "\xff\xfe garbage\n"
                                   + dfLine("Images", "1MB") + dfLine("Local Volumes", "3.5MB");
         const QList<CleanupItem> items = parseDockerUsage(output, docker);
-        QStringList ids;
-        for (const CleanupItem &item : items)
-            ids.append(item.id);
-        QCOMPARE(ids, (QStringList{"docker:build", "docker:images", "docker:containers",
+        QCOMPARE(tidwick::testing::itemIds(items), (QStringList{"docker:build", "docker:images", "docker:containers",
                                    "docker:images", "docker:volumes"}));
         QCOMPARE(items.at(1).bytes, qint64(2'315'000'000));
         QCOMPARE(items.at(2).bytes, qint64(12'500));

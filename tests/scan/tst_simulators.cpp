@@ -1,5 +1,6 @@
 #include "scan/Simulators.h"
 #include "support/FixtureHome.h"
+#include "support/ItemIds.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::itemIds;
 
 namespace {
 
@@ -36,14 +38,6 @@ QString xcrunLog(const FixtureHome &fx)
 {
     QFile log(fx.rootPath(QStringLiteral("xcrun.log")));
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
-
-QStringList ids(const QList<CleanupItem> &items)
-{
-    QStringList result;
-    for (const CleanupItem &item : items)
-        result.append(item.id);
-    return result;
 }
 
 } // namespace
@@ -232,7 +226,7 @@ private slots:
             fx.homePath(QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport/17.4 (21E219)/Symbols/dyld")),
             700'000, fx.now().addDays(-3));
 
-        QCOMPARE(ids(scanSimulators(fx.environment())),
+        QCOMPARE(itemIds(scanSimulators(fx.environment())),
                  QStringList{QStringLiteral("ds:") + fx.homePath(QStringLiteral(
                                                          "Library/Developer/Xcode/iOS DeviceSupport/17.4 (21E219)"))});
         QCOMPARE(xcrunLog(fx), QString());
@@ -241,7 +235,7 @@ private slots:
                    QStringLiteral("com.apple.dt.Xcode"));
         const QList<CleanupItem> items = scanSimulators(fx.environment());
         QCOMPARE(xcrunLog(fx), QStringLiteral("simctl runtime list -j\n"));
-        QCOMPARE(ids(items), (QStringList{simRuntimeIdPrefix + QStringLiteral("ios-new"),
+        QCOMPARE(itemIds(items), (QStringList{simRuntimeIdPrefix + QStringLiteral("ios-new"),
                                           simRuntimeIdPrefix + QStringLiteral("ios-old"),
                                           QStringLiteral("ds:") + fx.homePath(QStringLiteral(
                                               "Library/Developer/Xcode/iOS DeviceSupport/17.4 (21E219)"))}));
@@ -259,8 +253,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("listing");
         QTest::addColumn<int>("status");
-        QTest::newRow("nonzero status") << QByteArray(R"({"k": )") + runtimeJson("A", iosPlatform, "1", 5) + "}"
-                                        << 1;
+        QTest::newRow("nonzero status")
+            << QByteArray(R"({"k": )") + runtimeJson("A", iosPlatform, "1", 5) + "}" << 1;
         QTest::newRow("not json") << QByteArray("error: simctl not found") << 0;
         QTest::newRow("sizes as strings")
             << QByteArray(R"({"k": {"identifier": "A", "sizeBytes": "5000000"}})") << 0;
@@ -287,7 +281,7 @@ private slots:
                           + R"(, "b": )" + runtimeJson("x; rm -rf ~", iosPlatform, "17.1", 8'000)
                           + R"(, "c": )" + runtimeJson("GOOD-1", iosPlatform, "16.0", 7'000) + "}");
         const QList<CleanupItem> items = scanSimulators(fx.environment());
-        QCOMPARE(ids(items), QStringList{simRuntimeIdPrefix + QStringLiteral("GOOD-1")});
+        QCOMPARE(itemIds(items), QStringList{simRuntimeIdPrefix + QStringLiteral("GOOD-1")});
         // The survivor is then the newest of its platform.
         QCOMPARE(items.at(0).safety, Safety::review);
         QCOMPARE(items.at(0).action.arguments.last(), QStringLiteral("GOOD-1"));
@@ -310,7 +304,7 @@ private slots:
             expected.append(QStringLiteral("ds:") + folder);
         }
         const QList<CleanupItem> items = scanSimulators(fx.environment());
-        QCOMPARE(ids(items), expected);
+        QCOMPARE(itemIds(items), expected);
         QCOMPARE(items.at(4).name, QStringLiteral("macOS 1.0 device support"));
     }
 
@@ -321,10 +315,12 @@ private slots:
         fx.makeFolder(caches);
         QVERIFY(scanSimulators(fx.environment()).isEmpty());  // empty: no item
 
-        const QString hidden = fx.writeFile(caches + QStringLiteral("/.DS_Store"), 6'000, fx.now().addDays(-30));
+        const QString hidden =
+            fx.writeFile(caches + QStringLiteral("/.DS_Store"), 6'000, fx.now().addDays(-30));
         QVERIFY(scanSimulators(fx.environment()).isEmpty());  // nothing visible to remove
 
-        const QString dyld = fx.writeFile(caches + QStringLiteral("/dyld/cache"), 300'000, fx.now().addDays(-1));
+        const QString dyld =
+            fx.writeFile(caches + QStringLiteral("/dyld/cache"), 300'000, fx.now().addDays(-1));
         const QString sdk = fx.writeFile(caches + QStringLiteral("/sdk.bin"), 100'000, fx.now().addDays(-9));
         const QList<CleanupItem> items = scanSimulators(fx.environment());
         QCOMPARE(items.size(), 1);
@@ -336,8 +332,10 @@ private slots:
         QCOMPARE(item.location, QStringLiteral("~/Library/Developer/CoreSimulator/Caches"));
         QCOMPARE(item.lastUsed, QStringLiteral("Used yesterday"));
         QCOMPARE(item.revealURL, std::optional(caches));
-        QCOMPARE(item.action, CleanupAction::trash({{caches + QStringLiteral("/dyld"), FixtureHome::allocated(dyld)},
-                                                    {caches + QStringLiteral("/sdk.bin"), FixtureHome::allocated(sdk)}}));
+        const QList<CleanupPart> parts{
+            {caches + QStringLiteral("/dyld"), FixtureHome::allocated(dyld)},
+            {caches + QStringLiteral("/sdk.bin"), FixtureHome::allocated(sdk)}};
+        QCOMPARE(item.action, CleanupAction::trash(parts));
     }
 };
 

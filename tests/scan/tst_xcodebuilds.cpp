@@ -1,11 +1,13 @@
 #include "scan/DeveloperItems.h"
 #include "scan/XcodeBuilds.h"
 #include "support/FixtureHome.h"
+#include "support/ItemIds.h"
 
 #include <QTest>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::itemIds;
 
 namespace {
 
@@ -15,14 +17,6 @@ const QString archives = QStringLiteral("Library/Developer/Xcode/Archives");
 QDateTime daysBefore(const QDateTime &now, int days)
 {
     return now.addDays(-days);
-}
-
-QStringList ids(const QList<CleanupItem> &items)
-{
-    QStringList result;
-    for (const CleanupItem &item : items)
-        result.append(item.id);
-    return result;
 }
 
 } // namespace
@@ -138,8 +132,10 @@ private slots:
         fx.writeFile(root + QStringLiteral("/.hidden-abcdefghijklmnopqrstuvwxyz/x"), 5'000'000);
 
         const QList<CleanupItem> items = scanDerivedData(fx.environment());
-        QCOMPARE(ids(items), (QStringList{QStringLiteral("dd:") + root + QStringLiteral("/Big-abcdefghijklmnopqrstuvwxyzab"),
-                                          QStringLiteral("dd:") + root + QStringLiteral("/ModuleCache.noindex")}));
+        const QString prefix = QStringLiteral("dd:") + root;
+        QCOMPARE(itemIds(items),
+                 (QStringList{prefix + QStringLiteral("/Big-abcdefghijklmnopqrstuvwxyzab"),
+                              prefix + QStringLiteral("/ModuleCache.noindex")}));
         QCOMPARE(items.at(0).bytes, FixtureHome::allocated(big));
         QCOMPARE(items.at(0).name, QStringLiteral("Big"));
         QCOMPARE(items.at(0).lastUsed, QStringLiteral("Used 3 days ago"));
@@ -193,7 +189,8 @@ private slots:
     {
         QFETCH(QVariantMap, info);
         QFETCH(QString, name);
-        QCOMPARE(archiveDisplayName(info, QStringLiteral("/a/2024-06-03/Weather 6-3-24, 10.15.xcarchive")), name);
+        const QString path = QStringLiteral("/a/2024-06-03/Weather 6-3-24, 10.15.xcarchive");
+        QCOMPARE(archiveDisplayName(info, path), name);
     }
 
     void scanArchivesOnDisk()
@@ -220,7 +217,7 @@ private slots:
 
         const QList<CleanupItem> items = scanArchives(fx.environment());
         const QString broken = root + QStringLiteral("/2026-06-01/Broken.xcarchive");
-        QCOMPARE(ids(items), (QStringList{QStringLiteral("arc:") + bare, QStringLiteral("arc:") + dated,
+        QCOMPARE(itemIds(items), (QStringList{QStringLiteral("arc:") + bare, QStringLiteral("arc:") + dated,
                                           QStringLiteral("arc:") + broken}));
         const CleanupItem &notes = items.at(0);
         QCOMPARE(notes.name, QStringLiteral("Notes"));
