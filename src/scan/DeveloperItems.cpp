@@ -1,0 +1,62 @@
+#include "scan/DeveloperItems.h"
+
+#include "model/Formatters.h"
+#include "platform/FileInfo.h"
+
+#include <QFile>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tidwick {
+
+QString usedText(const std::optional<QDateTime> &date, const QDateTime &now)
+{
+    if (!date || !date->isValid())
+        return QString();
+    const QDateTime clamped = std::min(*date, now);
+    return QStringLiteral("Used ") + relativeDayText(clamped, now).toLower();
+}
+
+QStringList visibleEntries(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return {};
+    }
+    QStringList names;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString &name : names)
+        paths.append(folder + QLatin1Char('/') + name);
+    return paths;
+}
+
+CleanupItem singlePathItem(QString id, QString name, const QString &path, qint64 bytes,
+                           Safety safety, QString lastUsed, const QString &home)
+{
+    CleanupItem item;
+    item.id = std::move(id);
+    item.name = std::move(name);
+    item.bytes = bytes;
+    item.safety = safety;
+    item.location = abbreviatedPath(path, home);
+    item.lastUsed = std::move(lastUsed);
+    item.revealURL = path;
+    item.action = CleanupAction::trash({CleanupPart{path, bytes}});
+    return item;
+}
+
+} // namespace tidwick
