@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/FolderListing.h"
 #include "scan/Measure.h"
+#include "scan/TrashItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@ namespace tidwick {
 
 namespace {
 
-const QString separator = QStringLiteral(" \u00B7 ");
 constexpr qint64 oldLogAgeSeconds = 2'592'000;  // 30 days
 
 struct BrowserCache {
@@ -56,15 +56,16 @@ std::optional<CleanupItem> appCaches(const Environment &env, const QSet<QString>
     QList<CleanupPart> parts = measuredParts(taken, stop);
     if (parts.isEmpty())
         return std::nullopt;
-    CleanupItem item = trashItem(QStringLiteral("caches"), QStringLiteral("App caches"), Safety::safe, parts);
-    item.location = QStringLiteral("~/Library/Caches") + separator
-                    + countText(parts.size(), QStringLiteral("app"), QStringLiteral("apps"));
-    item.explanation = QStringLiteral(
-        "Temporary files apps keep so things load faster. Apps quietly rebuild whatever they need, "
-        "so clearing these is harmless. The first launch afterwards may be a touch slower. Caches of "
-        "apps that are open right now are left alone.");
-    item.revealURL = folder;
-    return item;
+    const ItemDescription description{
+        QStringLiteral("caches"), QStringLiteral("App caches"), Safety::safe,
+        QStringLiteral("Temporary files apps keep so things load faster. Apps quietly rebuild whatever they need, "
+                       "so clearing these is harmless. The first launch afterwards may be a touch slower. Caches "
+                       "of apps that are open right now are left alone.")};
+    const qsizetype count = parts.size();
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
+                                     QStringLiteral("apps")),
+                     folder);
 }
 
 std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QString> &running,
@@ -84,13 +85,12 @@ std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QStr
     QStringList shown;
     for (const CleanupPart &part : parts)
         shown.append(abbreviatedPath(part.url, env.home));
-    CleanupItem item = trashItem(QStringLiteral("browsers"), QStringLiteral("Browser caches"), Safety::safe, parts);
-    item.location = shown.join(separator);
-    item.explanation = QStringLiteral(
-        "Saved copies of images and pages from sites you\u2019ve visited. Bookmarks, passwords and "
-        "history are not touched. Browsers that are open are left alone.");
-    item.revealURL = parts.first().url;
-    return item;
+    const ItemDescription description{
+        QStringLiteral("browsers"), QStringLiteral("Browser caches"), Safety::safe,
+        QStringLiteral("Saved copies of images and pages from sites you\u2019ve visited. Bookmarks, passwords and "
+                       "history are not touched. Browsers that are open are left alone.")};
+    const QString first = parts.first().url;
+    return trashItem(description, std::move(parts), shown.join(locationSeparator), first);
 }
 
 std::optional<CleanupItem> oldLogs(const Environment &env)
@@ -100,14 +100,15 @@ std::optional<CleanupItem> oldLogs(const Environment &env)
     QList<CleanupPart> parts = collectFiles(folder, [&](const QDateTime &date) { return date < cutOff; });
     if (parts.isEmpty())
         return std::nullopt;
-    CleanupItem item = trashItem(QStringLiteral("logs"), QStringLiteral("Old log files"), Safety::safe, parts);
-    item.location = QStringLiteral("~/Library/Logs") + separator
-                    + countText(parts.size(), QStringLiteral("file"), QStringLiteral("files"));
-    item.explanation = QStringLiteral(
-        "Notes apps and macOS write while running, mostly useful for troubleshooting, plus old crash "
-        "reports. Only logs older than 30 days are included.");
-    item.revealURL = folder;
-    return item;
+    const ItemDescription description{
+        QStringLiteral("logs"), QStringLiteral("Old log files"), Safety::safe,
+        QStringLiteral("Notes apps and macOS write while running, mostly useful for troubleshooting, plus old "
+                       "crash reports. Only logs older than 30 days are included.")};
+    const qsizetype count = parts.size();
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Library/Logs"), count, QStringLiteral("file"),
+                                     QStringLiteral("files")),
+                     folder);
 }
 
 void appendIfWorthIt(QList<CleanupItem> &items, std::optional<CleanupItem> item)
@@ -162,22 +163,6 @@ const QSet<QString> &librarySkipNames()
         return set;
     }();
     return names;
-}
-
-QString countText(qsizetype count, const QString &singular, const QString &plural)
-{
-    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
-}
-
-CleanupItem trashItem(const QString &id, const QString &name, Safety safety, QList<CleanupPart> parts)
-{
-    CleanupItem item;
-    item.id = id;
-    item.name = name;
-    item.safety = safety;
-    item.action = CleanupAction::trash(std::move(parts));
-    item.bytes = item.action.partsBytes();
-    return item;
 }
 
 QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop)

@@ -32,11 +32,4 @@ QList<CleanupPart> collectFiles(const QString &root, const std::function<bool(co
 // and package-manager caches reported elsewhere, and system folders.
 const QSet<QString> &librarySkipNames();
 
-// The common shape of the crumbs and downloads items: their parts, their
-// bytes summed, nothing to say about last use.
-CleanupItem trashItem(const QString &id, const QString &name, Safety safety, QList<CleanupPart> parts);
-
-// "1 app", "2 files": a count with the singular or plural noun.
-QString countText(qsizetype count, const QString &singular, const QString &plural);
-
 } // namespace tidwick

@@ -5,13 +5,12 @@
 #include "scan/CrumbsScanner.h"
 #include "scan/Measure.h"
 #include "scan/TextRules.h"
+#include "scan/TrashItems.h"
 
 
 namespace tidwick {
 
 namespace {
-
-const QString separator = QStringLiteral(" \u00B7 ");
 
 QString codePointText(uint codePoint)
 {
@@ -25,13 +24,14 @@ bool isInstaller(const QString &path)
     return ext == QLatin1String("dmg") || ext == QLatin1String("pkg") || ext == QLatin1String("mpkg");
 }
 
-CleanupItem installerItem(const QString &id, const QString &name, Safety safety, QList<CleanupPart> parts)
+CleanupItem installerItem(const ItemDescription &description, QList<CleanupPart> parts)
 {
-    CleanupItem item = trashItem(id, name, safety, std::move(parts));
-    item.location = QStringLiteral("~/Downloads") + separator
-                    + countText(item.action.parts.size(), QStringLiteral("file"), QStringLiteral("files"));
-    item.revealURL = item.action.parts.first().url;
-    return item;
+    const qsizetype count = parts.size();
+    const QString first = parts.first().url;
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Downloads"), count, QStringLiteral("file"),
+                                     QStringLiteral("files")),
+                     first);
 }
 
 QList<CleanupItem> installers(const Environment &env, const QStringList &installedAppNames,
@@ -52,21 +52,19 @@ QList<CleanupItem> installers(const Environment &env, const QStringList &install
         (isInstallerOfInstalledApp(installerKey(path), installedKeys) ? used : other).append(part);
     }
     QList<CleanupItem> items;
-    if (!used.isEmpty()) {
-        items.append(installerItem(QStringLiteral("installers"),
-                                   QStringLiteral("Installers you\u2019ve already used (.dmg, .pkg)"),
-                                   Safety::safe, used));
-        items.last().explanation = QStringLiteral(
-            "Installers for apps that are already in your Applications folder. Once an app is installed, "
-            "its installer isn\u2019t needed.");
-    }
-    if (!other.isEmpty()) {
-        items.append(installerItem(QStringLiteral("otherInstallers"),
-                                   QStringLiteral("Other installers (.dmg, .pkg)"), Safety::review, other));
-        items.last().explanation = QStringLiteral(
-            "Installers for apps Tidwick couldn\u2019t find in your Applications folder. You may not have "
-            "installed them yet, so take a look first.");
-    }
+    if (!used.isEmpty())
+        items.append(installerItem(
+            {QStringLiteral("installers"), QStringLiteral("Installers you\u2019ve already used (.dmg, .pkg)"),
+             Safety::safe,
+             QStringLiteral("Installers for apps that are already in your Applications folder. Once an app is "
+                            "installed, its installer isn\u2019t needed.")},
+            std::move(used)));
+    if (!other.isEmpty())
+        items.append(installerItem(
+            {QStringLiteral("otherInstallers"), QStringLiteral("Other installers (.dmg, .pkg)"), Safety::review,
+             QStringLiteral("Installers for apps Tidwick couldn\u2019t find in your Applications folder. You may "
+                            "not have installed them yet, so take a look first.")},
+            std::move(other)));
     return items;
 }
 
@@ -77,13 +75,11 @@ std::optional<CleanupItem> mailAttachments(const Environment &env, std::stop_tok
     QList<CleanupPart> parts = measuredParts(folderEntries(folder, HiddenEntries::skip), stop);
     if (parts.isEmpty())
         return std::nullopt;
-    CleanupItem item = trashItem(QStringLiteral("mail"), QStringLiteral("Mail attachments"), Safety::review, parts);
-    item.location = abbreviatedPath(folder, env.home);
-    item.explanation = QStringLiteral(
-        "Copies of attachments you opened from Mail. The originals stay in your email, but check you "
-        "haven\u2019t been editing one of these copies.");
-    item.revealURL = folder;
-    return item;
+    const ItemDescription description{
+        QStringLiteral("mail"), QStringLiteral("Mail attachments"), Safety::review,
+        QStringLiteral("Copies of attachments you opened from Mail. The originals stay in your email, but check "
+                       "you haven\u2019t been editing one of these copies.")};
+    return trashItem(description, std::move(parts), abbreviatedPath(folder, env.home), folder);
 }
 
 } // namespace

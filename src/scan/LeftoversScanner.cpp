@@ -7,6 +7,7 @@
 #include "scan/CrumbsScanner.h"
 #include "scan/Measure.h"
 #include "scan/TextRules.h"
+#include "scan/TrashItems.h"
 
 #include <QHash>
 #include <array>
@@ -138,23 +139,23 @@ QString leftoverLocation(const QList<CleanupPart> &parts, const QString &home)
     const QString first = abbreviatedPath(parts.first().url, home);
     if (parts.size() == 1)
         return first;
-    return first + QStringLiteral(" \u00B7 +") + QString::number(parts.size() - 1) + QStringLiteral(" more");
+    return first + locationSeparator + QLatin1Char('+') + QString::number(parts.size() - 1)
+           + QStringLiteral(" more");
 }
 
 CleanupItem leftoverItem(const Environment &env, const QString &identifier, QList<CleanupPart> parts,
                          const std::optional<QDateTime> &newest)
 {
     const QString name = appNameFromBundleID(identifier);
-    CleanupItem item = trashItem(QStringLiteral("leftover:") + identifier,
-                                 name + QStringLiteral(" (app was removed)"), Safety::review, std::move(parts));
-    const QList<CleanupPart> &kept = item.action.parts;
-    item.location = leftoverLocation(kept, env.home);
-    item.explanation = QStringLiteral("Settings and data left behind by ") + name + QStringLiteral(" (")
-                       + identifier + QStringLiteral("), which is no longer installed.")
-                       + (newest ? lastChangedText(*newest, env.now()) : QString())
-                       + QStringLiteral(" If you might reinstall it someday, you may want to keep these.");
-    item.revealURL = kept.first().url;
-    return item;
+    const ItemDescription description{
+        QStringLiteral("leftover:") + identifier, name + QStringLiteral(" (app was removed)"), Safety::review,
+        QStringLiteral("Settings and data left behind by ") + name + QStringLiteral(" (") + identifier
+            + QStringLiteral("), which is no longer installed.")
+            + (newest ? lastChangedText(*newest, env.now()) : QString())
+            + QStringLiteral(" If you might reinstall it someday, you may want to keep these.")};
+    const QString location = leftoverLocation(parts, env.home);
+    const QString first = parts.first().url;
+    return trashItem(description, std::move(parts), location, first);
 }
 
 std::optional<CleanupItem> measuredGroup(const Environment &env, const QString &identifier,

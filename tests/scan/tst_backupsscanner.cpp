@@ -1,11 +1,12 @@
 #include "platform/PropertyList.h"
 #include "scan/BackupsScanner.h"
 #include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 namespace {
 
@@ -105,10 +106,7 @@ private slots:
         fx.writeFile(fx.homePath(QStringLiteral("Documents/big")), 2'000'000);
 
         const QList<CleanupItem> items = scanBackups(fx.environment(), {}, usEnglish);
-        QStringList ids;
-        for (const CleanupItem &item : items)
-            ids.append(item.id);
-        QCOMPARE(ids, (QStringList{QStringLiteral("backup:large"), QStringLiteral("backup:small"),
+        QCOMPARE(itemIds(items), (QStringList{QStringLiteral("backup:large"), QStringLiteral("backup:small"),
                                    QStringLiteral("backup:stray.bin")}));
         QCOMPARE(items.at(0).bytes, FixtureHome::allocated(large));
         QCOMPARE(items.at(1).bytes, FixtureHome::allocated(small));

@@ -1,38 +1,13 @@
 #include "scan/CrumbsScanner.h"
 #include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 namespace {
-
-const CleanupItem *findItem(const QList<CleanupItem> &items, const QString &id)
-{
-    for (const CleanupItem &item : items)
-        if (item.id == id)
-            return &item;
-    return nullptr;
-}
-
-QStringList partNames(const CleanupItem *item)
-{
-    QStringList names;
-    if (item)
-        for (const CleanupPart &part : item->action.parts)
-            names.append(part.url.mid(part.url.lastIndexOf(QLatin1Char('/')) + 1));
-    names.sort();
-    return names;
-}
-
-QStringList ids(const QList<CleanupItem> &items)
-{
-    QStringList list;
-    for (const CleanupItem &item : items)
-        list.append(item.id);
-    return list;
-}
 
 QString cache(const FixtureHome &fx, const QString &name)
 {
@@ -73,7 +48,7 @@ private slots:
         const CleanupItem *caches = findItem(items, QStringLiteral("caches"));
         QVERIFY(caches);
         counted.sort();
-        QCOMPARE(partNames(caches), counted);
+        QCOMPARE(sortedPartNames(caches), counted);
         QCOMPARE(caches->location, QStringLiteral("~/Library/Caches \u00B7 %1 apps").arg(counted.size()));
         QCOMPARE(caches->revealURL, fx.homePath(QStringLiteral("Library/Caches")));
         QCOMPARE(caches->bytes, caches->action.partsBytes());
@@ -85,7 +60,7 @@ private slots:
         FixtureHome fx;
         const QString file = fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/a")), 20'000);
         const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
-        QCOMPARE(ids(items), QStringList{QStringLiteral("caches")});
+        QCOMPARE(itemIds(items), QStringList{QStringLiteral("caches")});
         QCOMPARE(items.first().location, QStringLiteral("~/Library/Caches \u00B7 1 app"));
         QCOMPARE(items.first().bytes, FixtureHome::allocated(file));
         QCOMPARE(items.first().lastUsed, QString());
@@ -174,7 +149,7 @@ private slots:
         fx.writeFile(fx.homePath(QStringLiteral("Library/Logs/a.log")), 3000, fx.now().addDays(-40));
         fx.writeFile(cache(fx, QStringLiteral("Firefox/x")), 300'000);
         fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/a")), 100);
-        QCOMPARE(ids(scanCrumbs(fx.environment(), {})),
+        QCOMPARE(itemIds(scanCrumbs(fx.environment(), {})),
                  (QStringList{QStringLiteral("caches"), QStringLiteral("browsers"), QStringLiteral("logs")}));
     }
 

@@ -1,22 +1,13 @@
 #include "scan/DownloadsScanner.h"
 #include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 namespace {
-
-QStringList partNames(const CleanupItem *item)
-{
-    QStringList names;
-    if (item)
-        for (const CleanupPart &part : item->action.parts)
-            names.append(part.url.mid(part.url.lastIndexOf(QLatin1Char('/')) + 1));
-    names.sort();
-    return names;
-}
 
 QString mailFolder(const FixtureHome &fx)
 {
@@ -98,7 +89,7 @@ private slots:
         const CleanupItem &used = items.at(0);
         QCOMPARE(used.id, QStringLiteral("installers"));
         QCOMPARE(used.name, QStringLiteral("Installers you\u2019ve already used (.dmg, .pkg)"));
-        QCOMPARE(partNames(&used), (QStringList{"Firefox 121.0.dmg", "Firefox Nightly.dmg"}));
+        QCOMPARE(sortedPartNames(&used), (QStringList{"Firefox 121.0.dmg", "Firefox Nightly.dmg"}));
         QCOMPARE(used.location, QStringLiteral("~/Downloads \u00B7 2 files"));
         QCOMPARE(used.bytes, FixtureHome::allocated(firefox) + FixtureHome::allocated(empty));
         QCOMPARE(used.revealURL, used.action.parts.first().url);
@@ -106,7 +97,7 @@ private slots:
         const CleanupItem &other = items.at(1);
         QCOMPARE(other.id, QStringLiteral("otherInstallers"));
         QCOMPARE(other.name, QStringLiteral("Other installers (.dmg, .pkg)"));
-        QCOMPARE(partNames(&other), (QStringList{"Setup.PKG", "Tool.mpkg"}));
+        QCOMPARE(sortedPartNames(&other), (QStringList{"Setup.PKG", "Tool.mpkg"}));
         QCOMPARE(other.bytes, FixtureHome::allocated(setup) + FixtureHome::allocated(bundle));
     }
 
@@ -137,7 +128,7 @@ private slots:
         const CleanupItem &mail = items.first();
         QCOMPARE(mail.id, QStringLiteral("mail"));
         QCOMPARE(mail.safety, Safety::review);
-        QCOMPARE(partNames(&mail), (QStringList{"1A2B", "Invoice.pdf"}));
+        QCOMPARE(sortedPartNames(&mail), (QStringList{"1A2B", "Invoice.pdf"}));
         QCOMPARE(mail.bytes, FixtureHome::allocated(pdf) + FixtureHome::allocated(saved));
         QCOMPARE(mail.location,
                  QStringLiteral("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"));

@@ -1,33 +1,18 @@
 #include "platform/ApplicationLocator.h"
 #include "scan/LeftoversScanner.h"
 #include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 namespace {
 
 QString library(const FixtureHome &fx, const QString &relative)
 {
     return fx.homePath(QStringLiteral("Library/") + relative);
-}
-
-QStringList ids(const QList<CleanupItem> &items)
-{
-    QStringList list;
-    for (const CleanupItem &item : items)
-        list.append(item.id);
-    return list;
-}
-
-QStringList partPaths(const CleanupItem &item)
-{
-    QStringList paths;
-    for (const CleanupPart &part : item.action.parts)
-        paths.append(part.url);
-    return paths;
 }
 
 } // namespace
@@ -134,11 +119,11 @@ private slots:
                                            1'000'000);
         QVERIFY(FixtureHome::allocated(below) < 1'000'000);
         QVERIFY(FixtureHome::allocated(above) >= 1'000'000);
-        QCOMPARE(ids(scanLeftovers(fx.environment(), {}, false)), QStringList{QStringLiteral("leftover:com.example.Big")});
+        QCOMPARE(itemIds(scanLeftovers(fx.environment(), {}, false)), QStringList{QStringLiteral("leftover:com.example.Big")});
 
         // Small pieces in several places add up.
         fx.writeFile(library(fx, QStringLiteral("Caches/com.example.Small/b")), 20'000);
-        QCOMPARE(ids(scanLeftovers(fx.environment(), {}, false)).size(), 2);
+        QCOMPARE(itemIds(scanLeftovers(fx.environment(), {}, false)).size(), 2);
     }
 
     void namesThatAreNotLeftovers_data()
@@ -171,7 +156,7 @@ private slots:
         FixtureHome fx;
         fx.writeFile(library(fx, QStringLiteral("Containers/com.example.Tool/Data/x")), 1'500'000);
         QVERIFY(scanLeftovers(fx.environment(), {}, false).isEmpty());
-        QCOMPARE(ids(scanLeftovers(fx.environment(), {}, true)), QStringList{QStringLiteral("leftover:com.example.Tool")});
+        QCOMPARE(itemIds(scanLeftovers(fx.environment(), {}, true)), QStringList{QStringLiteral("leftover:com.example.Tool")});
     }
 
     void installedVendorsAreNeverReported_data()
@@ -194,7 +179,7 @@ private slots:
         FixtureHome fx;
         fx.writeFile(library(fx, QStringLiteral("Application Support/com.example.Tool/x")), 3'000'000);
         fx.writeFile(library(fx, QStringLiteral("Application Support/org.other.Thing/x")), 2'000'000);
-        QCOMPARE(ids(scanLeftovers(fx.environment(), QSet<QString>(installed.begin(), installed.end()), false)),
+        QCOMPARE(itemIds(scanLeftovers(fx.environment(), QSet<QString>(installed.begin(), installed.end()), false)),
                  reported);
     }
 
@@ -210,7 +195,7 @@ private slots:
         locator->add(QStringLiteral("com.example.Tool"), app);
         locator->add(QStringLiteral("org.other.Thing"), fx.root() + QStringLiteral("/opt/Gone.app"));
         env.applicationLocator = locator;
-        QCOMPARE(ids(scanLeftovers(env, {}, false)), QStringList{QStringLiteral("leftover:org.other.Thing")});
+        QCOMPARE(itemIds(scanLeftovers(env, {}, false)), QStringList{QStringLiteral("leftover:org.other.Thing")});
 
         // The real lookup sees an application in a plain folder of /Applications.
         FixtureHome real;
@@ -228,7 +213,7 @@ private slots:
         fx.writeFile(library(fx, QStringLiteral("Application Support/com.example.Large/x")), 5'000'000);
         fx.writeFile(library(fx, QStringLiteral("Logs/com.example.Second/x")), 1'500'000);
         fx.writeFile(library(fx, QStringLiteral("Caches/com.example.First/x")), 1'500'000);
-        const QStringList found = ids(scanLeftovers(fx.environment(), {}, false));
+        const QStringList found = itemIds(scanLeftovers(fx.environment(), {}, false));
         QCOMPARE(found.mid(0, 2), (QStringList{QStringLiteral("leftover:com.example.Large"),
                                                QStringLiteral("leftover:com.example.Middle")}));
         // Caches is searched before Logs.

@@ -3,24 +3,13 @@
 #include "scan/DownloadsScanner.h"
 #include "scan/InstalledApps.h"
 #include "scan/LeftoversScanner.h"
+#include "support/ItemQueries.h"
 #include "support/SampleHome.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
-
-namespace {
-
-QStringList ids(const QList<CleanupItem> &items)
-{
-    QStringList list;
-    for (const CleanupItem &item : items)
-        list.append(item.id);
-    return list;
-}
-
-} // namespace
+using namespace tidwick::testing;
 
 // The sample home shows every finding of these scanners, as a user trying
 // the app would see them.
@@ -44,10 +33,10 @@ private slots:
                                      "Visual Studio Code", "zoom.us"}));
 
         const InstalledAppIdentifiers installed = installedAppIdentifiers(env);
-        QCOMPARE(ids(scanCrumbs(env, {QStringLiteral("com.tinyspeck.slackmacgap")})),
+        QCOMPARE(itemIds(scanCrumbs(env, {QStringLiteral("com.tinyspeck.slackmacgap")})),
                  (QStringList{"caches", "browsers", "logs"}));
-        QCOMPARE(ids(scanDownloads(env, installed.names)), (QStringList{"installers", "otherInstallers", "mail"}));
-        QCOMPARE(ids(scanLeftovers(env, installed.bundleIDs, true)),
+        QCOMPARE(itemIds(scanDownloads(env, installed.names)), (QStringList{"installers", "otherInstallers", "mail"}));
+        QCOMPARE(itemIds(scanLeftovers(env, installed.bundleIDs, true)),
                  (QStringList{"leftover:com.spotify.client", "leftover:com.panic.Nova", "leftover:com.toggl.daneel"}));
         QCOMPARE(scanBackups(env).size(), 3);
     }
