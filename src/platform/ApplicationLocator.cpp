@@ -4,17 +4,38 @@
 
 namespace tidwick {
 
+QHash<QString, QString> ApplicationLocator::applicationPaths(const QStringList &bundleIDs) const
+{
+    QHash<QString, QString> paths;
+    for (const QString &id : bundleIDs)
+        if (const auto path = applicationPath(id))
+            paths.insert(id, *path);
+    return paths;
+}
+
 std::optional<QString> FolderApplicationLocator::applicationPath(const QString &bundleID) const
 {
-    if (bundleID.isEmpty())
-        return std::nullopt;
-    // Bundle identifiers do not depend on letter case.
+    const QHash<QString, QString> found = applicationPaths({bundleID});
+    const auto it = found.constFind(bundleID);
+    return it == found.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QHash<QString, QString> FolderApplicationLocator::applicationPaths(const QStringList &bundleIDs) const
+{
+    // Bundle identifiers do not depend on letter case; the first bundle listed wins.
+    QHash<QString, QString> byIdentifier;
     for (const QString &bundle : applicationBundlePaths(m_roots)) {
         const auto identifier = bundleIdentifier(readBundleInfo(bundle));
-        if (identifier && identifier->compare(bundleID, Qt::CaseInsensitive) == 0)
-            return bundle;
+        if (identifier && !byIdentifier.contains(identifier->toLower()))
+            byIdentifier.insert(identifier->toLower(), bundle);
     }
-    return std::nullopt;
+    QHash<QString, QString> paths;
+    for (const QString &id : bundleIDs) {
+        const auto it = byIdentifier.constFind(id.toLower());
+        if (!id.isEmpty() && it != byIdentifier.constEnd())
+            paths.insert(id, *it);
+    }
+    return paths;
 }
 
 } // namespace tidwick

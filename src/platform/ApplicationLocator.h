@@ -13,6 +13,8 @@ class ApplicationLocator
 public:
     virtual ~ApplicationLocator() = default;
     virtual std::optional<QString> applicationPath(const QString &bundleID) const = 0;
+    // The same for many identifiers at once; those not found are not in the result.
+    virtual QHash<QString, QString> applicationPaths(const QStringList &bundleIDs) const;
 };
 
 // Looks through the application folders (directly and one plain folder
@@ -23,6 +25,8 @@ class FolderApplicationLocator final : public ApplicationLocator
 public:
     explicit FolderApplicationLocator(QStringList roots) : m_roots(std::move(roots)) {}
     std::optional<QString> applicationPath(const QString &bundleID) const override;
+    // Reads every bundle once, however many identifiers are asked for.
+    QHash<QString, QString> applicationPaths(const QStringList &bundleIDs) const override;
 
 private:
     QStringList m_roots;

@@ -126,14 +126,6 @@ Groups gatherGroups(const Environment &env, const Rules &rules, bool hasFullDisk
     return groups;
 }
 
-bool isInstalledElsewhere(const Environment &env, const QString &identifier)
-{
-    if (!env.applicationLocator)
-        return false;
-    const auto path = env.applicationLocator->applicationPath(identifier);
-    return path && exists(*path);
-}
-
 QString leftoverLocation(const QList<CleanupPart> &parts, const QString &home)
 {
     const QString first = abbreviatedPath(parts.first().url, home);
@@ -158,24 +150,45 @@ CleanupItem leftoverItem(const Environment &env, const QString &identifier, QLis
     return trashItem(description, std::move(parts), location, first);
 }
 
-std::optional<CleanupItem> measuredGroup(const Environment &env, const QString &identifier,
-                                         const QStringList &paths, std::stop_token stop)
-{
+struct MeasuredGroup {
+    QString identifier;
     QList<CleanupPart> parts;
     std::optional<QDateTime> newest;
+};
+
+// A group's parts measured; absent below the floor.
+std::optional<MeasuredGroup> measuredGroup(const QString &identifier, const QStringList &paths,
+                                           std::stop_token stop)
+{
+    MeasuredGroup group{identifier, {}, std::nullopt};
     qint64 total = 0;
     for (const QString &path : paths) {
         const Measurement measured = measureItem(path, stop);
-        parts.append({path, measured.bytes});
+        group.parts.append({path, measured.bytes});
         total += measured.bytes;
-        if (measured.newest && (!newest || *measured.newest > *newest))
-            newest = measured.newest;
+        if (measured.newest && (!group.newest || *measured.newest > *group.newest))
+            group.newest = measured.newest;
     }
-    // The floor first: looking an application up reads every installed
-    // bundle, and most groups are small.
-    if (total < leftoverFloorBytes || isInstalledElsewhere(env, identifier))
+    if (total < leftoverFloorBytes)
         return std::nullopt;
-    return leftoverItem(env, identifier, std::move(parts), newest);
+    return group;
+}
+
+// Applications of these identifiers installed outside the folders listed,
+// looked up all at once: a lookup reads every installed bundle.
+QSet<QString> installedElsewhere(const Environment &env, const QList<MeasuredGroup> &groups)
+{
+    QSet<QString> installed;
+    if (!env.applicationLocator)
+        return installed;
+    QStringList identifiers;
+    for (const MeasuredGroup &group : groups)
+        identifiers.append(group.identifier);
+    const QHash<QString, QString> paths = env.applicationLocator->applicationPaths(identifiers);
+    for (auto it = paths.constBegin(); it != paths.constEnd(); ++it)
+        if (exists(it.value()))
+            installed.insert(it.key());
+    return installed;
 }
 
 } // namespace
@@ -226,13 +239,18 @@ QList<CleanupItem> scanLeftovers(const Environment &env, const QSet<QString> &in
 {
     const Rules rules{installedVendorPrefixes(installedBundleIDs), env.ownBundleId};
     const Groups groups = gatherGroups(env, rules, hasFullDiskAccess);
-    QList<CleanupItem> items;
+    QList<MeasuredGroup> measured;
     for (const QString &identifier : groups.identifiers) {
         if (stop.stop_requested())
             break;
-        if (auto item = measuredGroup(env, identifier, groups.paths.value(identifier), stop))
-            items.append(std::move(*item));
+        if (auto group = measuredGroup(identifier, groups.paths.value(identifier), stop))
+            measured.append(std::move(*group));
     }
+    const QSet<QString> elsewhere = installedElsewhere(env, measured);
+    QList<CleanupItem> items;
+    for (MeasuredGroup &group : measured)
+        if (!elsewhere.contains(group.identifier))
+            items.append(leftoverItem(env, group.identifier, std::move(group.parts), group.newest));
     sortBySizeDescending(items);
     return items;
 }

@@ -131,6 +131,13 @@ private slots:
         for (const char *hidden : {"com.example.Inner", "com.example.Pong", "com.example.Linked",
                                    "com.example.Secret", "com.example.Editor.Helper", ""})
             QVERIFY2(!locator.applicationPath(QLatin1String(hidden)), hidden);
+
+        // Many at once, as the leftovers scan asks.
+        const QHash<QString, QString> expected{{QStringLiteral("com.example.Notes"), a.inHome},
+                                               {QStringLiteral("com.example.monitor"), a.inFolder}};
+        QCOMPARE(locator.applicationPaths({QStringLiteral("com.example.Notes"), QStringLiteral("com.example.monitor"),
+                                           QStringLiteral("com.example.Pong"), QString()}),
+                 expected);
     }
 
     void processesInsideBundlesAreApplications()
