@@ -7,7 +7,6 @@
 #include "scan/TextRules.h"
 #include "scan/TrashItems.h"
 
-
 namespace tidwick {
 
 namespace {
