@@ -1,5 +1,9 @@
 #include "platform/Environment.h"
 
+#include "platform/ApplicationLocator.h"
+#include "platform/FileMetadata.h"
+#include "platform/RunningApplications.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
 
@@ -21,6 +25,9 @@ Environment Environment::forRoot(const QString &home, const QString &systemRoot)
         env.rootPath(QStringLiteral("/Applications/Docker.app/Contents/Resources/bin/docker")),
     };
     env.clock = std::make_shared<SystemClock>();
+    env.runningApplications = std::make_shared<ProcessRunningApplications>();
+    env.fileMetadata = std::make_shared<SystemFileMetadata>();
+    env.applicationLocator = std::make_shared<FolderApplicationLocator>(env.applicationFolders());
     return env;
 }
 
@@ -45,6 +52,11 @@ QString Environment::homePath(const QString &relativePath) const
 QDateTime Environment::now() const
 {
     return clock ? clock->now() : QDateTime::currentDateTimeUtc();
+}
+
+QStringList Environment::applicationFolders() const
+{
+    return {rootPath(QStringLiteral("/Applications")), homePath(QStringLiteral("Applications"))};
 }
 
 } // namespace tidwick

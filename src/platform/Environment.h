@@ -8,6 +8,10 @@
 
 namespace tidwick {
 
+class ApplicationLocator;
+class FileMetadata;
+class RunningApplications;
+
 // Everything a scanner may learn about the machine it runs on. No scanner
 // reads a global; tests build one over a fixture folder and fake tools.
 struct Environment {
@@ -22,6 +26,11 @@ struct Environment {
 
     std::shared_ptr<const Clock> clock;
 
+    // Platform services; forRoot gives the real ones, tests swap in fakes.
+    std::shared_ptr<RunningApplications> runningApplications;
+    std::shared_ptr<FileMetadata> fileMetadata;
+    std::shared_ptr<ApplicationLocator> applicationLocator;  // over the application folders
+
     // The running process's view: $HOME, "/" or $TIDWICK_ROOT, the real tools.
     static Environment fromProcess();
     // A test or sample environment: home and root given, tools looked up under the root.
@@ -32,6 +41,8 @@ struct Environment {
     // A path relative to the home folder.
     QString homePath(const QString &relativePath) const;
     QDateTime now() const;
+    // The folders applications are installed in: /Applications and ~/Applications.
+    QStringList applicationFolders() const;
 };
 
 inline const QString ownBundleIdentifier = QStringLiteral("app.tidwick.Tidwick");

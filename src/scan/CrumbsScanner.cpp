@@ -1,0 +1,200 @@
+#include "scan/CrumbsScanner.h"
+
+#include "platform/FileInfo.h"
+#include "platform/FolderListing.h"
+#include "scan/Measure.h"
+#include "scan/TrashItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tidwick {
+
+namespace {
+
+constexpr qint64 oldLogAgeSeconds = 2'592'000;  // 30 days
+
+struct BrowserCache {
+    const char *folder;  // under ~/Library
+    const char *bundleID;
+};
+
+constexpr BrowserCache browserCacheFolders[] = {
+    {"Caches/com.apple.Safari", "com.apple.Safari"},
+    {"Caches/Google/Chrome", "com.google.Chrome"},
+    {"Caches/BraveSoftware/Brave-Browser", "com.brave.Browser"},
+    {"Caches/Firefox", "org.mozilla.firefox"},
+    {"Caches/Mozilla/Firefox", "org.mozilla.firefox"},
+    {"Caches/Microsoft Edge", "com.microsoft.edgemac"},
+    {"Caches/com.operasoftware.Opera", "com.operasoftware.Opera"},
+    {"Caches/company.thebrowser.Browser", "company.thebrowser.Browser"},
+    {"Caches/com.vivaldi.Vivaldi", "com.vivaldi.Vivaldi"},
+};
+
+bool isAppCache(const QString &name, const QSet<QString> &running, const QString &ownID)
+{
+    QString base = name;
+    if (base.endsWith(QLatin1String(".ShipIt")))
+        base.chop(7);
+    return !name.startsWith(QLatin1String("com.apple.")) && !librarySkipNames().contains(name)
+           && !running.contains(base) && !name.startsWith(ownID);
+}
+
+std::optional<CleanupItem> appCaches(const Environment &env, const QSet<QString> &running,
+                                     std::stop_token stop)
+{
+    const QString ownID = env.ownBundleId.isEmpty() ? QStringLiteral("Tidwick") : env.ownBundleId;
+    const QString folder = env.homePath(QStringLiteral("Library/Caches"));
+    QStringList taken;
+    for (const QString &path : folderEntries(folder, HiddenEntries::skip))
+        if (isAppCache(fileName(path), running, ownID))
+            taken.append(path);
+    QList<CleanupPart> parts = measuredParts(taken, stop);
+    if (parts.isEmpty())
+        return std::nullopt;
+    const ItemDescription description{
+        QStringLiteral("caches"), QStringLiteral("App caches"), Safety::safe,
+        QStringLiteral("Temporary files apps keep so things load faster. Apps quietly rebuild whatever they need, "
+                       "so clearing these is harmless. The first launch afterwards may be a touch slower. Caches "
+                       "of apps that are open right now are left alone.")};
+    const qsizetype count = parts.size();
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
+                                     QStringLiteral("apps")),
+                     folder);
+}
+
+std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QString> &running,
+                                         std::stop_token stop)
+{
+    QStringList folders;
+    for (const BrowserCache &row : browserCacheFolders) {
+        if (running.contains(QLatin1String(row.bundleID)))
+            continue;
+        const QString path = env.homePath(QStringLiteral("Library/") + QLatin1String(row.folder));
+        if (exists(path))
+            folders.append(path);
+    }
+    QList<CleanupPart> parts = measuredParts(folders, stop);
+    if (parts.isEmpty())
+        return std::nullopt;
+    QStringList shown;
+    for (const CleanupPart &part : parts)
+        shown.append(abbreviatedPath(part.url, env.home));
+    const ItemDescription description{
+        QStringLiteral("browsers"), QStringLiteral("Browser caches"), Safety::safe,
+        QStringLiteral("Saved copies of images and pages from sites you\u2019ve visited. Bookmarks, passwords and "
+                       "history are not touched. Browsers that are open are left alone.")};
+    const QString first = parts.first().url;
+    return trashItem(description, std::move(parts), shown.join(locationSeparator), first);
+}
+
+std::optional<CleanupItem> oldLogs(const Environment &env)
+{
+    const QDateTime cutOff = env.now().addSecs(-oldLogAgeSeconds);
+    const QString folder = env.homePath(QStringLiteral("Library/Logs"));
+    QList<CleanupPart> parts = collectFiles(folder, [&](const QDateTime &date) { return date < cutOff; });
+    if (parts.isEmpty())
+        return std::nullopt;
+    const ItemDescription description{
+        QStringLiteral("logs"), QStringLiteral("Old log files"), Safety::safe,
+        QStringLiteral("Notes apps and macOS write while running, mostly useful for troubleshooting, plus old "
+                       "crash reports. Only logs older than 30 days are included.")};
+    const qsizetype count = parts.size();
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Library/Logs"), count, QStringLiteral("file"),
+                                     QStringLiteral("files")),
+                     folder);
+}
+
+void appendIfWorthIt(QList<CleanupItem> &items, std::optional<CleanupItem> item)
+{
+    if (item && item->bytes >= 1)
+        items.append(std::move(*item));
+}
+
+using DateTest = std::function<bool(const QDateTime &)>;
+
+// Depth first, in listing order; takes ownership of `fd`.
+void collectIn(int fd, const QString &path, const DateTest &test, QList<CleanupPart> &parts)
+{
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString child = path + QLatin1Char('/') + QFile::decodeName(name);
+        if (S_ISDIR(st.st_mode)) {
+            const int childFd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (childFd >= 0)
+                collectIn(childFd, child, test, parts);
+        } else if (S_ISREG(st.st_mode) && test(modificationDate(st))) {
+            parts.append({child, allocatedBytes(st)});
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+const QSet<QString> &librarySkipNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char *name :
+             {"Google", "BraveSoftware", "Firefox", "Mozilla", "Microsoft Edge", "com.operasoftware.Opera",
+              "company.thebrowser.Browser", "com.vivaldi.Vivaldi", "Homebrew", "CocoaPods", "pip", "Yarn",
+              "pnpm", "go-build", "org.swift.swiftpm", "ms-playwright", "node-gyp", "deno", "electron",
+              "electron-builder", "CloudKit", "FamilyCircle", "familycircled", "GeoServices", "PassKit",
+              "Animoji", "ARFileCache", "Metadata", "SiriTTS", "SpeechModels", "TemporaryItems"})
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return names;
+}
+
+QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop)
+{
+    QList<CleanupPart> parts;
+    for (const QString &path : paths) {
+        if (stop.stop_requested())
+            break;
+        const qint64 bytes = measureItem(path, stop).bytes;
+        if (bytes >= 1)
+            parts.append({path, bytes});
+    }
+    return parts;
+}
+
+QList<CleanupPart> collectFiles(const QString &root, const DateTest &test)
+{
+    QList<CleanupPart> parts;
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        collectIn(fd, QDir::cleanPath(root), test, parts);
+    return parts;
+}
+
+QList<CleanupItem> scanCrumbs(const Environment &env, const QSet<QString> &runningBundleIDs,
+                              std::stop_token stop)
+{
+    QList<CleanupItem> items;
+    appendIfWorthIt(items, appCaches(env, runningBundleIDs, stop));
+    appendIfWorthIt(items, browserCaches(env, runningBundleIDs, stop));
+    appendIfWorthIt(items, oldLogs(env));
+    return items;
+}
+
+} // namespace tidwick

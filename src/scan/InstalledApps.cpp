@@ -1,0 +1,263 @@
+#include "scan/InstalledApps.h"
+
+#include "platform/AppBundles.h"
+#include "platform/FileInfo.h"
+#include "platform/FileMetadata.h"
+#include "platform/FolderListing.h"
+#include "platform/PropertyList.h"
+#include "scan/Measure.h"
+#include "scan/TextRules.h"
+
+#include <QHash>
+
+namespace tidwick {
+
+namespace {
+
+using Rows = QList<AppPartCandidate>;  // label and a path relative to ~/Library
+
+// Applications that keep their data under a name of their own.
+const QHash<QString, Rows> &knownAppFolders()
+{
+    static const QHash<QString, Rows> table = [] {
+        const QString support = QStringLiteral("Application Support");
+        const QString caches = QStringLiteral("Caches");
+        const QString logs = QStringLiteral("Logs");
+        auto s = [&](const char *folder) {
+            return AppPartCandidate{support, QStringLiteral("Application Support/") + QLatin1String(folder)};
+        };
+        auto c = [&](const char *folder) {
+            return AppPartCandidate{caches, QStringLiteral("Caches/") + QLatin1String(folder)};
+        };
+        auto l = [&](const char *folder) {
+            return AppPartCandidate{logs, QStringLiteral("Logs/") + QLatin1String(folder)};
+        };
+        return QHash<QString, Rows>{
+            {QStringLiteral("com.microsoft.VSCode"), {s("Code")}},
+            {QStringLiteral("com.microsoft.VSCodeInsiders"), {s("Code - Insiders")}},
+            {QStringLiteral("com.vscodium"), {s("VSCodium")}},
+            {QStringLiteral("com.google.Chrome"), {s("Google/Chrome"), c("Google/Chrome")}},
+            {QStringLiteral("com.google.Chrome.beta"), {s("Google/Chrome Beta"), c("Google/Chrome Beta")}},
+            {QStringLiteral("com.google.Chrome.canary"), {s("Google/Chrome Canary"), c("Google/Chrome Canary")}},
+            {QStringLiteral("com.brave.Browser"),
+             {s("BraveSoftware/Brave-Browser"), c("BraveSoftware/Brave-Browser")}},
+            {QStringLiteral("com.brave.Browser.beta"),
+             {s("BraveSoftware/Brave-Browser-Beta"), c("BraveSoftware/Brave-Browser-Beta")}},
+            {QStringLiteral("com.googlecode.iterm2"), {s("iTerm2")}},
+            {QStringLiteral("us.zoom.xos"), {s("zoom.us"), l("zoom.us")}},
+            {QStringLiteral("com.unity3d.unityhub"), {s("UnityHub")}},
+            {QStringLiteral("com.docker.docker"), {s("Docker Desktop")}},
+            {QStringLiteral("com.jetbrains.toolbox"),
+             {s("JetBrains/Toolbox"), c("JetBrains/Toolbox"), l("JetBrains/Toolbox")}},
+            {QStringLiteral("com.github.GitHubClient"), {s("GitHub Desktop"), l("GitHub Desktop")}},
+            {QStringLiteral("com.tinyspeck.slackmacgap"), {s("Slack")}},
+            {QStringLiteral("com.hnc.Discord"), {s("discord")}},
+            {QStringLiteral("com.spotify.client"), {s("Spotify")}},
+            {QStringLiteral("md.obsidian"), {s("obsidian")}},
+            {QStringLiteral("com.postmanlabs.mac"), {s("Postman")}},
+            {QStringLiteral("com.figma.Desktop"), {s("Figma")}},
+            {QStringLiteral("com.sublimetext.4"), {s("Sublime Text")}},
+            {QStringLiteral("com.sublimetext.3"), {s("Sublime Text 3")}},
+            {QStringLiteral("com.sublimemerge"), {s("Sublime Merge")}},
+            {QStringLiteral("com.valvesoftware.steam"), {s("Steam")}},
+        };
+    }();
+    return table;
+}
+
+// The labels whose parts tell when the application was last used.
+const QSet<QString> &libraryFolderLabels()
+{
+    static const QSet<QString> labels{QStringLiteral("Preferences"), QStringLiteral("Application Support"),
+                                      QStringLiteral("Saved State"), QStringLiteral("Logs"),
+                                      QStringLiteral("Containers")};
+    return labels;
+}
+
+// Where a vendor's own folder is looked for: label and folder under ~/Library.
+const Rows vendorSearchFolders{{QStringLiteral("Application Support"), QStringLiteral("Application Support")},
+                               {QStringLiteral("Caches"), QStringLiteral("Caches")},
+                               {QStringLiteral("Logs"), QStringLiteral("Logs")}};
+
+void addIdentifierParts(Rows &rows, const QString &id, bool hasFullDiskAccess, const QString &library)
+{
+    auto add = [&](const char *label, const QString &relative) {
+        rows.append({QLatin1String(label), relative});
+    };
+    add("Preferences", QStringLiteral("Preferences/") + id + QStringLiteral(".plist"));
+    add("Application Support", QStringLiteral("Application Support/") + id);
+    add("Caches", QStringLiteral("Caches/") + id);
+    add("Saved State", QStringLiteral("Saved Application State/") + id + QStringLiteral(".savedState"));
+    add("Web Data", QStringLiteral("HTTPStorages/") + id);
+    add("Cookies", QStringLiteral("HTTPStorages/") + id + QStringLiteral(".binarycookies"));
+    add("Web Data", QStringLiteral("WebKit/") + id);
+    add("Cookies", QStringLiteral("Cookies/") + id + QStringLiteral(".binarycookies"));
+    if (hasFullDiskAccess) {
+        add("Containers", QStringLiteral("Containers/") + id);
+        add("Application Scripts", QStringLiteral("Application Scripts/") + id);
+    }
+    add("Caches", QStringLiteral("Caches/") + id + QStringLiteral(".ShipIt"));
+    rows.append(knownAppFolders().value(id));
+    const QString agents = QStringLiteral("LaunchAgents");
+    for (const QString &name : listFolder(joinPath(library, agents), HiddenEntries::include)
+                                   .value_or(QStringList()))
+        if (isLaunchAgentOf(name, id))
+            rows.append({launchAgentsKind, agents + QLatin1Char('/') + name});
+}
+
+void addNameParts(Rows &rows, const QString &name)
+{
+    rows.append({QStringLiteral("Application Support"), QStringLiteral("Application Support/") + name});
+    rows.append({QStringLiteral("Caches"), QStringLiteral("Caches/") + name});
+    rows.append({QStringLiteral("Logs"), QStringLiteral("Logs/") + name});
+}
+
+// Folders such as Application Support/JetBrains/IntelliJIdea2024.1: under
+// the vendor's folder, those whose names begin with the squashed app name.
+void addVendorParts(Rows &rows, const QString &id, const QString &name, const QString &library)
+{
+    QString squashed;
+    for (const QChar c : name)
+        if (!c.isSpace())
+            squashed.append(c);
+    squashed = squashed.toLower();
+    const QStringList pieces = dottedPieces(id);
+    if (characterCount(squashed) < 4 || pieces.size() < 3)
+        return;
+    const QString vendor = pieces.at(1).toLower();
+    for (const AppPartCandidate &row : vendorSearchFolders) {
+        const QStringList entries =
+            listFolder(joinPath(library, row.path), HiddenEntries::include).value_or(QStringList());
+        const auto match = std::find_if(entries.begin(), entries.end(),
+                                        [&](const QString &entry) { return entry.toLower() == vendor; });
+        if (match == entries.end())
+            continue;
+        const QString vendorFolder = row.path + QLatin1Char('/') + *match;
+        for (const QString &child : listFolder(joinPath(library, vendorFolder), HiddenEntries::include)
+                                        .value_or(QStringList()))
+            if (child.toLower().startsWith(squashed))
+                rows.append({row.kind, vendorFolder + QLatin1Char('/') + child});
+    }
+}
+
+QString displayName(const QString &bundlePath)
+{
+    QString name = fileName(bundlePath);
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
+    return name;
+}
+
+QString versionText(const QVariantMap &info)
+{
+    if (const auto v = stringValue(info, QStringLiteral("CFBundleShortVersionString")))
+        return *v;
+    if (const auto v = stringValue(info, QStringLiteral("CFBundleVersion")))
+        return *v;
+    return QStringLiteral("\u2014");
+}
+
+bool isLeftOut(const Environment &env, const QString &bundlePath, const QString &id)
+{
+    if (id == env.ownBundleId)
+        return true;
+    return id.startsWith(QLatin1String("com.apple."))
+           && !exists(bundlePath + QStringLiteral("/Contents/_MASReceipt"));
+}
+
+bool isUnreadableFolder(const QString &path)
+{
+    return isDirectory(path) && !listFolder(path, HiddenEntries::include);
+}
+
+std::optional<QDateTime> later(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    return *a < *b ? b : a;
+}
+
+} // namespace
+
+QStringList listAppBundles(const Environment &env)
+{
+    return applicationBundlePaths(env.applicationFolders());
+}
+
+bool isLaunchAgentOf(const QString &fileName, const QString &bundleID)
+{
+    if (bundleID.isEmpty() || !fileName.endsWith(QLatin1String(".plist")))
+        return false;
+    return fileName == bundleID + QStringLiteral(".plist")
+           || fileName.startsWith(bundleID + QLatin1Char('.'));
+}
+
+QList<AppPartCandidate> appParts(const Environment &env, const std::optional<QString> &bundleID,
+                                 const QString &name, bool hasFullDiskAccess)
+{
+    const QString library = env.homePath(QStringLiteral("Library"));
+    Rows rows;
+    if (bundleID && isSafePathComponent(*bundleID))
+        addIdentifierParts(rows, *bundleID, hasFullDiskAccess, library);
+    if (characterCount(name) >= 3 && isSafePathComponent(name))
+        addNameParts(rows, name);
+    if (bundleID)
+        addVendorParts(rows, *bundleID, name, library);
+
+    QList<AppPartCandidate> parts;
+    QSet<QString> seen;
+    for (const AppPartCandidate &row : rows) {
+        const QString path = joinPath(library, row.path);
+        if (exists(path) && !seen.contains(path)) {
+            seen.insert(path);
+            parts.append({row.kind, path});
+        }
+    }
+    return parts;
+}
+
+std::optional<QDateTime> lastUsedDate(const Environment &env, const QString &path)
+{
+    return env.fileMetadata ? env.fileMetadata->lastUsedDate(path) : std::nullopt;
+}
+
+std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bundlePath,
+                                       bool hasFullDiskAccess, std::stop_token stop)
+{
+    const QVariantMap info = readBundleInfo(bundlePath);
+    InstalledApp app;
+    app.bundleID = bundleIdentifier(info);
+    if (app.bundleID && isLeftOut(env, bundlePath, *app.bundleID))
+        return std::nullopt;
+    app.url = bundlePath;
+    app.name = displayName(bundlePath);
+    app.version = versionText(info);
+    app.parts.append({QStringLiteral("Application"), bundlePath, measureItem(bundlePath, stop).bytes, false});
+    if (stop.stop_requested())
+        return std::nullopt;
+
+    std::optional<QDateTime> latest;
+    for (const AppPartCandidate &candidate : appParts(env, app.bundleID, app.name, hasFullDiskAccess)) {
+        const Measurement measured = measureItem(candidate.path, stop);
+        app.parts.append({candidate.kind, candidate.path, measured.bytes, isUnreadableFolder(candidate.path)});
+        if (libraryFolderLabels().contains(candidate.kind))
+            latest = later(latest, measured.newest);
+    }
+    app.lastUsed = later(lastUsedDate(env, bundlePath), latest);
+    if (app.lastUsed && *app.lastUsed > env.now())
+        app.lastUsed = env.now();
+    return app;
+}
+
+InstalledAppIdentifiers installedAppIdentifiers(const Environment &env)
+{
+    InstalledAppIdentifiers installed;
+    for (const QString &bundle : listAppBundles(env)) {
+        if (const auto id = bundleIdentifier(readBundleInfo(bundle)))
+            installed.bundleIDs.insert(*id);
+        installed.names.append(fileNameWithoutExtension(bundle));
+    }
+    return installed;
+}
+
+} // namespace tidwick

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/InstalledApp.h"
+#include "platform/Environment.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stop_token>
+
+namespace tidwick {
+
+// A place an application may keep something, with the label the uninstaller shows.
+struct AppPartCandidate {
+    QString kind;
+    QString path;
+
+    bool operator==(const AppPartCandidate &) const = default;
+};
+
+// The application bundles of /Applications and ~/Applications, one level
+// into plain folders, in listing order; links are left out.
+QStringList listAppBundles(const Environment &env);
+
+// One bundle read into an InstalledApp with its measured parts, the bundle
+// first. Absent for this application itself and for the system's own
+// applications ("com.apple." without an App Store receipt), and when
+// cancelled after the bundle was measured.
+std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bundlePath,
+                                       bool hasFullDiskAccess, std::stop_token stop = {});
+
+// The places in ~/Library that exist for an application, in a fixed order,
+// each path once (the first label wins).
+QList<AppPartCandidate> appParts(const Environment &env, const std::optional<QString> &bundleID,
+                                 const QString &name, bool hasFullDiskAccess);
+
+// A launch agent belongs to an application only when its file name is the
+// identifier followed by ".plist", or by "." and more before ".plist":
+// "com.example.ToolPro.plist" is not com.example.Tool's.
+bool isLaunchAgentOf(const QString &fileName, const QString &bundleID);
+
+// When the item was last opened, as far as the system records it.
+std::optional<QDateTime> lastUsedDate(const Environment &env, const QString &path);
+
+// What is installed: the bundle identifiers, and the bundle names without
+// ".app", of every bundle listAppBundles finds (nothing filtered).
+struct InstalledAppIdentifiers {
+    QSet<QString> bundleIDs;
+    QStringList names;
+};
+InstalledAppIdentifiers installedAppIdentifiers(const Environment &env);
+
+} // namespace tidwick

@@ -1,0 +1,177 @@
+#include "scan/CrumbsScanner.h"
+#include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
+
+#include <QTest>
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+QString cache(const FixtureHome &fx, const QString &name)
+{
+    return fx.homePath(QStringLiteral("Library/Caches/") + name);
+}
+
+} // namespace
+
+class TestCrumbsScanner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void appCacheRules_data()
+    {
+        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<QStringList>("counted");
+        const QStringList always{"Google Drive", "com.example.Notes", "com.example.Editor.helper", "loose.db"};
+        QTest::newRow("editor closed") << QStringList{}
+                                       << always + QStringList{"com.example.Editor", "com.example.Editor.ShipIt"};
+        QTest::newRow("editor running") << QStringList{"com.example.Editor"} << always;
+        QTest::newRow("a helper running") << QStringList{"com.example.Editor.helper"}
+                                          << QStringList{"Google Drive", "com.example.Notes", "loose.db",
+                                                         "com.example.Editor", "com.example.Editor.ShipIt"};
+    }
+    void appCacheRules()
+    {
+        QFETCH(QStringList, running);
+        QFETCH(QStringList, counted);
+        FixtureHome fx;
+        for (const char *name : {"com.example.Editor", "com.example.Editor.ShipIt", "com.example.Editor.helper",
+                                 "com.example.Notes", "Google Drive", "Google", "Homebrew", "com.apple.Safari",
+                                 "com.apple.bird", "app.tidwick.Tidwick", "app.tidwick.Tidwick.ShipIt", ".hidden"})
+            fx.writeFile(cache(fx, QLatin1String(name)) + QStringLiteral("/data"), 5000);
+        fx.writeFile(cache(fx, QStringLiteral("loose.db")), 5000);
+        fx.makeFolder(cache(fx, QStringLiteral("com.example.Empty")));
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), QSet<QString>(running.begin(), running.end()));
+        const CleanupItem *caches = findItem(items, QStringLiteral("caches"));
+        QVERIFY(caches);
+        counted.sort();
+        QCOMPARE(sortedPartNames(caches), counted);
+        QCOMPARE(caches->location, QStringLiteral("~/Library/Caches \u00B7 %1 apps").arg(counted.size()));
+        QCOMPARE(caches->revealURL, fx.homePath(QStringLiteral("Library/Caches")));
+        QCOMPARE(caches->bytes, caches->action.partsBytes());
+        QCOMPARE(caches->safety, Safety::safe);
+    }
+
+    void oneCacheReadsOneApp()
+    {
+        FixtureHome fx;
+        const QString file = fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/a")), 20'000);
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
+        QCOMPARE(itemIds(items), QStringList{QStringLiteral("caches")});
+        QCOMPARE(items.first().location, QStringLiteral("~/Library/Caches \u00B7 1 app"));
+        QCOMPARE(items.first().bytes, FixtureHome::allocated(file));
+        QCOMPARE(items.first().lastUsed, QString());
+    }
+
+    void emptyCachesGiveNoItem()
+    {
+        FixtureHome fx;
+        fx.makeFolder(cache(fx, QStringLiteral("com.example.Notes")));
+        fx.writeFile(cache(fx, QStringLiteral("com.example.Zero")), 0);
+        QVERIFY(scanCrumbs(fx.environment(), {}).isEmpty());
+    }
+
+    void browserCaches_data()
+    {
+        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("all closed") << QStringList{}
+                                    << QStringList{"~/Library/Caches/com.apple.Safari", "~/Library/Caches/Google/Chrome",
+                                                   "~/Library/Caches/Firefox", "~/Library/Caches/Mozilla/Firefox"};
+        QTest::newRow("firefox open") << QStringList{"org.mozilla.firefox"}
+                                      << QStringList{"~/Library/Caches/com.apple.Safari",
+                                                     "~/Library/Caches/Google/Chrome"};
+        QTest::newRow("safari and chrome open") << QStringList{"com.apple.Safari", "com.google.Chrome"}
+                                                << QStringList{"~/Library/Caches/Firefox",
+                                                               "~/Library/Caches/Mozilla/Firefox"};
+    }
+    void browserCaches()
+    {
+        QFETCH(QStringList, running);
+        QFETCH(QStringList, parts);
+        FixtureHome fx;
+        for (const char *folder : {"com.apple.Safari", "Google/Chrome", "Firefox", "Mozilla/Firefox"})
+            fx.writeFile(cache(fx, QLatin1String(folder)) + QStringLiteral("/Cache.db"), 8000);
+        fx.writeFile(cache(fx, QStringLiteral("Google/Other/x")), 8000);
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), QSet<QString>(running.begin(), running.end()));
+        const CleanupItem *browsers = findItem(items, QStringLiteral("browsers"));
+        QVERIFY(browsers);
+        // The browser folders are never app caches themselves.
+        QVERIFY(!findItem(items, QStringLiteral("caches")));
+        QCOMPARE(browsers->location, parts.join(QStringLiteral(" \u00B7 ")));
+        QCOMPARE(browsers->revealURL, fx.home() + parts.first().mid(1));
+        QCOMPARE(browsers->action.parts.size(), parts.size());
+        QCOMPARE(browsers->name, QStringLiteral("Browser caches"));
+    }
+
+    void oldLogsAtTheThirtyDayBoundary()
+    {
+        FixtureHome fx;
+        const QDateTime cutOff = fx.now().addDays(-30);
+        const QString logs = fx.homePath(QStringLiteral("Library/Logs"));
+        const QString old = fx.writeFile(logs + QStringLiteral("/Editor/old.log"), 3000, cutOff.addSecs(-1));
+        fx.writeFile(logs + QStringLiteral("/Editor/boundary.log"), 3000, cutOff);
+        fx.writeFile(logs + QStringLiteral("/Editor/new.log"), 3000, fx.now().addDays(-2));
+        const QString hidden = fx.writeFile(logs + QStringLiteral("/.hidden.log"), 3000, cutOff.addDays(-5));
+        const QString inPackage = fx.writeFile(logs + QStringLiteral("/Reports.bundle/Contents/crash.ips"), 3000,
+                                               cutOff.addDays(-90));
+        const QString empty = fx.writeFile(logs + QStringLiteral("/empty.log"), 0, cutOff.addDays(-90));
+        fx.makeSymlink(logs + QStringLiteral("/elsewhere"), fx.homePath(QStringLiteral("Documents")));
+        fx.writeFile(fx.homePath(QStringLiteral("Documents/old.txt")), 3000, cutOff.addDays(-90));
+        fx.makeSymlink(logs + QStringLiteral("/link.log"), old);
+        fx.makeFolder(logs + QStringLiteral("/OldFolder"));
+        fx.setModified(logs + QStringLiteral("/OldFolder"), cutOff.addDays(-90));
+        fx.setModified(logs + QStringLiteral("/Editor"), cutOff.addDays(-90));
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
+        const CleanupItem *item = findItem(items, QStringLiteral("logs"));
+        QVERIFY(item);
+        QStringList paths;
+        for (const CleanupPart &part : item->action.parts) {
+            paths.append(part.url);
+            QCOMPARE(part.bytes, FixtureHome::allocated(part.url));
+        }
+        paths.sort();
+        QStringList expected{old, hidden, inPackage, empty};
+        expected.sort();
+        QCOMPARE(paths, expected);
+        QCOMPARE(item->location, QStringLiteral("~/Library/Logs \u00B7 4 files"));
+        QCOMPARE(item->revealURL, logs);
+    }
+
+    void itemsComeInTheirFixedOrder()
+    {
+        FixtureHome fx;
+        fx.writeFile(fx.homePath(QStringLiteral("Library/Logs/a.log")), 3000, fx.now().addDays(-40));
+        fx.writeFile(cache(fx, QStringLiteral("Firefox/x")), 300'000);
+        fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/a")), 100);
+        QCOMPARE(itemIds(scanCrumbs(fx.environment(), {})),
+                 (QStringList{QStringLiteral("caches"), QStringLiteral("browsers"), QStringLiteral("logs")}));
+    }
+
+    void measuredPartsStopWhenCancelled()
+    {
+        FixtureHome fx;
+        const QString a = fx.writeFile(fx.homePath(QStringLiteral("a")), 100);
+        const QString zero = fx.writeFile(fx.homePath(QStringLiteral("zero")), 0);
+        const QString missing = fx.homePath(QStringLiteral("missing"));
+        QCOMPARE(measuredParts({a, zero, missing}), (QList<CleanupPart>{{a, FixtureHome::allocated(a)}}));
+        std::stop_source source;
+        source.request_stop();
+        QVERIFY(measuredParts({a}, source.get_token()).isEmpty());
+    }
+
+    void skipListIsExact()
+    {
+        QCOMPARE(librarySkipNames().size(), 31);
+        QVERIFY(librarySkipNames().contains(QStringLiteral("com.vivaldi.Vivaldi")));
+        QVERIFY(!librarySkipNames().contains(QStringLiteral("google")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrumbsScanner)
+#include "tst_crumbsscanner.moc"
