@@ -1,6 +1,6 @@
 #include "scan/Docker.h"
 #include "support/FixtureHome.h"
-#include "support/ItemIds.h"
+#include "support/ItemQueries.h"
 
 #include <QFile>
 #include <QTest>

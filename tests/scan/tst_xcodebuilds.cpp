@@ -1,7 +1,7 @@
 #include "scan/DeveloperItems.h"
 #include "scan/XcodeBuilds.h"
 #include "support/FixtureHome.h"
-#include "support/ItemIds.h"
+#include "support/ItemQueries.h"
 
 #include <QTest>
 
