@@ -1,4 +1,5 @@
 #include "design/ArtworkItems.h"
+#include "design/PropertyChange.h"
 
 #include "design/Appearance.h"
 #include "design/ArtworkPainter.h"
@@ -16,12 +17,10 @@ SquareArtwork::SquareArtwork(QQuickItem *parent)
 
 void SquareArtwork::setSize(qreal size)
 {
-    if (qFuzzyCompare(size, m_size))
-        return;
-    m_size = size;
-    setImplicitSize(size, size);
-    emit sizeChanged();
-    update();
+    if (changeProperty(this, m_size, size, &SquareArtwork::sizeChanged)) {
+        setImplicitSize(size, size);
+        update();
+    }
 }
 
 QRectF SquareArtwork::frame() const
@@ -37,20 +36,14 @@ SweepGlyph::SweepGlyph(QQuickItem *parent)
 
 void SweepGlyph::setLineWidth(qreal lineWidth)
 {
-    if (qFuzzyCompare(lineWidth, m_lineWidth))
-        return;
-    m_lineWidth = lineWidth;
-    emit lineWidthChanged();
-    update();
+    if (changeProperty(this, m_lineWidth, lineWidth, &SweepGlyph::lineWidthChanged))
+        update();
 }
 
 void SweepGlyph::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
+    if (changeProperty(this, m_color, color, &SweepGlyph::colorChanged))
+        update();
 }
 
 void SweepGlyph::paint(QPainter *painter)
@@ -65,11 +58,8 @@ AppLogo::AppLogo(QQuickItem *parent)
 
 void AppLogo::setDetailed(bool detailed)
 {
-    if (detailed == m_detailed)
-        return;
-    m_detailed = detailed;
-    emit detailedChanged();
-    update();
+    if (changeProperty(this, m_detailed, detailed, &AppLogo::detailedChanged))
+        update();
 }
 
 void AppLogo::paint(QPainter *painter)
@@ -103,11 +93,8 @@ MenuBarIcon::MenuBarIcon(QQuickItem *parent)
 
 void MenuBarIcon::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
+    if (changeProperty(this, m_color, color, &MenuBarIcon::colorChanged))
+        update();
 }
 
 void MenuBarIcon::paint(QPainter *painter)
@@ -133,20 +120,14 @@ CornerCap::CornerCap(QQuickItem *parent)
 
 void CornerCap::setCorner(int corner)
 {
-    if (corner == m_corner)
-        return;
-    m_corner = corner;
-    emit cornerChanged();
-    update();
+    if (changeProperty(this, m_corner, corner, &CornerCap::cornerChanged))
+        update();
 }
 
 void CornerCap::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
+    if (changeProperty(this, m_color, color, &CornerCap::colorChanged))
+        update();
 }
 
 void CornerCap::paint(QPainter *painter)

@@ -23,11 +23,19 @@ QPen roundPen(const QBrush &brush, qreal width, Qt::PenCapStyle cap = Qt::RoundC
     return pen;
 }
 
-// Maps the 100-unit grid onto the canvas.
-void scaleToGrid(QPainter &painter, const QRectF &canvas)
+// Draws with the 100-unit grid mapped onto the canvas, antialiased, leaving
+// the painter as it was.
+template <typename Draw>
+void drawOnGrid(QPainter &painter, const QRectF &canvas, Draw draw)
 {
+    if (canvas.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(canvas.topLeft());
     painter.scale(canvas.width() / artworkGrid, canvas.height() / artworkGrid);
+    draw();
+    painter.restore();
 }
 
 void fillCircle(QPainter &painter, qreal x, qreal y, qreal diameter, const QBrush &brush)
@@ -181,58 +189,45 @@ void paintSweepGlyph(QPainter &painter, const QRectF &canvas, const QColor &colo
 
 void paintAppLogo(QPainter &painter, const QRectF &canvas, bool detailed)
 {
-    if (canvas.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    scaleToGrid(painter, canvas);
-    const QTransform tileTransform = painter.transform();
-    paintLogoTile(painter, detailed);
-
-    painter.translate(logoTile.topLeft());
-    painter.scale(glyphScale, glyphScale);
-    if (detailed) {
+    drawOnGrid(painter, canvas, [&] {
+        const QTransform tileTransform = painter.transform();
+        paintLogoTile(painter, detailed);
+        painter.translate(logoTile.topLeft());
+        painter.scale(glyphScale, glyphScale);
+        if (!detailed) {
+            paintGlyphAndCrumbs(painter, 1.0);
+            return;
+        }
         paintSwoosh(painter);
         paintShadowedGlyph(painter);
         paintGlyphOutline(painter);
         painter.setTransform(tileTransform);
         paintRim(painter);
-    } else {
-        paintGlyphAndCrumbs(painter, 1.0);
-    }
-    painter.restore();
+    });
 }
 
 void paintIdleIllustration(QPainter &painter, const QRectF &canvas, const IllustrationColors &colors)
 {
-    if (canvas.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    scaleToGrid(painter, canvas);
-    fillCircle(painter, 10, 8, 88, colors.warmBackground);
-    paintPan(painter, 0, colors);
-    painter.setPen(roundPen(withAlpha(colors.onAccent, 0.35), 1.6, Qt::RoundCap, Qt::MiterJoin));
-    painter.drawLine(QLineF(40, 66, 70, 66));
-    fillCircle(painter, 20.6, 64.6, 6.8, colors.warmForeground);
-    fillCircle(painter, 14.7, 58.7, 4.6, colors.chartSlate);
-    fillCircle(painter, 23.3, 55.3, 3.4, withAlpha(colors.accent, 0.6));
-    fillCircle(painter, 12.4, 68.4, 3.2, withAlpha(colors.warmForeground, 0.7));
-    painter.restore();
+    drawOnGrid(painter, canvas, [&] {
+        fillCircle(painter, 10, 8, 88, colors.warmBackground);
+        paintPan(painter, 0, colors);
+        painter.setPen(roundPen(withAlpha(colors.onAccent, 0.35), 1.6, Qt::RoundCap, Qt::MiterJoin));
+        painter.drawLine(QLineF(40, 66, 70, 66));
+        fillCircle(painter, 20.6, 64.6, 6.8, colors.warmForeground);
+        fillCircle(painter, 14.7, 58.7, 4.6, colors.chartSlate);
+        fillCircle(painter, 23.3, 55.3, 3.4, withAlpha(colors.accent, 0.6));
+        fillCircle(painter, 12.4, 68.4, 3.2, withAlpha(colors.warmForeground, 0.7));
+    });
 }
 
 void paintSpotlessIllustration(QPainter &painter, const QRectF &canvas, const IllustrationColors &colors)
 {
-    if (canvas.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    scaleToGrid(painter, canvas);
-    fillCircle(painter, 6, 8, 88, colors.warmBackground);
-    paintPan(painter, -4, colors);
-    painter.fillPath(starPath({24, 35}, 5), colors.warmForeground);
-    painter.fillPath(starPath({82, 25.2}, 3.2), colors.chartSlate);
-    painter.restore();
+    drawOnGrid(painter, canvas, [&] {
+        fillCircle(painter, 6, 8, 88, colors.warmBackground);
+        paintPan(painter, -4, colors);
+        painter.fillPath(starPath({24, 35}, 5), colors.warmForeground);
+        painter.fillPath(starPath({82, 25.2}, 3.2), colors.chartSlate);
+    });
 }
 
 bool drawMenuBarIcon(QPainter *painter, const QRectF &rect)

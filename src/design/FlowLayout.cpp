@@ -1,4 +1,5 @@
 #include "design/FlowLayout.h"
+#include "design/PropertyChange.h"
 
 #include "design/FlowRows.h"
 
@@ -11,20 +12,14 @@ FlowLayout::FlowLayout(QQuickItem *parent)
 
 void FlowLayout::setSpacing(qreal spacing)
 {
-    if (qFuzzyCompare(spacing, m_spacing))
-        return;
-    m_spacing = spacing;
-    emit spacingChanged();
-    polish();
+    if (changeProperty(this, m_spacing, spacing, &FlowLayout::spacingChanged))
+        polish();
 }
 
 void FlowLayout::setLineSpacing(qreal lineSpacing)
 {
-    if (qFuzzyCompare(lineSpacing, m_lineSpacing))
-        return;
-    m_lineSpacing = lineSpacing;
-    emit lineSpacingChanged();
-    polish();
+    if (changeProperty(this, m_lineSpacing, lineSpacing, &FlowLayout::lineSpacingChanged))
+        polish();
 }
 
 QSizeF FlowLayout::idealSize(const QQuickItem *item)

@@ -1,4 +1,5 @@
 #include "design/Hatching.h"
+#include "design/PropertyChange.h"
 
 #include "design/ArtworkPaths.h"
 
@@ -14,29 +15,20 @@ Hatching::Hatching(QQuickItem *parent)
 
 void Hatching::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit colorChanged();
-    update();
+    if (changeProperty(this, m_color, color, &Hatching::colorChanged))
+        update();
 }
 
 void Hatching::setSpacing(qreal spacing)
 {
-    if (qFuzzyCompare(spacing, m_spacing))
-        return;
-    m_spacing = spacing;
-    emit spacingChanged();
-    update();
+    if (changeProperty(this, m_spacing, spacing, &Hatching::spacingChanged))
+        update();
 }
 
 void Hatching::setLineWidth(qreal lineWidth)
 {
-    if (qFuzzyCompare(lineWidth, m_lineWidth))
-        return;
-    m_lineWidth = lineWidth;
-    emit lineWidthChanged();
-    update();
+    if (changeProperty(this, m_lineWidth, lineWidth, &Hatching::lineWidthChanged))
+        update();
 }
 
 void Hatching::paint(QPainter *painter)

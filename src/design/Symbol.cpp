@@ -1,5 +1,7 @@
 #include "design/Symbol.h"
 
+#include "design/PropertyChange.h"
+
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -80,20 +82,14 @@ void Symbol::setName(const QString &name)
 
 void Symbol::setPointSize(qreal pointSize)
 {
-    if (qFuzzyCompare(pointSize, m_pointSize))
-        return;
-    m_pointSize = pointSize;
-    emit pointSizeChanged();
-    update();
+    if (changeProperty(this, m_pointSize, pointSize, &Symbol::pointSizeChanged))
+        update();
 }
 
 void Symbol::setWeight(int weight)
 {
-    if (weight == m_weight)
-        return;
-    m_weight = weight;
-    emit weightChanged();
-    restyle();
+    if (changeProperty(this, m_weight, weight, &Symbol::weightChanged))
+        restyle();
 }
 
 void Symbol::setColor(const QColor &color)
