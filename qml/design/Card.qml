@@ -47,8 +47,8 @@ Item {
                                        && GraphicsInfo.api !== GraphicsInfo.Unknown
 
         anchors.fill: parent
-        clip: !masked
-        layer.enabled: masked
+        clip: !body.masked
+        layer.enabled: body.masked
         layer.effect: OpacityMask {
             maskSource: shape
         }
@@ -58,13 +58,15 @@ Item {
         model: card.roundedClip && !body.masked ? 4 : 0
 
         CornerCap {
+            id: cap
+
             required property int index
 
             corner: index
             width: Math.min(card.radius, card.width / 2)
             height: Math.min(card.radius, card.height / 2)
-            x: index === 1 || index === 2 ? card.width - width : 0
-            y: index >= 2 ? card.height - height : 0
+            x: cap.index === 1 || cap.index === 2 ? card.width - cap.width : 0
+            y: cap.index >= 2 ? card.height - cap.height : 0
             color: card.backdrop
         }
     }
