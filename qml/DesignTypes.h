@@ -1,0 +1,129 @@
+#pragma once
+
+// The design system's C++ types under their QML names. The types live in
+// src/design, which knows nothing of this module.
+
+#include "design/Appearance.h"
+#include "design/ArtworkItems.h"
+#include "design/ColorScheme.h"
+#include "design/DesignText.h"
+#include "design/FlowLayout.h"
+#include "design/Hatching.h"
+#include "design/Palette.h"
+#include "design/Spring.h"
+#include "design/Symbol.h"
+#include "design/Typography.h"
+
+#include <QJSEngine>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tidwick::qml {
+
+struct AppearanceForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Appearance)
+    QML_NAMED_ELEMENT(Appearance)
+    QML_SINGLETON
+public:
+    // One appearance for the whole process, shared with the painted items.
+    static tidwick::Appearance *create(QQmlEngine *, QJSEngine *)
+    {
+        auto *appearance = tidwick::Appearance::instance();
+        QJSEngine::setObjectOwnership(appearance, QJSEngine::CppOwnership);
+        return appearance;
+    }
+};
+
+struct ColorSchemeForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::ColorScheme)
+    QML_NAMED_ELEMENT(Color)
+    QML_SINGLETON
+};
+
+struct PaletteForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Palette)
+    QML_NAMED_ELEMENT(PaletteTable)
+    QML_SINGLETON
+};
+
+struct TypographyForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Typography)
+    QML_NAMED_ELEMENT(Fonts)
+    QML_SINGLETON
+};
+
+struct MotionForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Motion)
+    QML_NAMED_ELEMENT(Motion)
+    QML_SINGLETON
+};
+
+struct DesignTextForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::DesignText)
+    QML_NAMED_ELEMENT(Design)
+    QML_SINGLETON
+};
+
+struct SweepGlyphForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::SweepGlyph)
+    QML_NAMED_ELEMENT(SweepGlyph)
+};
+
+struct AppLogoForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppLogo)
+    QML_NAMED_ELEMENT(AppLogo)
+};
+
+struct IdleIllustrationForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::IdleIllustration)
+    QML_NAMED_ELEMENT(IdleIllustration)
+};
+
+struct SpotlessIllustrationForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::SpotlessIllustration)
+    QML_NAMED_ELEMENT(SpotlessIllustration)
+};
+
+struct MenuBarIconForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::MenuBarIcon)
+    QML_NAMED_ELEMENT(MenuBarIcon)
+};
+
+struct CornerCapForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::CornerCap)
+    QML_NAMED_ELEMENT(CornerCap)
+};
+
+struct HatchingForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Hatching)
+    QML_NAMED_ELEMENT(Hatching)
+};
+
+struct FlowLayoutForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::FlowLayout)
+    QML_NAMED_ELEMENT(FlowLayout)
+};
+
+struct SymbolForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Symbol)
+    QML_NAMED_ELEMENT(Symbol)
+};
+
+} // namespace tidwick::qml

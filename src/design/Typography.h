@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+
+namespace tidwick {
+
+// The application's two type families: a sans-serif for text (with its
+// display cut from 20 points up) and a monospaced one for paths and figures.
+enum class FontDesign { standard, monospaced };
+
+inline constexpr qreal displaySizeFrom = 20.0;
+
+// The family used for a design and size.
+QString fontFamily(FontDesign design, qreal points);
+
+// A font `points` tall in layout units (one point is one device-independent
+// pixel), at a weight from 100 to 900 (400 regular, 700 bold).
+QFont designFont(qreal points, int weight, FontDesign design = FontDesign::standard);
+
+// The one place views get fonts from, as the QML singleton `Fonts`:
+// `Fonts.system(17, Font.Bold)`, `Fonts.smallMonospaced`.
+class Typography : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QFont smallMonospaced READ smallMonospaced CONSTANT)
+public:
+    using QObject::QObject;
+
+    // The monospaced font at 11 points, regular weight.
+    static QFont smallMonospaced();
+
+    Q_INVOKABLE QFont system(qreal points, int weight = QFont::Normal) const
+    {
+        return designFont(points, weight);
+    }
+    Q_INVOKABLE QFont monospaced(qreal points, int weight = QFont::Normal) const
+    {
+        return designFont(points, weight, FontDesign::monospaced);
+    }
+};
+
+} // namespace tidwick
