@@ -1,0 +1,23 @@
+#include "support/AllocatedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tidwick::testing {
+
+QString allocateFile(const QString &path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return path;
+    if (bytes > 0)
+        ::posix_fallocate(fd, 0, bytes);
+    ::close(fd);
+    return path;
+}
+
+} // namespace tidwick::testing

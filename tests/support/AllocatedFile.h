@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tidwick::testing {
+
+// A file of `bytes` bytes whose blocks are reserved without writing them,
+// so fixtures can hold files of hundreds of megabytes cheaply. Parent
+// folders are created. Returns the path.
+QString allocateFile(const QString &path, qint64 bytes);
+
+} // namespace tidwick::testing
