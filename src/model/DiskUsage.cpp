@@ -32,6 +32,13 @@ std::optional<qint64> byteCount(const QJsonValue &value)
     return integer;
 }
 
+std::optional<DiskCategory> categoryOf(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return fromRawValue<DiskCategory>(value.toString());
+}
+
 std::optional<std::map<DiskCategory, qint64>> decodeMeasured(const QJsonValue &value)
 {
     if (!value.isArray())
@@ -41,13 +48,11 @@ std::optional<std::map<DiskCategory, qint64>> decodeMeasured(const QJsonValue &v
         return std::nullopt;
     std::map<DiskCategory, qint64> measured;
     for (qsizetype i = 0; i < flat.size(); i += 2) {
-        const QJsonValue name = flat.at(i);
-        const auto category = name.isString() ? fromRawValue<DiskCategory>(name.toString())
-                                              : std::nullopt;
+        const auto category = categoryOf(flat.at(i));
         const auto bytes = byteCount(flat.at(i + 1));
         if (!category || !bytes)
             return std::nullopt;
-        measured[*category] = *bytes;
+        measured.insert_or_assign(*category, *bytes);
     }
     return measured;
 }
@@ -58,8 +63,7 @@ std::optional<std::set<DiskCategory>> decodeSkipped(const QJsonValue &value)
         return std::nullopt;
     std::set<DiskCategory> skipped;
     for (const QJsonValue &name : value.toArray()) {
-        const auto category = name.isString() ? fromRawValue<DiskCategory>(name.toString())
-                                              : std::nullopt;
+        const auto category = categoryOf(name);
         if (!category)
             return std::nullopt;
         skipped.insert(*category);

@@ -3,7 +3,8 @@
 #include "platform/FileInfo.h"
 #include "platform/FileTypes.h"
 #include "scan/DirectoryReader.h"
-#include "scan/ExcludedPaths.h"
+#include "scan/LargeFileWalk.h"
+#include "scan/WorkPool.h"
 
 #include <QFile>
 #include <algorithm>
@@ -15,8 +16,6 @@
 namespace tidwick {
 
 namespace {
-
-constexpr quint64 cancelCheckInterval = 4096;
 
 constexpr std::array<std::string_view, 13> skippedFolderNames{
     "node_modules", "bower_components", "Pods",          "Carthage",     "DerivedData",
@@ -70,11 +69,6 @@ QString lowerExtension(const QString &path)
     return pathExtension(path).toLower();
 }
 
-QDateTime dateOf(const struct timespec &time)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000, Qt::UTC);
-}
-
 LargeFileValues valuesOf(const struct stat &st, std::string_view name)
 {
     LargeFileValues values;
@@ -83,107 +77,9 @@ LargeFileValues valuesOf(const struct stat &st, std::string_view name)
     values.isPackage = values.isDirectory && hasPackageExtension(name);
     values.isSymbolicLink = S_ISLNK(st.st_mode);
     values.allocatedSize = qint64(st.st_blocks) * 512;
-    values.modified = dateOf(st.st_mtim);
+    values.modified = modificationDate(st);
     return values;
 }
-
-// One depth-first walk of a root. Only items that can matter (packages and
-// regular files over the floor) become QStrings; everything else is judged
-// on the listing's bytes.
-class LargeFileWalk
-{
-public:
-    LargeFileWalk(const IgnoreList &ignore, const QStringList &excluded, const LargeFileContext &context)
-        : m_ignore(ignore), m_excluded(excluded), m_context(context)
-    {
-    }
-
-    QList<LargeFile> run(int fd, const QString &root)
-    {
-        m_path = QFile::encodeName(root).toStdString();
-        walk(fd, 0);
-        return std::move(m_results);
-    }
-
-private:
-    void walk(int fd, std::size_t depth)
-    {
-        DirectoryReader reader(fd, m_buffers.at(depth));
-        const std::size_t base = m_path.size();
-        const std::vector<std::string> *excludedHere = m_excluded.namesIn(m_path);
-        DirectoryEntry entry;
-        while (!m_cancelled && reader.next(entry)) {
-            if (isHiddenName(entry.name))
-                continue;
-            if (++m_count % cancelCheckInterval == 0 && m_context.stop.stop_requested()) {
-                m_cancelled = true;
-                break;
-            }
-            if (ExcludedPaths::contains(excludedHere, entry.view()))
-                continue;
-            visit(fd, entry, depth);
-            m_path.resize(base);
-        }
-        ::close(fd);
-    }
-
-    void visit(int fd, const DirectoryEntry &entry, std::size_t depth)
-    {
-        struct stat st;
-        bool statted = false;
-        unsigned char type = entry.type;
-        if (type == DT_UNKNOWN) {
-            if (::fstatat(fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return;  // no values: never reported, never entered
-            statted = true;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-        }
-        if (type == DT_DIR)
-            return visitFolder(fd, entry, depth);
-        if (type != DT_REG)
-            return;  // links, devices, pipes and sockets are never reported
-        if (!statted && ::fstatat(fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return;
-        if (!S_ISREG(st.st_mode) || qint64(st.st_blocks) * 512 <= largeFileFloor)
-            return;
-        LargeFileValues values = valuesOf(st, entry.view());
-        values.isExecutable = ::faccessat(fd, entry.name, X_OK, 0) == 0;
-        collect(entry, values);
-    }
-
-    void visitFolder(int fd, const DirectoryEntry &entry, std::size_t depth)
-    {
-        const std::string_view name = entry.view();
-        if (hasPackageExtension(name)) {
-            LargeFileValues values;
-            values.isDirectory = values.isPackage = true;
-            return collect(entry, values);
-        }
-        if (isSkippedFolderName(name) || hasBundleExtension(name))
-            return;
-        const int child = openFolderAt(fd, entry.name);
-        if (child < 0)
-            return;
-        appendPathComponent(m_path, name);
-        walk(child, depth + 1);
-    }
-
-    void collect(const DirectoryEntry &entry, const LargeFileValues &values)
-    {
-        appendPathComponent(m_path, entry.view());
-        collectLargeFileCandidate(QFile::decodeName(QByteArray::fromRawData(m_path.data(), qsizetype(m_path.size()))),
-                                  values, m_ignore, m_results, m_context);
-    }
-
-    const IgnoreList &m_ignore;
-    const ExcludedPaths m_excluded;
-    const LargeFileContext &m_context;
-    ReadBuffers m_buffers;
-    std::string m_path;
-    quint64 m_count = 0;
-    bool m_cancelled = false;
-    QList<LargeFile> m_results;
-};
 
 } // namespace
 
@@ -244,10 +140,7 @@ QList<LargeFile> findLargeFiles(const Environment &env, const QString &root, con
         collectLargeFileCandidate(root, values, ignore, results, context);
         return results;
     }
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    return LargeFileWalk(ignore, ignore.paths(), context).run(fd, standardizedPath(root));
+    return walkLargeFiles(standardizedPath(root), ignore, context, WorkPool::shared());
 }
 
 void collectLargeFileCandidate(const QString &path, const std::optional<LargeFileValues> &values,

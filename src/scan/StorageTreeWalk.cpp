@@ -3,296 +3,224 @@
 #include "platform/FileInfo.h"
 #include "scan/DirectoryReader.h"
 #include "scan/ExcludedPaths.h"
+#include "scan/ParallelWalk.h"
 #include "scan/StorageFolding.h"
-#include "scan/WorkPool.h"
 
 #include <QFile>
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
+#include <vector>
 
 namespace tidwick {
 
 namespace {
 
-// One folder's task. A folder lists its children, hands each subfolder to
-// the pool as a task of its own and is finished (folded, handed to its
-// parent) by whichever of its tasks completes last; nothing waits. Inside a
-// package only the total of its regular files counts.
+// One child of a listed folder. Only the children a folder shows become
+// StorageNodes, when the folder is folded; the rest stay these few bytes.
 struct Child {
     enum class Kind : unsigned char { file, folder, bundle, gone };
     std::uint32_t nameOffset = 0;
     std::uint32_t nameLength = 0;
     Kind kind = Kind::file;
     qint64 bytes = 0;
-    QList<StorageNode> children;
+    QList<StorageNode> children;  // a folder's folded children
 };
 
-struct Scan;
-
-struct Job {
-    Scan *scan = nullptr;
-    Job *parent = nullptr;
-    std::uint32_t slot = 0;  // this folder's place among its parent's children
-    bool measureOnly = false;
-    std::string path;
-    std::size_t nameStart = 0;  // where the last component begins in `path`
-    int fd = -1;
-    std::optional<dev_t> device;
-    bool gone = false;  // a mount point: it and everything below count nowhere
-    std::atomic<int> fdUsers{0};
-    std::atomic<int> pending{0};
-    std::atomic<qint64> measured{0};
-    std::vector<Child> children;
-    std::string names;
-};
-
-struct Scan {
-    WorkPool *pool = nullptr;
-    std::stop_token stop;
+struct StorageWalk {
     ExcludedPaths excluded;
     QString rootName;
     StorageNode result;
-    std::atomic<bool> done{false};
 };
 
-char *readBuffer()
+QString decodedPath(std::string_view path)
 {
-    thread_local std::unique_ptr<char[]> buffer(new char[DirectoryReader::bufferSize]);
-    return buffer.get();
+    return QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
 }
 
-void releaseFd(Job &job)
+// A package: only the regular files inside count, as when measuring an item.
+class PackageTask final : public FolderTask
 {
-    if (job.fdUsers.fetch_sub(1) == 1 && job.fd >= 0)
-        ::close(job.fd);
-}
-
-void openFolder(Job &job)
-{
-    if (!job.parent) {
-        // The root is chosen by us, not met in a listing, so a link to it is followed.
-        job.fd = ::open(job.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else {
-        job.fd = openFolderAt(job.parent->fd, job.path.c_str() + job.nameStart);
-        releaseFd(*job.parent);
+public:
+    PackageTask(FolderTask &parent, std::string_view name, Child &slot)
+        : FolderTask(parent, name), m_slot(&slot)
+    {
     }
-    if (job.fd < 0)
-        return;
-    struct statx stx {};
-    if (::statx(job.fd, "", AT_EMPTY_PATH, STATX_TYPE, &stx) != 0)
-        return;
-    job.device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
-    // Package contents are measured whole, mounts and all, like any package.
-    if (job.parent && !job.parent->measureOnly) {
-        const bool mountRoot = (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-                               && (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-        job.gone = mountRoot || (job.parent->device && job.device != job.parent->device);
-    }
-}
+    PackageTask(PackageTask &outer, std::string_view name) : FolderTask(outer, name), m_outer(&outer) {}
 
-void addChild(Job &job, const DirectoryEntry &entry, Child::Kind kind, qint64 bytes)
-{
-    Child child;
-    child.nameOffset = std::uint32_t(job.names.size());
-    child.nameLength = std::uint32_t(entry.length);
-    child.kind = kind;
-    child.bytes = bytes;
-    job.names.append(entry.name, entry.length);
-    job.children.push_back(std::move(child));
-}
-
-Child::Kind folderKind(const DirectoryEntry &entry)
-{
-    return hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
-}
-
-void listTree(Job &job)
-{
-    DirectoryReader reader(job.fd, readBuffer());
-    const std::vector<std::string> *excludedHere = job.scan->excluded.namesIn(job.path);
-    DirectoryEntry entry;
-    while (reader.next(entry)) {
-        if (job.scan->stop.stop_requested())
-            break;
-        if (entry.type == DT_LNK || ExcludedPaths::contains(excludedHere, entry.view()))
-            continue;
-        if (entry.type == DT_DIR) {
-            addChild(job, entry, folderKind(entry), 0);
-            continue;
+private:
+    std::uint32_t list() override
+    {
+        if (m_slot && isMountPoint()) {
+            m_slot->kind = Child::Kind::gone;
+            return 0;
         }
-        struct stat st;
-        if (::fstatat(job.fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            addChild(job, entry, Child::Kind::file, 0);
-        else if (S_ISDIR(st.st_mode))
-            addChild(job, entry, folderKind(entry), 0);
-        else if (!S_ISLNK(st.st_mode))
-            addChild(job, entry, Child::Kind::file, qint64(st.st_blocks) * 512);
-    }
-}
-
-// Inside a package: what measuring an item counts, the regular files.
-void listMeasured(Job &job)
-{
-    DirectoryReader reader(job.fd, readBuffer());
-    qint64 total = 0;
-    DirectoryEntry entry;
-    while (reader.next(entry)) {
-        if (job.scan->stop.stop_requested())
-            break;
-        if (entry.type == DT_DIR) {
-            addChild(job, entry, Child::Kind::folder, 0);
-            continue;
-        }
-        if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
-            continue;
-        struct stat st;
-        if (::fstatat(job.fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode))
-            total += qint64(st.st_blocks) * 512;
-        else if (S_ISDIR(st.st_mode))
-            addChild(job, entry, Child::Kind::folder, 0);
-    }
-    job.measured.fetch_add(total);
-}
-
-void runJob(void *argument);
-
-Job *subfolderJob(Job &parent, std::uint32_t slot)
-{
-    const Child &child = parent.children[slot];
-    auto *job = new Job;
-    job->scan = parent.scan;
-    job->parent = &parent;
-    job->slot = slot;
-    job->measureOnly = parent.measureOnly || child.kind == Child::Kind::bundle;
-    job->path = parent.path;
-    appendPathComponent(job->path, std::string_view(parent.names).substr(child.nameOffset, child.nameLength));
-    job->nameStart = job->path.size() - child.nameLength;
-    return job;
-}
-
-QString childPath(const QString &folder, const Job &job, const Child &child)
-{
-    const QString name = QFile::decodeName(
-        QByteArray::fromRawData(job.names.data() + child.nameOffset, qsizetype(child.nameLength)));
-    return folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
-}
-
-// Folds a finished folder: only the children it shows become nodes.
-QList<StorageNode> foldJob(Job &job, qint64 &total)
-{
-    const Folding folding = foldSizes(job.children.size(), [&](std::size_t i) {
-        const Child &child = job.children[i];
-        return child.kind == Child::Kind::gone ? std::nullopt : std::optional<qint64>(child.bytes);
-    });
-    total = folding.total;
-    QList<StorageNode> nodes;
-    if (folding.retained.empty())
-        return nodes;
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(job.path));
-    for (std::size_t i : folding.retained) {
-        Child &child = job.children[i];
-        const auto kind = child.kind == Child::Kind::folder ? StorageNode::Kind::folder : StorageNode::Kind::file;
-        nodes.append(storageNodeForChild(childPath(folder, job, child), kind, child.kind == Child::Kind::bundle,
-                                         child.bytes, std::move(child.children)));
-    }
-    appendRest(nodes, folding.rest);
-    return nodes;
-}
-
-// Hands a finished folder to its parent; returns the parent.
-Job *deliver(Job *job)
-{
-    Job *parent = job->parent;
-    if (job->measureOnly && parent && parent->measureOnly) {
-        parent->measured.fetch_add(job->measured.load());
-    } else if (job->measureOnly) {
-        Child &slot = parent->children[job->slot];
-        slot.bytes = job->measured.load();
-        if (job->gone)
-            slot.kind = Child::Kind::gone;
-    } else {
+        DirectoryReader reader(fd(), threadReadBuffer());
         qint64 total = 0;
-        QList<StorageNode> nodes = foldJob(*job, total);
-        if (parent) {
-            Child &slot = parent->children[job->slot];
-            slot.bytes = total;
-            slot.children = std::move(nodes);
-            if (job->gone)
-                slot.kind = Child::Kind::gone;
-        } else {
-            Scan &scan = *job->scan;
-            scan.result.name = scan.rootName;
-            scan.result.url = QFile::decodeName(QByteArray::fromStdString(job->path));
-            scan.result.kind = StorageNode::Kind::folder;
-            scan.result.bytes = total;
-            scan.result.children = std::move(nodes);
+        DirectoryEntry entry;
+        while (reader.next(entry) && !stopRequested()) {
+            if (entry.type == DT_DIR) {
+                addSubfolder(entry);
+                continue;
+            }
+            if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
+                continue;
+            struct stat st;
+            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISREG(st.st_mode))
+                total += qint64(st.st_blocks) * 512;
+            else if (S_ISDIR(st.st_mode))
+                addSubfolder(entry);
         }
+        m_measured.fetch_add(total);
+        return std::uint32_t(m_subfolders.size());
     }
-    delete job;
-    return parent;
-}
 
-// Counts one finished piece of a folder (its own listing or a subfolder);
-// the last piece finishes the folder and passes the count on upwards.
-void completeOne(Job *job)
+    void addSubfolder(const DirectoryEntry &entry)
+    {
+        m_subfolders.push_back(std::uint32_t(m_names.size()));
+        m_names.append(entry.name, entry.length + 1);  // with its terminator
+    }
+
+    FolderTask *subfolder(std::uint32_t index) override
+    {
+        return new PackageTask(*this, m_names.c_str() + m_subfolders[index]);
+    }
+
+    void finish() override
+    {
+        if (m_outer)
+            m_outer->m_measured.fetch_add(m_measured.load());
+        else
+            m_slot->bytes = m_measured.load();
+    }
+
+    Child *m_slot = nullptr;         // the package itself reports here
+    PackageTask *m_outer = nullptr;  // a folder inside it reports to its parent
+    std::atomic<qint64> m_measured{0};
+    std::vector<std::uint32_t> m_subfolders;
+    std::string m_names;
+};
+
+class TreeTask final : public FolderTask
 {
-    while (job && job->pending.fetch_sub(1) == 1) {
-        Scan *scan = job->scan;
-        job = deliver(job);
-        if (!job) {
-            WorkPool *pool = scan->pool;
-            scan->done.store(true);
-            pool->wakeHelpers();  // the scan may be gone from here on
+public:
+    TreeTask(StorageWalk &walk, ParallelWalk &parallel, std::string root)
+        : FolderTask(parallel, std::move(root)), m_walk(walk)
+    {
+    }
+    TreeTask(TreeTask &parent, std::string_view name, Child &slot)
+        : FolderTask(parent, name), m_walk(parent.m_walk), m_slot(&slot)
+    {
+    }
+
+private:
+    std::uint32_t list() override
+    {
+        if (isMountPoint()) {
+            m_slot->kind = Child::Kind::gone;
+            return 0;
         }
+        DirectoryReader reader(fd(), threadReadBuffer());
+        const std::vector<std::string> *excludedHere = m_walk.excluded.namesIn(path());
+        DirectoryEntry entry;
+        while (reader.next(entry) && !stopRequested()) {
+            if (entry.type == DT_LNK || ExcludedPaths::contains(excludedHere, entry.view()))
+                continue;
+            if (entry.type == DT_DIR) {
+                addChild(entry, folderKind(entry), 0);
+                continue;
+            }
+            struct stat st;
+            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                addChild(entry, Child::Kind::file, 0);  // unreadable: a file of 0 bytes
+            else if (S_ISDIR(st.st_mode))
+                addChild(entry, folderKind(entry), 0);
+            else if (!S_ISLNK(st.st_mode))
+                addChild(entry, Child::Kind::file, qint64(st.st_blocks) * 512);
+        }
+        return std::uint32_t(m_subfolders.size());
     }
-}
 
-void runJob(void *argument)
-{
-    Job &job = *static_cast<Job *>(argument);
-    if (job.scan->stop.stop_requested()) {
-        if (job.parent)
-            releaseFd(*job.parent);
-    } else {
-        openFolder(job);
+    static Child::Kind folderKind(const DirectoryEntry &entry)
+    {
+        return hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
     }
-    if (job.fd >= 0 && !job.gone)
-        job.measureOnly ? listMeasured(job) : listTree(job);
 
-    std::vector<std::uint32_t> subfolders;
-    for (std::uint32_t i = 0; i < job.children.size(); ++i)
-        if (job.children[i].kind != Child::Kind::file)
-            subfolders.push_back(i);
-    job.pending.store(int(subfolders.size()) + 1);
-    job.fdUsers.store(int(subfolders.size()) + 1);
-    for (std::uint32_t slot : subfolders)
-        job.scan->pool->push({runJob, subfolderJob(job, slot)});
-    releaseFd(job);
-    completeOne(&job);
-}
+    void addChild(const DirectoryEntry &entry, Child::Kind kind, qint64 bytes)
+    {
+        if (kind != Child::Kind::file)
+            m_subfolders.push_back(std::uint32_t(m_children.size()));
+        Child child;
+        child.nameOffset = std::uint32_t(m_names.size());
+        child.nameLength = std::uint32_t(entry.length);
+        child.kind = kind;
+        child.bytes = bytes;
+        m_names.append(entry.name, entry.length);
+        m_children.push_back(std::move(child));
+    }
+
+    std::string_view childName(const Child &child) const
+    {
+        return std::string_view(m_names).substr(child.nameOffset, child.nameLength);
+    }
+
+    FolderTask *subfolder(std::uint32_t index) override
+    {
+        Child &child = m_children[m_subfolders[index]];
+        if (child.kind == Child::Kind::bundle)
+            return new PackageTask(*this, childName(child), child);
+        return new TreeTask(*this, childName(child), child);
+    }
+
+    // Only the children the folder shows become nodes.
+    void finish() override
+    {
+        const Folding folding = foldSizes(m_children.size(), [&](std::size_t i) {
+            const Child &child = m_children[i];
+            return child.kind == Child::Kind::gone ? std::nullopt : std::optional<qint64>(child.bytes);
+        });
+        QList<StorageNode> nodes;
+        const QString folder = decodedPath(path());
+        for (std::size_t i : folding.retained) {
+            Child &child = m_children[i];
+            const QString name = decodedPath(childName(child));
+            nodes.append(storageNodeForChild(
+                folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name,
+                child.kind == Child::Kind::folder ? StorageNode::Kind::folder : StorageNode::Kind::file,
+                child.kind == Child::Kind::bundle, child.bytes, std::move(child.children)));
+        }
+        appendRest(nodes, folding.rest);
+        if (m_slot) {
+            m_slot->bytes = folding.total;
+            m_slot->children = std::move(nodes);
+            return;
+        }
+        m_walk.result.name = m_walk.rootName;
+        m_walk.result.url = folder;
+        m_walk.result.kind = StorageNode::Kind::folder;
+        m_walk.result.bytes = folding.total;
+        m_walk.result.children = std::move(nodes);
+    }
+
+    StorageWalk &m_walk;
+    Child *m_slot = nullptr;  // where this folder reports in its parent; none for the root
+    std::vector<Child> m_children;
+    std::vector<std::uint32_t> m_subfolders;
+    std::string m_names;
+};
 
 } // namespace
 
 StorageNode walkStorageTree(const QString &root, const QStringList &excluded, std::stop_token stop,
                             WorkPool &pool)
 {
-    Scan scan;
-    scan.pool = &pool;
-    scan.stop = std::move(stop);
-    scan.excluded = ExcludedPaths(excluded);
-    scan.rootName = fileName(root);
-
-    auto *job = new Job;
-    job->scan = &scan;
-    job->path = QFile::encodeName(root).toStdString();
-    pool.push({runJob, job});
-    pool.helpUntil([&] { return scan.done.load(); });
-    return std::move(scan.result);
+    StorageWalk walk;
+    walk.excluded = ExcludedPaths(excluded);
+    walk.rootName = fileName(root);
+    ParallelWalk parallel(pool, std::move(stop));
+    parallel.run(new TreeTask(walk, parallel, QFile::encodeName(root).toStdString()));
+    return std::move(walk.result);
 }
 
 } // namespace tidwick

@@ -1,12 +1,15 @@
+#include "platform/FileInfo.h"
 #include "scan/LargeFiles.h"
-#include "support/AllocatedFile.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 using namespace tidwick;
 using tidwick::testing::allocateFile;
+using tidwick::testing::listingOrder;
 using tidwick::testing::FixtureHome;
 
 Q_DECLARE_METATYPE(tidwick::FileKind)
@@ -298,6 +301,34 @@ private slots:
         }
         QCOMPARE(std::find_if(found.begin(), found.end(), [&](const LargeFile &f) { return f.url == movie; })->kind,
                  FileKind::video);
+    }
+
+    void findingsInWalkOrder()
+    {
+        FixtureHome fx;
+        const QString root = fx.homePath(QStringLiteral("Documents"));
+        for (const char *path : {"a.iso", "one/b.iso", "one/deep/c.iso", "one/d.iso", "two/e.iso", "f.iso",
+                                 "three/g.iso", "three/h.iso"})
+            allocateFile(root + QLatin1Char('/') + QLatin1String(path), 100'000'000);
+
+        // Depth first, each folder in the order it lists its entries.
+        std::function<void(const QString &, QStringList &)> walk = [&](const QString &folder, QStringList &out) {
+            for (const QString &name : listingOrder(folder)) {
+                const QString path = folder + QLatin1Char('/') + name;
+                if (isDirectory(path))
+                    walk(path, out);
+                else
+                    out.append(path);
+            }
+        };
+        QStringList expected;
+        walk(root, expected);
+        QCOMPARE(expected.size(), 8);
+
+        QStringList found;
+        for (const LargeFile &file : findLargeFiles(fx.environment(), root, {}))
+            found.append(file.url);
+        QCOMPARE(found, expected);
     }
 
     void ignoredRootsYieldNothing()

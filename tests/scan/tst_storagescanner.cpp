@@ -2,20 +2,21 @@
 #include "platform/FileInfo.h"
 #include "scan/Measure.h"
 #include "scan/StorageScanner.h"
-#include "support/AllocatedFile.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
-#include <dirent.h>
+#include <thread>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 using namespace tidwick;
 using tidwick::testing::allocateFile;
+using tidwick::testing::listingOrder;
 using tidwick::testing::FixtureHome;
 
 Q_DECLARE_METATYPE(std::optional<tidwick::StorageValues>)
@@ -47,19 +48,6 @@ QStringList names(const StorageNode &node)
     for (const StorageNode &child : node.children)
         result.append(child.name);
     return result;
-}
-
-// Entry names in the order the folder lists them.
-QStringList listingOrder(const QString &folder)
-{
-    QStringList order;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    while (const dirent *entry = dir ? ::readdir(dir) : nullptr)
-        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-            order.append(QFile::decodeName(entry->d_name));
-    if (dir)
-        ::closedir(dir);
-    return order;
 }
 
 // The storage tree the obvious way: one folder after another, lstat per
@@ -285,6 +273,30 @@ private slots:
         QCOMPARE(without, referenceScan(users, excluded));
         QCOMPARE(without.bytes, tree.bytes - measureFolder(fx.homePath(QStringLiteral("dir0")), false).bytes
                                     - measureFolder(fx.homePath(QStringLiteral("dir1/dir0")), false).bytes);
+    }
+
+    void concurrentScansAgree()
+    {
+        FixtureHome fx;
+        QRandomGenerator random(99);
+        for (int i = 0; i < 4; ++i)
+            growTree(fx, fx.makeFolder(fx.homePath(QStringLiteral("root%1").arg(i))), 2, random);
+        QList<StorageNode> alone;
+        for (int i = 0; i < 4; ++i)
+            alone.append(scanStorageTree(fx.homePath(QStringLiteral("root%1").arg(i)), {}));
+
+        // As the storage map does: one scan per root, all at once, from threads
+        // outside the pool.
+        QList<StorageNode> together(4);
+        std::vector<std::thread> threads;
+        for (int round = 0; round < 5; ++round) {
+            for (int i = 0; i < 4; ++i)
+                threads.emplace_back([&, i] { together[i] = scanStorageTree(fx.homePath(QStringLiteral("root%1").arg(i)), {}); });
+            for (std::thread &thread : threads)
+                thread.join();
+            threads.clear();
+            QCOMPARE(together, alone);
+        }
     }
 
     void linksPackagesAndHiddenFolders()

@@ -1,8 +1,9 @@
-#include "support/AllocatedFile.h"
+#include "support/DiskFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,18 @@ QString allocateFile(const QString &path, qint64 bytes)
         ::posix_fallocate(fd, 0, bytes);
     ::close(fd);
     return path;
+}
+
+QStringList listingOrder(const QString &folder)
+{
+    QStringList order;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    while (const dirent *entry = dir ? ::readdir(dir) : nullptr)
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            order.append(QFile::decodeName(entry->d_name));
+    if (dir)
+        ::closedir(dir);
+    return order;
 }
 
 } // namespace tidwick::testing
