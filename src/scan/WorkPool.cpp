@@ -14,8 +14,10 @@ thread_local std::size_t t_queue = 0;
 
 WorkPool &WorkPool::shared()
 {
-    static WorkPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
-    return pool;
+    // Never destroyed: a scan still running while the process exits must
+    // not find its pool gone.
+    static WorkPool *pool = new WorkPool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    return *pool;
 }
 
 WorkPool::WorkPool(unsigned workers)
