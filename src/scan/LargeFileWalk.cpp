@@ -75,10 +75,7 @@ private:
             return;
         if (!S_ISREG(st.st_mode) || qint64(st.st_blocks) * 512 <= largeFileFloor)
             return;
-        LargeFileValues values;
-        values.isRegularFile = true;
-        values.allocatedSize = qint64(st.st_blocks) * 512;
-        values.modified = modificationDate(st);
+        LargeFileValues values = largeFileValues(st, entry.view());
         values.isExecutable = ::faccessat(fd(), entry.name, X_OK, 0) == 0;
         collect(entry, values);
     }

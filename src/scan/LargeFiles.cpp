@@ -69,7 +69,9 @@ QString lowerExtension(const QString &path)
     return pathExtension(path).toLower();
 }
 
-LargeFileValues valuesOf(const struct stat &st, std::string_view name)
+} // namespace
+
+LargeFileValues largeFileValues(const struct stat &st, std::string_view name)
 {
     LargeFileValues values;
     values.isRegularFile = S_ISREG(st.st_mode);
@@ -80,8 +82,6 @@ LargeFileValues valuesOf(const struct stat &st, std::string_view name)
     values.modified = modificationDate(st);
     return values;
 }
-
-} // namespace
 
 bool isSkippedFolderName(std::string_view name)
 {
@@ -102,7 +102,7 @@ std::optional<LargeFileValues> readLargeFileValues(const QString &path)
     const auto st = lstatPath(path);
     if (!st)
         return std::nullopt;
-    LargeFileValues values = valuesOf(*st, QFile::encodeName(fileName(path)).toStdString());
+    LargeFileValues values = largeFileValues(*st, QFile::encodeName(fileName(path)).toStdString());
     values.isExecutable = values.isRegularFile && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
     return values;
 }
