@@ -1,6 +1,7 @@
 #include "platform/FileInfo.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ constexpr std::array packageExtensions{
     "pages",      "numbers",   "key",      "prefpane",  "qlgenerator", "mdimporter",
     "saver",      "wdgt",      "component", "vst",      "vst3",      "mpkg",
     "pkg",        "lproj",     "docset",   "scptd",     "xpc",       "dext",
+    "imovielibrary", "fcpxbundle", "pvm",   "vmwarevm",  "utm",       "sparsebundle",
 };
 
 } // namespace
@@ -67,6 +69,23 @@ bool hasPackageExtension(const QString &name)
     for (const char *candidate : packageExtensions)
         if (ext == QLatin1String(candidate))
             return true;
+    return false;
+}
+
+bool hasPackageExtension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return false;
+    const std::string_view ext = name.substr(dot + 1);
+    for (const char *candidate : packageExtensions) {
+        const std::string_view known(candidate);
+        if (known.size() == ext.size()
+            && std::equal(ext.begin(), ext.end(), known.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+               }))
+            return true;
+    }
     return false;
 }
 

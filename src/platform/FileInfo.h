@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace tidwick {
@@ -18,6 +19,9 @@ bool isExecutableFile(const QString &path);  // regular (links followed) and exe
 // A folder that the Finder shows as one document (".app", ".xcarchive"...).
 bool isPackage(const QString &path);
 bool hasPackageExtension(const QString &name);
+// The same test on a file name as the file system spells it, for walks
+// that must not allocate per entry.
+bool hasPackageExtension(std::string_view name);
 
 QDateTime modificationDate(const struct stat &st);
 qint64 allocatedBytes(const struct stat &st);

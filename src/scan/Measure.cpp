@@ -1,6 +1,7 @@
 #include "scan/Measure.h"
 
 #include "platform/FileInfo.h"
+#include "scan/DirectoryReader.h"
 
 #include <QFile>
 #include <dirent.h>
@@ -19,6 +20,7 @@ struct FolderWalk {
 
     const bool trackDates;
     const std::stop_token &stop;
+    ReadBuffers buffers;
     qint64 total = 0;
     struct timespec newest {};
     bool hasNewest = false;
@@ -40,52 +42,42 @@ struct FolderWalk {
 
     // Walks one open folder depth first, in the order the folder lists its
     // entries. Takes ownership of `fd`.
-    void walk(int fd)
+    void walk(int fd, std::size_t depth)
     {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        const int dirFd = ::dirfd(dir);
-        while (!cancelled) {
-            const struct dirent *entry = ::readdir(dir);
-            if (!entry)
-                break;
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
+        DirectoryReader reader(fd, buffers.at(depth));
+        DirectoryEntry entry;
+        while (!cancelled && reader.next(entry)) {
             if (++count % cancelCheckInterval == 0 && stop.stop_requested()) {
                 cancelled = true;
                 break;
             }
-            visit(dirFd, name, entry->d_type);
+            visit(fd, entry, depth);
         }
-        ::closedir(dir);
+        ::close(fd);
     }
 
-    void descend(int dirFd, const char *name)
+    void descend(int dirFd, const char *name, std::size_t depth)
     {
-        const int child = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int child = openFolderAt(dirFd, name);
         if (child >= 0)
-            walk(child);
+            walk(child, depth + 1);
     }
 
-    void visit(int dirFd, const char *name, unsigned char type)
+    void visit(int dirFd, const DirectoryEntry &entry, std::size_t depth)
     {
         // The listing's type spares a stat for folders and for entries that
         // can never be regular files.
-        if (type == DT_DIR)
-            return descend(dirFd, name);
-        if (type != DT_REG && type != DT_UNKNOWN)
+        if (entry.type == DT_DIR)
+            return descend(dirFd, entry.name, depth);
+        if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
             return;
         struct stat st;
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
         if (S_ISREG(st.st_mode))
             addFile(st);
         else if (S_ISDIR(st.st_mode))
-            descend(dirFd, name);
+            descend(dirFd, entry.name, depth);
     }
 
     std::optional<QDateTime> newestDate() const
@@ -107,7 +99,7 @@ Measurement measureFolder(const QString &path, bool trackDates, std::stop_token 
     if (fd < 0)
         return {};
     FolderWalk walk(trackDates, stop);
-    walk.walk(fd);
+    walk.walk(fd, 0);
     return {walk.total, walk.newestDate()};
 }
 

@@ -1,0 +1,207 @@
+// Compares Tidwick's walks with the tools people use, on one warm tree:
+//   tidwick-bench [--rounds N] DIR
+// Every measurement runs as its own process (du, gdu, and this program in
+// worker mode), timed from start to exit, with its peak resident memory
+// from wait4. After one warm-up pass, the rounds run the five measurements
+// in turn (the starting one rotates) and the medians are reported.
+#include "platform/Environment.h"
+#include "scan/LargeFiles.h"
+#include "scan/Measure.h"
+#include "scan/StorageScanner.h"
+
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double wallMs = 0;
+    double peakMb = 0;
+    std::string output;
+};
+
+struct Contender {
+    std::string label;
+    std::vector<std::string> argv;
+    std::vector<Run> runs;
+};
+
+std::string findExecutable(const char *name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+Run runOnce(const std::vector<std::string> &argv)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> args;
+    for (const std::string &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+
+    Run run;
+    const auto started = Clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        if (run.output.size() < 4096)
+            run.output.append(buffer, std::size_t(n));
+    ::close(pipeFds[0]);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    run.peakMb = double(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "warning: %s exited with status %d\n", argv[0].c_str(), status);
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double medianWall(const Contender &c)
+{
+    std::vector<double> values;
+    for (const Run &run : c.runs)
+        values.push_back(run.wallMs);
+    return median(values);
+}
+
+double medianPeak(const Contender &c)
+{
+    std::vector<double> values;
+    for (const Run &run : c.runs)
+        values.push_back(run.peakMb);
+    return median(values);
+}
+
+std::string firstLine(const std::string &text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+int worker(const std::string &kind, const QString &dir)
+{
+    const auto started = Clock::now();
+    std::string result;
+    if (kind == "measure") {
+        result = "bytes " + std::to_string(tidwick::measureFolder(dir, false).bytes);
+    } else if (kind == "storage") {
+        result = "bytes " + std::to_string(tidwick::scanStorageTree(dir, {}).bytes);
+    } else if (kind == "large") {
+        const auto env = tidwick::Environment::fromProcess();
+        result = "found " + std::to_string(tidwick::findLargeFiles(env, dir, {}).size());
+    } else {
+        return 2;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    std::printf("%s, %.1f ms inside\n", result.c_str(), ms);
+    return 0;
+}
+
+int compare(const std::string &dir, int rounds)
+{
+    const std::string du = findExecutable("du");
+    const std::string gdu = findExecutable("gdu");
+    if (du.empty() || gdu.empty()) {
+        std::fprintf(stderr, "du and gdu are needed (TIDWICK_BENCH_DEPS=1 scripts/setup-deps.sh)\n");
+        return 1;
+    }
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return 1;
+    const std::string me(self, std::size_t(length));
+
+    std::vector<Contender> contenders{
+        {"du -s", {du, "-s", dir}, {}},
+        {"measureFolder", {me, "--worker", "measure", dir}, {}},
+        {"gdu -n -p", {gdu, "-n", "-p", dir}, {}},
+        {"scanStorageTree", {me, "--worker", "storage", dir}, {}},
+        {"findLargeFiles", {me, "--worker", "large", dir}, {}},
+    };
+    for (const Contender &c : contenders)  // warm the caches; not counted
+        runOnce(c.argv);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            Contender &c = contenders[(i + std::size_t(round)) % contenders.size()];
+            c.runs.push_back(runOnce(c.argv));
+        }
+
+    std::printf("\nTree %s, %u hardware threads, %d rounds; medians of whole-process wall time and peak RSS\n\n",
+                dir.c_str(), std::thread::hardware_concurrency(), rounds);
+    std::printf("%-16s %10s %10s   %s\n", "", "wall ms", "peak MB", "output of the last round");
+    for (const Contender &c : contenders)
+        std::printf("%-16s %10.1f %10.1f   %s\n", c.label.c_str(), medianWall(c), medianPeak(c),
+                    firstLine(c.runs.back().output).c_str());
+
+    auto ratio = [&](std::size_t ours, std::size_t theirs, double (*of)(const Contender &)) {
+        return of(contenders[ours]) / of(contenders[theirs]);
+    };
+    std::printf("\nmeasureFolder / du -s          wall %.2fx (target <= 1.00)   memory %.2fx\n",
+                ratio(1, 0, medianWall), ratio(1, 0, medianPeak));
+    std::printf("scanStorageTree / gdu -n -p    wall %.2fx (target <= 0.50)   memory %.2fx (target <= 0.25)\n",
+                ratio(3, 2, medianWall), ratio(3, 2, medianPeak));
+    std::printf("findLargeFiles / measureFolder wall %.2fx (target <= 1.00)\n", ratio(4, 1, medianWall));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--worker")
+        return worker(args[1], QFile::decodeName(args[2].c_str()));
+    int rounds = 7;
+    if (args.size() == 3 && args[0] == "--rounds") {
+        rounds = std::max(1, std::atoi(args[1].c_str()));
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: tidwick-bench [--rounds N] DIR\n");
+        return 2;
+    }
+    return compare(args[0], rounds);
+}

@@ -1,0 +1,134 @@
+// Writes the benchmark tree, the same on every run:
+//   tidwick-bench-tree DIR
+// 20,000 folders with 8 subfolders each (breadth first), 10 files per
+// folder with sizes from 0 B to 1 MiB (log-uniform, so most are small),
+// 2,000 hard links and 1,000 symbolic links (half to folders). Only the
+// first 16 KiB of a file hold data; the rest is a hole, which keeps the
+// tree to about a gigabyte of disk while every file has its own size.
+// A finished tree is marked and left alone on the next run.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int folderCount = 20'000;
+constexpr int fanOut = 8;
+constexpr int filesPerFolder = 10;
+constexpr int hardLinks = 2'000;
+constexpr int symbolicLinks = 1'000;
+constexpr std::uint64_t maxFileBytes = 1 << 20;
+constexpr std::uint64_t writtenBytes = 16 << 10;
+const char *const marker = ".tidwick-bench-tree-v1";
+
+// splitmix64: the same numbers everywhere, unlike the standard distributions.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    double unit() { return double(next() >> 11) / double(1ULL << 53); }
+    int below(int n) { return int(next() % std::uint64_t(n)); }
+};
+
+// Folder i holds folders 8i+1 ... 8i+8; its path follows from that.
+std::string folderPath(const std::string &root, int index)
+{
+    std::vector<int> chain;
+    for (int i = index; i > 0; i = (i - 1) / fanOut)
+        chain.push_back(i);
+    std::string path = root;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        path += "/d" + std::to_string((*it - 1) % fanOut);
+    return path;
+}
+
+std::string filePath(const std::string &root, int folder, int file)
+{
+    return folderPath(root, folder) + "/f" + std::to_string(file) + ".dat";
+}
+
+bool writeFile(const std::string &path, std::uint64_t size, const std::vector<char> &data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const std::uint64_t written = size < writtenBytes ? size : writtenBytes;
+    bool ok = ::write(fd, data.data(), written) == ssize_t(written) && ::ftruncate(fd, off_t(size)) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool fail(const std::string &what)
+{
+    std::fprintf(stderr, "tidwick-bench-tree: %s: %s\n", what.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool build(const std::string &root)
+{
+    Random random{20260615};
+    const std::vector<char> data(writtenBytes, 'x');
+    if (::mkdir(root.c_str(), 0755) != 0 && errno != EEXIST)
+        return fail(root);
+    for (int folder = 0; folder < folderCount; ++folder) {
+        const std::string path = folderPath(root, folder);
+        if (folder > 0 && ::mkdir(path.c_str(), 0755) != 0)
+            return fail(path);
+        for (int file = 0; file < filesPerFolder; ++file) {
+            const auto size = std::uint64_t(std::pow(double(maxFileBytes + 1), random.unit())) - 1;
+            if (!writeFile(filePath(root, folder, file), size, data))
+                return fail(filePath(root, folder, file));
+        }
+    }
+    for (int i = 0; i < hardLinks; ++i) {
+        const std::string target = filePath(root, random.below(folderCount), random.below(filesPerFolder));
+        const std::string link = folderPath(root, random.below(folderCount)) + "/hard" + std::to_string(i);
+        if (::link(target.c_str(), link.c_str()) != 0)
+            return fail(link);
+    }
+    for (int i = 0; i < symbolicLinks; ++i) {
+        const int folder = random.below(folderCount);
+        const std::string target = i % 2 ? folderPath(root, folder)
+                                         : filePath(root, folder, random.below(filesPerFolder));
+        const std::string link = folderPath(root, random.below(folderCount)) + "/sym" + std::to_string(i);
+        if (::symlink(target.c_str(), link.c_str()) != 0)
+            return fail(link);
+    }
+    const std::string done = root + "/" + marker;
+    const int fd = ::open(done.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tidwick-bench-tree DIR\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    struct stat st;
+    if (::stat((root + "/" + marker).c_str(), &st) == 0) {
+        std::printf("Using the tree in %s\n", root.c_str());
+        return 0;
+    }
+    if (::stat(root.c_str(), &st) == 0) {
+        std::fprintf(stderr, "%s exists but is not a finished benchmark tree; remove it first\n", root.c_str());
+        return 1;
+    }
+    std::printf("Writing the benchmark tree to %s ...\n", root.c_str());
+    std::fflush(stdout);
+    return build(root) ? 0 : 1;
+}

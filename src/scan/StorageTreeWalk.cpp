@@ -1,0 +1,226 @@
+#include "scan/StorageTreeWalk.h"
+
+#include "platform/FileInfo.h"
+#include "scan/DirectoryReader.h"
+#include "scan/ExcludedPaths.h"
+#include "scan/ParallelWalk.h"
+#include "scan/StorageFolding.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tidwick {
+
+namespace {
+
+// One child of a listed folder. Only the children a folder shows become
+// StorageNodes, when the folder is folded; the rest stay these few bytes.
+struct Child {
+    enum class Kind : unsigned char { file, folder, bundle, gone };
+    std::uint32_t nameOffset = 0;
+    std::uint32_t nameLength = 0;
+    Kind kind = Kind::file;
+    qint64 bytes = 0;
+    QList<StorageNode> children;  // a folder's folded children
+};
+
+struct StorageWalk {
+    ExcludedPaths excluded;
+    QString rootName;
+    StorageNode result;
+};
+
+QString decodedPath(std::string_view path)
+{
+    return QFile::decodeName(QByteArray::fromRawData(path.data(), qsizetype(path.size())));
+}
+
+// A package: only the regular files inside count, as when measuring an item.
+class PackageTask final : public FolderTask
+{
+public:
+    PackageTask(FolderTask &parent, std::string_view name, Child &slot)
+        : FolderTask(parent, name), m_slot(&slot)
+    {
+    }
+    PackageTask(PackageTask &outer, std::string_view name) : FolderTask(outer, name), m_outer(&outer) {}
+
+private:
+    std::uint32_t list() override
+    {
+        if (m_slot && isMountPoint()) {
+            m_slot->kind = Child::Kind::gone;
+            return 0;
+        }
+        DirectoryReader reader(fd(), threadReadBuffer());
+        qint64 total = 0;
+        DirectoryEntry entry;
+        while (reader.next(entry) && !stopRequested()) {
+            if (entry.type == DT_DIR) {
+                addSubfolder(entry);
+                continue;
+            }
+            if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
+                continue;
+            struct stat st;
+            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISREG(st.st_mode))
+                total += qint64(st.st_blocks) * 512;
+            else if (S_ISDIR(st.st_mode))
+                addSubfolder(entry);
+        }
+        m_measured.fetch_add(total);
+        return std::uint32_t(m_subfolders.size());
+    }
+
+    void addSubfolder(const DirectoryEntry &entry)
+    {
+        m_subfolders.push_back(std::uint32_t(m_names.size()));
+        m_names.append(entry.name, entry.length + 1);  // with its terminator
+    }
+
+    FolderTask *subfolder(std::uint32_t index) override
+    {
+        return new PackageTask(*this, m_names.c_str() + m_subfolders[index]);
+    }
+
+    void finish() override
+    {
+        if (m_outer)
+            m_outer->m_measured.fetch_add(m_measured.load());
+        else
+            m_slot->bytes = m_measured.load();
+    }
+
+    Child *m_slot = nullptr;         // the package itself reports here
+    PackageTask *m_outer = nullptr;  // a folder inside it reports to its parent
+    std::atomic<qint64> m_measured{0};
+    std::vector<std::uint32_t> m_subfolders;
+    std::string m_names;
+};
+
+class TreeTask final : public FolderTask
+{
+public:
+    TreeTask(StorageWalk &walk, ParallelWalk &parallel, std::string root)
+        : FolderTask(parallel, std::move(root)), m_walk(walk)
+    {
+    }
+    TreeTask(TreeTask &parent, std::string_view name, Child &slot)
+        : FolderTask(parent, name), m_walk(parent.m_walk), m_slot(&slot)
+    {
+    }
+
+private:
+    std::uint32_t list() override
+    {
+        if (isMountPoint()) {
+            m_slot->kind = Child::Kind::gone;
+            return 0;
+        }
+        DirectoryReader reader(fd(), threadReadBuffer());
+        const std::vector<std::string> *excludedHere = m_walk.excluded.namesIn(path());
+        DirectoryEntry entry;
+        while (reader.next(entry) && !stopRequested()) {
+            if (entry.type == DT_LNK || ExcludedPaths::contains(excludedHere, entry.view()))
+                continue;
+            if (entry.type == DT_DIR) {
+                addChild(entry, folderKind(entry), 0);
+                continue;
+            }
+            struct stat st;
+            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                addChild(entry, Child::Kind::file, 0);  // unreadable: a file of 0 bytes
+            else if (S_ISDIR(st.st_mode))
+                addChild(entry, folderKind(entry), 0);
+            else if (!S_ISLNK(st.st_mode))
+                addChild(entry, Child::Kind::file, qint64(st.st_blocks) * 512);
+        }
+        return std::uint32_t(m_subfolders.size());
+    }
+
+    static Child::Kind folderKind(const DirectoryEntry &entry)
+    {
+        return hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
+    }
+
+    void addChild(const DirectoryEntry &entry, Child::Kind kind, qint64 bytes)
+    {
+        if (kind != Child::Kind::file)
+            m_subfolders.push_back(std::uint32_t(m_children.size()));
+        Child child;
+        child.nameOffset = std::uint32_t(m_names.size());
+        child.nameLength = std::uint32_t(entry.length);
+        child.kind = kind;
+        child.bytes = bytes;
+        m_names.append(entry.name, entry.length);
+        m_children.push_back(std::move(child));
+    }
+
+    std::string_view childName(const Child &child) const
+    {
+        return std::string_view(m_names).substr(child.nameOffset, child.nameLength);
+    }
+
+    FolderTask *subfolder(std::uint32_t index) override
+    {
+        Child &child = m_children[m_subfolders[index]];
+        if (child.kind == Child::Kind::bundle)
+            return new PackageTask(*this, childName(child), child);
+        return new TreeTask(*this, childName(child), child);
+    }
+
+    // Only the children the folder shows become nodes.
+    void finish() override
+    {
+        const Folding folding = foldSizes(m_children.size(), [&](std::size_t i) {
+            const Child &child = m_children[i];
+            return child.kind == Child::Kind::gone ? std::nullopt : std::optional<qint64>(child.bytes);
+        });
+        QList<StorageNode> nodes;
+        const QString folder = decodedPath(path());
+        for (std::size_t i : folding.retained) {
+            Child &child = m_children[i];
+            const QString name = decodedPath(childName(child));
+            nodes.append(storageNodeForChild(
+                folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name,
+                child.kind == Child::Kind::folder ? StorageNode::Kind::folder : StorageNode::Kind::file,
+                child.kind == Child::Kind::bundle, child.bytes, std::move(child.children)));
+        }
+        appendRest(nodes, folding.rest);
+        if (m_slot) {
+            m_slot->bytes = folding.total;
+            m_slot->children = std::move(nodes);
+            return;
+        }
+        m_walk.result.name = m_walk.rootName;
+        m_walk.result.url = folder;
+        m_walk.result.kind = StorageNode::Kind::folder;
+        m_walk.result.bytes = folding.total;
+        m_walk.result.children = std::move(nodes);
+    }
+
+    StorageWalk &m_walk;
+    Child *m_slot = nullptr;  // where this folder reports in its parent; none for the root
+    std::vector<Child> m_children;
+    std::vector<std::uint32_t> m_subfolders;
+    std::string m_names;
+};
+
+} // namespace
+
+StorageNode walkStorageTree(const QString &root, const QStringList &excluded, std::stop_token stop,
+                            WorkPool &pool)
+{
+    StorageWalk walk;
+    walk.excluded = ExcludedPaths(excluded);
+    walk.rootName = fileName(root);
+    ParallelWalk parallel(pool, std::move(stop));
+    parallel.run(new TreeTask(walk, parallel, QFile::encodeName(root).toStdString()));
+    return std::move(walk.result);
+}
+
+} // namespace tidwick

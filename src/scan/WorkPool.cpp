@@ -1,0 +1,130 @@
+#include "scan/WorkPool.h"
+
+#include <algorithm>
+
+namespace tidwick {
+
+namespace {
+
+// The queue of the pool thread running this code; outside threads share the last one.
+thread_local const WorkPool *t_pool = nullptr;
+thread_local std::size_t t_queue = 0;
+
+} // namespace
+
+WorkPool &WorkPool::shared()
+{
+    // Never destroyed: a scan still running while the process exits must
+    // not find its pool gone.
+    static WorkPool *pool = new WorkPool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    return *pool;
+}
+
+WorkPool::WorkPool(unsigned workers)
+{
+    for (unsigned i = 0; i <= workers; ++i)
+        m_queues.push_back(std::make_unique<Queue>());
+    for (unsigned i = 0; i < workers; ++i)
+        m_threads.emplace_back([this, i] { workerLoop(i); });
+}
+
+WorkPool::~WorkPool()
+{
+    {
+        const std::lock_guard lock(m_sleepMutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void WorkPool::push(Task task)
+{
+    Queue &queue = *m_queues[t_pool == this ? t_queue : m_queues.size() - 1];
+    {
+        const std::lock_guard lock(queue.mutex);
+        queue.tasks.push_back(task);
+    }
+    m_queued.fetch_add(1);
+    // Paired with the sleeper count raised before a sleeper looks at the
+    // queue count: one of the two always sees the other, so no wake is lost.
+    if (m_sleepers.load() > 0) {
+        { const std::lock_guard lock(m_sleepMutex); }
+        m_wake.notify_one();
+    }
+}
+
+bool WorkPool::take(std::size_t own, Task &task)
+{
+    {
+        Queue &queue = *m_queues[own];
+        const std::lock_guard lock(queue.mutex);
+        if (!queue.tasks.empty()) {
+            task = queue.tasks.back();
+            queue.tasks.pop_back();
+            m_queued.fetch_sub(1);
+            return true;
+        }
+    }
+    const std::size_t count = m_queues.size();
+    for (std::size_t step = 1; step < count; ++step) {
+        Queue &victim = *m_queues[(own + step) % count];
+        const std::lock_guard lock(victim.mutex);
+        if (!victim.tasks.empty()) {
+            task = victim.tasks.front();
+            victim.tasks.pop_front();
+            m_queued.fetch_sub(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorkPool::sleepUntil(const std::function<bool()> &ready)
+{
+    std::unique_lock lock(m_sleepMutex);
+    m_sleepers.fetch_add(1);
+    m_wake.wait(lock, [&] { return m_queued.load() > 0 || ready(); });
+    m_sleepers.fetch_sub(1);
+}
+
+void WorkPool::workerLoop(std::size_t index)
+{
+    t_pool = this;
+    t_queue = index;
+    Task task;
+    while (!m_stopping.load()) {
+        if (take(index, task)) {
+            task.run(task.argument);
+            continue;
+        }
+        sleepUntil([this] { return m_stopping.load(); });
+    }
+}
+
+void WorkPool::helpUntil(const std::function<bool()> &done)
+{
+    const WorkPool *outerPool = t_pool;
+    const std::size_t outerQueue = t_queue;
+    const std::size_t own = t_pool == this ? t_queue : m_queues.size() - 1;
+    t_pool = this;
+    t_queue = own;
+    Task task;
+    while (!done()) {
+        if (take(own, task))
+            task.run(task.argument);
+        else
+            sleepUntil(done);
+    }
+    t_pool = outerPool;
+    t_queue = outerQueue;
+}
+
+void WorkPool::wakeHelpers()
+{
+    { const std::lock_guard lock(m_sleepMutex); }
+    m_wake.notify_all();
+}
+
+} // namespace tidwick

@@ -1,0 +1,213 @@
+#include "platform/FreedesktopNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QMutex>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace tidwick;
+
+Q_DECLARE_METATYPE(tidwick::NotificationAuthorization)
+Q_DECLARE_METATYPE(tidwick::PermissionStatus)
+
+namespace {
+
+struct Shown {
+    QString app;
+    uint replaces = 0;
+    QString summary;
+    QString body;
+};
+
+// A notification service on its own thread, so the blocking calls of the
+// code under test can be answered.
+class FakeNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QList<Shown> shown() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_shown;
+    }
+
+public slots:
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
+    {
+        Q_UNUSED(icon);
+        Q_UNUSED(actions);
+        Q_UNUSED(hints);
+        Q_UNUSED(timeout);
+        const QMutexLocker lock(&m_mutex);
+        m_shown.append({app, replaces, summary, body});
+        return replaces != 0 ? replaces : uint(40 + m_shown.size());
+    }
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<Shown> m_shown;
+};
+
+// A private session bus for the duration of a test.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address")});
+        if (m_daemon.waitForReadyRead(5000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        for (const QString &name : m_names)
+            QDBusConnection::disconnectFromBus(name);
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    bool isValid() const { return !m_address.isEmpty(); }
+    QDBusConnection connect(const QString &name)
+    {
+        m_names.append(name);
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_names;
+};
+
+} // namespace
+
+class TestNotifications : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readyNotificationTexts_data()
+    {
+        QTest::addColumn<bool>("alwaysUseTrash");
+        QTest::addColumn<double>("megabytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("to the Trash") << true << 6200.0 << QStringLiteral("6.2 GB is ready to sweep")
+                                      << QStringLiteral("Open Tidwick to review it. Everything goes to the Trash first.");
+        QTest::newRow("deleting") << false << 6200.0 << QStringLiteral("6.2 GB is ready to sweep")
+                                  << QStringLiteral("Open Tidwick to review it before anything is deleted.");
+        QTest::newRow("megabytes") << true << 512.4 << QStringLiteral("512 MB is ready to sweep")
+                                   << QStringLiteral("Open Tidwick to review it. Everything goes to the Trash first.");
+    }
+
+    void readyNotificationTexts()
+    {
+        QFETCH(bool, alwaysUseTrash);
+        QFETCH(double, megabytes);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+
+        RecordingNotifications centre(NotificationAuthorization::authorized);
+        postReadyNotification(centre, alwaysUseTrash, megabytes);
+        QCOMPARE(centre.posted(), (QList<NotificationRequest>{{QStringLiteral("ready-to-sweep"), title, body}}));
+    }
+
+    void permissionMapping_data()
+    {
+        QTest::addColumn<NotificationAuthorization>("authorization");
+        QTest::addColumn<PermissionStatus>("expected");
+        QTest::newRow("not determined") << NotificationAuthorization::notDetermined << PermissionStatus::notDetermined;
+        QTest::newRow("denied") << NotificationAuthorization::denied << PermissionStatus::denied;
+        QTest::newRow("authorized") << NotificationAuthorization::authorized << PermissionStatus::granted;
+        QTest::newRow("provisional") << NotificationAuthorization::provisional << PermissionStatus::granted;
+        QTest::newRow("ephemeral") << NotificationAuthorization::ephemeral << PermissionStatus::granted;
+        QTest::newRow("unknown value") << NotificationAuthorization(42) << PermissionStatus::notDetermined;
+    }
+
+    void permissionMapping()
+    {
+        QFETCH(NotificationAuthorization, authorization);
+        QFETCH(PermissionStatus, expected);
+        RecordingNotifications centre(authorization);
+        QCOMPARE(notificationPermission(centre), expected);
+    }
+
+    void desktopServiceAnswers()
+    {
+        PrivateBus bus;
+        if (!bus.isValid())
+            QSKIP("dbus-daemon is not available");
+
+        QThread serverThread;
+        serverThread.start();
+        FakeNotificationServer server;
+        server.moveToThread(&serverThread);
+        QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
+        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        {
+            FreedesktopNotifications centre(bus.connect(QStringLiteral("client")), &store);
+            QCOMPARE(notificationPermission(centre), PermissionStatus::notDetermined);
+            centre.requestAuthorization();
+            QCOMPARE(notificationPermission(centre), PermissionStatus::granted);
+
+            postReadyNotification(centre, true, 6200.0);
+            postReadyNotification(centre, false, 7000.0);
+            const QList<Shown> shown = server.shown();
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.at(0).app, QStringLiteral("Tidwick"));
+            QCOMPARE(shown.at(0).summary, QStringLiteral("6.2 GB is ready to sweep"));
+            QCOMPARE(shown.at(0).body, QStringLiteral("Open Tidwick to review it. Everything goes to the Trash first."));
+            QCOMPARE(shown.at(0).replaces, 0u);
+            // The second reminder replaces the first instead of stacking.
+            QCOMPARE(shown.at(1).replaces, 41u);
+            QCOMPARE(shown.at(1).summary, QStringLiteral("7.0 GB is ready to sweep"));
+        }
+        // The request is remembered across a restart.
+        FreedesktopNotifications restarted(bus.connect(QStringLiteral("client2")), &store);
+        QCOMPARE(notificationPermission(restarted), PermissionStatus::granted);
+
+        // Without a service the request is answered with a refusal.
+        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QCOMPARE(notificationPermission(restarted), PermissionStatus::denied);
+        QVERIFY(!restarted.add(readyNotification(true, 6200.0)));
+
+        serverThread.quit();
+        serverThread.wait();
+    }
+
+    void noBusMeansDenied()
+    {
+        FreedesktopNotifications centre(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                      QStringLiteral("nowhere")));
+        QCOMPARE(notificationPermission(centre), PermissionStatus::notDetermined);
+        centre.requestAuthorization();
+        QCOMPARE(notificationPermission(centre), PermissionStatus::denied);
+        QVERIFY(!centre.add(readyNotification(true, 6200.0)));
+        QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotifications)
+#include "tst_notifications.moc"
