@@ -2,6 +2,7 @@
 // would show, without the app:
 //   TIDWICK_ROOT=DIR HOME=DIR/Users/ann tidwick-scan
 #include "model/Formatters.h"
+#include "platform/FileInfo.h"
 #include "platform/Environment.h"
 #include "platform/RunningApplications.h"
 #include "scan/BackupsScanner.h"
@@ -9,6 +10,9 @@
 #include "scan/DeveloperSections.h"
 #include "scan/DownloadsScanner.h"
 #include "scan/InstalledApps.h"
+#include "scan/LargeFiles.h"
+#include "scan/StorageScanner.h"
+#include "platform/VolumeFigures.h"
 #include "scan/LeftoversScanner.h"
 
 #include <QCoreApplication>
@@ -69,6 +73,24 @@ int main(int argc, char **argv)
         print(QStringLiteral("  %1 %2  %3  (%4 parts)")
                   .arg(info->name, info->version, megabytesText(info->sizeMB()))
                   .arg(info->parts.size()));
+    }
+
+    print(QStringLiteral("\n== Large and old files"));
+    for (const QString &root : largeFileSearchRoots(env))
+        for (const LargeFile &file : findLargeFiles(env, root, {}))
+            print(QStringLiteral("  %1  %2  %3  since %4")
+                      .arg(abbreviatedPath(file.url, env.home), megabytesText(double(file.bytes) / 1e6),
+                           toRawValue(file.kind), relativeDayText(file.since, env.now())));
+
+    print(QStringLiteral("\n== Storage"));
+    if (const auto volume = quickDiskUsage())
+        print(QStringLiteral("  %1: %2 total, %3 free").arg(volume->volumeName,
+                  megabytesText(double(volume->totalBytes) / 1e6), megabytesText(double(volume->freeBytes) / 1e6)));
+    for (const QString &root : storageRoots(env)) {
+        const StorageNode node = scanStorageTree(root, {});
+        print(QStringLiteral("  %1  %2").arg(root, megabytesText(double(node.bytes) / 1e6)));
+        for (const StorageNode &child : node.children)
+            print(QStringLiteral("    %1  %2").arg(child.name, megabytesText(double(child.bytes) / 1e6)));
     }
     return 0;
 }
