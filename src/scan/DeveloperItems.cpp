@@ -2,12 +2,9 @@
 
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
+#include "platform/FolderListing.h"
 
-#include <QFile>
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tidwick {
 
@@ -21,21 +18,8 @@ QString usedText(const std::optional<QDateTime> &date, const QDateTime &now)
 
 QStringList visibleEntries(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return {};
-    }
-    QStringList names;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            names.append(QFile::decodeName(entry->d_name));
-    }
-    ::closedir(dir);
+    // Sorted so that equal sizes always list the same way.
+    QStringList names = listFolder(folder, HiddenEntries::skip).value_or(QStringList());
     std::sort(names.begin(), names.end());
     QStringList paths;
     paths.reserve(names.size());
