@@ -94,11 +94,14 @@ bool isPackage(const QString &path)
     return hasPackageExtension(path) && isDirectory(path);
 }
 
+QDateTime dateFromTimestamp(qint64 seconds, qint64 nanoseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1'000'000, Qt::UTC);
+}
+
 QDateTime modificationDate(const struct stat &st)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000
-                                              + st.st_mtim.tv_nsec / 1'000'000,
-                                          Qt::UTC);
+    return dateFromTimestamp(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 
 qint64 allocatedBytes(const struct stat &st)

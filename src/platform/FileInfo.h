@@ -23,6 +23,8 @@ bool hasPackageExtension(const QString &name);
 // that must not allocate per entry.
 bool hasPackageExtension(std::string_view name);
 
+// A file-system time stamp as a UTC date (millisecond precision).
+QDateTime dateFromTimestamp(qint64 seconds, qint64 nanoseconds);
 QDateTime modificationDate(const struct stat &st);
 qint64 allocatedBytes(const struct stat &st);
 

@@ -1,5 +1,7 @@
 #include "platform/ItemDates.h"
 
+#include "platform/FileInfo.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,9 +23,7 @@ std::optional<QDateTime> creationDate(const QString &path)
                != 0
         || !(stx.stx_mask & STATX_BTIME))
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(stx.stx_btime.tv_sec) * 1000
-                                              + stx.stx_btime.tv_nsec / 1'000'000,
-                                          Qt::UTC);
+    return dateFromTimestamp(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec);
 }
 
 } // namespace tidwick

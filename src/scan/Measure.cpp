@@ -84,9 +84,7 @@ struct FolderWalk {
     {
         if (!hasNewest)
             return std::nullopt;
-        return QDateTime::fromMSecsSinceEpoch(qint64(newest.tv_sec) * 1000
-                                                  + newest.tv_nsec / 1'000'000,
-                                              Qt::UTC);
+        return dateFromTimestamp(newest.tv_sec, newest.tv_nsec);
     }
 };
 
