@@ -1,5 +1,5 @@
 #include "design/ArtworkItems.h"
-#include "design/PropertyChange.h"
+#include "model/PropertyChange.h"
 
 #include "design/Appearance.h"
 #include "design/ArtworkPainter.h"

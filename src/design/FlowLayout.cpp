@@ -1,5 +1,5 @@
 #include "design/FlowLayout.h"
-#include "design/PropertyChange.h"
+#include "model/PropertyChange.h"
 
 #include "design/FlowRows.h"
 

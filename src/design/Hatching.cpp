@@ -1,5 +1,5 @@
 #include "design/Hatching.h"
-#include "design/PropertyChange.h"
+#include "model/PropertyChange.h"
 
 #include "design/ArtworkPaths.h"
 

@@ -1,6 +1,6 @@
 #include "design/Symbol.h"
 
-#include "design/PropertyChange.h"
+#include "model/PropertyChange.h"
 
 #include <QFile>
 #include <QHash>

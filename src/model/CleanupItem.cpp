@@ -29,6 +29,16 @@ qint64 CleanupAction::partsBytes() const
     return sum;
 }
 
+QVariantList DevSection::itemList() const
+{
+    return toVariantList(items);
+}
+
+QVariantList SweepGroup::itemList() const
+{
+    return toVariantList(items);
+}
+
 void sortBySizeDescending(QList<CleanupItem> &items)
 {
     std::stable_sort(items.begin(), items.end(),

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace tidwick {
@@ -85,6 +86,7 @@ struct DevSection {
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString icon MEMBER icon)
     Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(QVariantList items READ itemList)
 public:
     QString id;
     QString name;
@@ -92,6 +94,7 @@ public:
     QString subtitle;
     QList<CleanupItem> items;
 
+    QVariantList itemList() const;
     bool operator==(const DevSection &) const = default;
 };
 
@@ -100,11 +103,13 @@ struct SweepGroup {
     Q_GADGET
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QVariantList items READ itemList)
 public:
     QString name;
     QString icon;
     QList<CleanupItem> items;
 
+    QVariantList itemList() const;
     bool operator==(const SweepGroup &) const = default;
 };
 
@@ -117,6 +122,16 @@ struct SweepOutcome {
     QMap<QString, QString> trashed;
 };
 
+// A list of gadgets as QML reads it.
+template <typename T> QVariantList toVariantList(const QList<T> &values)
+{
+    QVariantList list;
+    list.reserve(values.size());
+    for (const T &value : values)
+        list.append(QVariant::fromValue(value));
+    return list;
+}
+
 // Sorts findings by size, largest first, keeping the found order among equals.
 void sortBySizeDescending(QList<CleanupItem> &items);
 
@@ -124,3 +139,4 @@ void sortBySizeDescending(QList<CleanupItem> &items);
 
 Q_DECLARE_METATYPE(tidwick::CleanupItem)
 Q_DECLARE_METATYPE(tidwick::DevSection)
+Q_DECLARE_METATYPE(tidwick::SweepGroup)

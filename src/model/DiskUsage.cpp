@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <algorithm>
 
 namespace tidwick {
@@ -198,15 +197,15 @@ std::optional<DiskUsage> decodeDiskUsage(const QByteArray &json)
     return usage;
 }
 
-void DiskUsage::save(QSettings &settings) const
+void DiskUsage::save(KeyValueStore &store) const
 {
     if (isComplete)
-        settings.setValue(lastDiskUsageKey, encodeDiskUsage(*this));
+        store.setValue(lastDiskUsageKey, encodeDiskUsage(*this));
 }
 
-std::optional<DiskUsage> DiskUsage::load(QSettings &settings)
+std::optional<DiskUsage> DiskUsage::load(const KeyValueStore &store)
 {
-    const QVariant stored = settings.value(lastDiskUsageKey);
+    const QVariant stored = store.value(lastDiskUsageKey);
     if (stored.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     return decodeDiskUsage(stored.toByteArray());

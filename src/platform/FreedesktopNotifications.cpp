@@ -1,7 +1,6 @@
 #include "platform/FreedesktopNotifications.h"
 
 #include <QDBusMessage>
-#include <QSettings>
 #include <QVariantMap>
 
 namespace tidwick {
@@ -14,7 +13,7 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection &bus, QSettings *store,
+FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection &bus, KeyValueStore *store,
                                                    int timeoutMs)
     : m_bus(bus), m_store(store), m_timeoutMs(timeoutMs)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/KeyValueStore.h"
 #include "platform/Notifications.h"
 
 #include <QDBusConnection>
 #include <QHash>
 #include <QMutex>
 
-class QSettings;
 
 namespace tidwick {
 
@@ -19,7 +19,7 @@ class FreedesktopNotifications final : public Notifications
 {
 public:
     explicit FreedesktopNotifications(const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                                      QSettings *store = nullptr, int timeoutMs = 2000);
+                                      KeyValueStore *store = nullptr, int timeoutMs = 2000);
 
     NotificationAuthorization authorizationStatus() override;
     void requestAuthorization() override;
@@ -30,7 +30,7 @@ private:
     bool wasRequested();
 
     QDBusConnection m_bus;
-    QSettings *m_store;
+    KeyValueStore *m_store;
     const int m_timeoutMs;
     QMutex m_mutex;
     bool m_requested = false;

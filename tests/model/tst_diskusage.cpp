@@ -3,13 +3,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tidwick;
 
 namespace {
+
+class MemoryStore final : public KeyValueStore
+{
+public:
+    QVariant value(const QString &key) const override { return m_values.value(key); }
+    void setValue(const QString &key, const QVariant &value) override { m_values.insert(key, value); }
+    void remove(const QString &key) override { m_values.remove(key); }
+
+private:
+    QVariantMap m_values;
+};
 
 using Slice = DiskUsage::Slice;
 using Kind = DiskUsage::Slice::Kind;
@@ -197,29 +206,26 @@ private slots:
 
     void savesOnlyCompleteValues()
     {
-        QTemporaryDir dir;
-        QSettings settings(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
-
+        MemoryStore store;
         DiskUsage incomplete = completeSample();
         incomplete.isComplete = false;
-        incomplete.save(settings);
-        QVERIFY(!settings.contains(lastDiskUsageKey));
-        QVERIFY(!DiskUsage::load(settings));
+        incomplete.save(store);
+        QVERIFY(!store.value(lastDiskUsageKey).isValid());
+        QVERIFY(!DiskUsage::load(store));
 
-        completeSample().save(settings);
-        QCOMPARE(settings.value(lastDiskUsageKey).typeId(), QMetaType::QByteArray);
-        settings.sync();
-        QSettings reread(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
-        QCOMPARE(DiskUsage::load(reread), completeSample());
+        completeSample().save(store);
+        QCOMPARE(store.value(lastDiskUsageKey).typeId(), QMetaType::QByteArray);
+        QCOMPARE(DiskUsage::load(store), completeSample());
 
         // A later incomplete reading leaves the cached complete one alone.
-        incomplete.save(reread);
-        QCOMPARE(DiskUsage::load(reread), completeSample());
+        incomplete.save(store);
+        QCOMPARE(DiskUsage::load(store), completeSample());
 
-        reread.setValue(lastDiskUsageKey, QByteArray("{\"measured\":{}}"));
-        QVERIFY(!DiskUsage::load(reread));
-        reread.setValue(lastDiskUsageKey, QString::fromUtf8(encodeDiskUsage(completeSample())));
-        QVERIFY(!DiskUsage::load(reread));
+        store.setValue(lastDiskUsageKey, QByteArray("{\"measured\":{}}"));
+        QVERIFY(!DiskUsage::load(store));
+        // Stored as anything but data, the cache is absent.
+        store.setValue(lastDiskUsageKey, QString::fromUtf8(encodeDiskUsage(completeSample())));
+        QVERIFY(!DiskUsage::load(store));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "platform/FreedesktopNotifications.h"
+#include "platform/SettingsStore.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
         QTemporaryDir dir;
-        QSettings store(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        SettingsStore store(dir.filePath(QStringLiteral("defaults.plist")));
         {
             FreedesktopNotifications centre(bus.connect(QStringLiteral("client")), &store);
             QCOMPARE(notificationPermission(centre), PermissionStatus::notDetermined);

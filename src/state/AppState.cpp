@@ -1,0 +1,101 @@
+#include "state/AppState.h"
+
+#include "model/PropertyChange.h"
+#include "state/DiskRefresh.h"
+#include "state/StoredSettings.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QThreadPool>
+
+namespace tidwick {
+
+namespace {
+
+std::unique_ptr<QThreadPool> makePool(const QString &name, int threads)
+{
+    auto pool = std::make_unique<QThreadPool>();
+    pool->setObjectName(name);
+    pool->setMaxThreadCount(threads);
+    return pool;
+}
+
+} // namespace
+
+AppState::AppState(AppServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    // The disk walks fan out on the shared work pool, so a few callers are
+    // enough; the other pool's threads mostly wait on tools and services.
+    m_diskPool = makePool(QStringLiteral("tidwick-disk"), 4);
+    m_toolPool = makePool(QStringLiteral("tidwick-tools"), 8);
+
+    const StoredSettings stored = readStoredSettings(store());
+    loadSettings(stored);
+    m_fullDiskAccess = m_services.probeFullDiskAccess();
+    m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
+    connectDerivedNotices();
+}
+
+AppState::~AppState()
+{
+    shutdown();
+}
+
+void AppState::loadSettings(const StoredSettings &stored)
+{
+    m_hasOnboarded = stored.hasOnboarded;
+    m_onboardingStep = stored.onboardingStep;
+    m_lastSweptAt = stored.lastSweptAt;
+    m_schedule = stored.schedule;
+    m_remindWhenReady = stored.remindWhenReady;
+    m_showInMenuBar = stored.showInMenuBar;
+    m_alwaysUseTrash = stored.alwaysUseTrash;
+    m_lastScanAt = stored.lastScanAt;
+    m_remindedAt = stored.remindedAt;
+    m_ignoredFolders = stored.ignoredFolders;
+    m_history = stored.history;
+}
+
+void AppState::connectDerivedNotices()
+{
+    for (auto changed : {&AppState::crumbItemsChanged, &AppState::downloadItemsChanged,
+                         &AppState::leftoverItemsChanged, &AppState::backupItemsChanged,
+                         &AppState::sweepSelectionChanged})
+        connect(this, changed, this, &AppState::sweepReviewChanged);
+    for (auto changed : {&AppState::devSectionsChanged, &AppState::devSelectionChanged})
+        connect(this, changed, this, &AppState::devReviewChanged);
+}
+
+void AppState::shutdown()
+{
+    for (const TaskHandle *task :
+         {&m_accessWatchTask, &m_notificationRequest, &m_scanTask, &m_locationTask, &m_diskTask,
+          &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask})
+        cancelTask(*task);
+    const QDeadlineTimer deadline(m_services.timing.shutdownWait);
+    for (auto *pool : {&m_diskPool, &m_toolPool}) {
+        if (*pool && !(*pool)->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            // Work stuck in the kernel (a dead mount, a hung tool) must not
+            // keep the application from quitting: leave the pool behind.
+            (void)pool->release();
+        }
+    }
+}
+
+void AppState::setSelection(std::optional<SidebarItem> value)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    changeProperty(this, m_selection, value, &AppState::selectionChanged);
+}
+
+QStringList AppState::finishedCategoryNames() const
+{
+    QStringList names;
+    for (ScanCategory category : allScanCategories)
+        if (m_finishedCategories.contains(category))
+            names.append(toRawValue(category));
+    return names;
+}
+
+} // namespace tidwick

@@ -1,0 +1,541 @@
+#pragma once
+
+#include "model/CleanupItem.h"
+#include "model/DiskUsage.h"
+#include "model/Enums.h"
+#include "model/HistoryEntry.h"
+#include "model/InstalledApp.h"
+#include "model/LargeFile.h"
+#include "model/Results.h"
+#include "model/StorageNode.h"
+#include "state/AppServices.h"
+#include "state/Task.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+
+namespace tidwick {
+
+struct DiskRun;
+struct StoredSettings;
+
+// The one state object the screens read and change. It lives on the main
+// thread; every property is read and written there, and long work runs in
+// tasks whose results come back to it. Settings are written as they are
+// assigned. The rules live in small free functions beside it; this class
+// only holds values and glues the steps together.
+class AppState final : public QObject
+{
+    Q_OBJECT
+
+    // Onboarding and permissions.
+    Q_PROPERTY(bool hasOnboarded READ hasOnboarded WRITE setHasOnboarded NOTIFY hasOnboardedChanged)
+    Q_PROPERTY(tidwick::OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
+    Q_PROPERTY(tidwick::PermissionStatus fullDiskAccess READ fullDiskAccess WRITE setFullDiskAccess NOTIFY fullDiskAccessChanged)
+    Q_PROPERTY(tidwick::PermissionStatus notificationStatus READ notificationStatus WRITE setNotificationStatus NOTIFY notificationStatusChanged)
+    Q_PROPERTY(bool isWatchingAccess READ isWatchingAccess NOTIFY accessWatchTaskChanged)
+    Q_PROPERTY(bool isRequestingNotifications READ isRequestingNotifications NOTIFY isRequestingNotificationsChanged)
+
+    // The page of the main window; none reads as the overview.
+    Q_PROPERTY(tidwick::SidebarItem selection READ selectionOrOverview WRITE setSelection NOTIFY selectionChanged)
+
+    // The scan and its progress.
+    Q_PROPERTY(tidwick::ScanPhase scanPhase READ scanPhase NOTIFY scanPhaseChanged)
+    Q_PROPERTY(QStringList finishedCategories READ finishedCategoryNames NOTIFY finishedCategoriesChanged)
+    Q_PROPERTY(QString scanLocation READ scanLocation NOTIFY scanLocationChanged)
+    Q_PROPERTY(QDateTime scannedAt READ scannedAtOrInvalid NOTIFY scannedAtChanged)
+    Q_PROPERTY(double freedMB READ freedMB NOTIFY freedMBChanged)
+
+    // The four sweep lists, their selection and the sweep's state.
+    Q_PROPERTY(QDateTime lastSweptAt READ lastSweptAtOrInvalid NOTIFY lastSweptAtChanged)
+    Q_PROPERTY(QVariantList crumbItems READ crumbItemList NOTIFY crumbItemsChanged)
+    Q_PROPERTY(QVariantList downloadItems READ downloadItemList NOTIFY downloadItemsChanged)
+    Q_PROPERTY(QVariantList leftoverItems READ leftoverItemList NOTIFY leftoverItemsChanged)
+    Q_PROPERTY(QVariantList backupItems READ backupItemList NOTIFY backupItemsChanged)
+    Q_PROPERTY(QStringList sweepSelection READ sweepSelectionList WRITE setSweepSelectionList NOTIFY sweepSelectionChanged)
+    Q_PROPERTY(QStringList expandedSweepItems READ expandedSweepItemList WRITE setExpandedSweepItemList NOTIFY expandedSweepItemsChanged)
+    Q_PROPERTY(bool isSweeping READ isSweeping NOTIFY isSweepingChanged)
+    Q_PROPERTY(QString sweepProblem READ sweepProblemText NOTIFY sweepProblemChanged)
+
+    // Derived from the sweep lists and the selection.
+    Q_PROPERTY(QVariantList allSweepItems READ allSweepItemList NOTIFY sweepReviewChanged)
+    Q_PROPERTY(QVariantList sweepGroups READ sweepGroupList NOTIFY sweepReviewChanged)
+    Q_PROPERTY(QVariantList selectedSweepItems READ selectedSweepItemList NOTIFY sweepReviewChanged)
+    Q_PROPERTY(double readyMB READ readyMB NOTIFY sweepReviewChanged)
+    Q_PROPERTY(QVariant sweepPreset READ sweepPresetValue WRITE applySweepPresetValue NOTIFY sweepReviewChanged)
+
+    // The developer sections (undefined until scanned) and their selection.
+    Q_PROPERTY(QVariant devSections READ devSectionList NOTIFY devSectionsChanged)
+    Q_PROPERTY(QStringList devSelection READ devSelectionList WRITE setDevSelectionList NOTIFY devSelectionChanged)
+    Q_PROPERTY(bool isScanningDeveloper READ isScanningDeveloper NOTIFY isScanningDeveloperChanged)
+    Q_PROPERTY(QVariantList allDevItems READ allDevItemList NOTIFY devReviewChanged)
+    Q_PROPERTY(QVariantList safeDevItems READ safeDevItemList NOTIFY devReviewChanged)
+    Q_PROPERTY(QVariantList selectedDevItems READ selectedDevItemList NOTIFY devReviewChanged)
+
+    // The uninstaller's list (its rows come from a model of its own).
+    Q_PROPERTY(bool isScanningApps READ isScanningApps NOTIFY isScanningAppsChanged)
+    Q_PROPERTY(QString selectedAppID READ selectedAppIDText WRITE setSelectedAppIDText NOTIFY selectedAppIDChanged)
+    Q_PROPERTY(QString appQuery READ appQuery WRITE setAppQuery NOTIFY appQueryChanged)
+    Q_PROPERTY(tidwick::AppSort appSort READ appSort WRITE setAppSort NOTIFY appSortChanged)
+    Q_PROPERTY(QStringList excludedAppParts READ excludedAppPartList WRITE setExcludedAppPartList NOTIFY excludedAppPartsChanged)
+    Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
+
+    // The storage map.
+    Q_PROPERTY(QStringList storagePath READ storagePath WRITE setStoragePath NOTIFY storagePathChanged)
+    Q_PROPERTY(QString storageHover READ storageHoverText WRITE setStorageHoverText NOTIFY storageHoverChanged)
+    Q_PROPERTY(bool isScanningStorage READ isScanningStorage NOTIFY isScanningStorageChanged)
+    Q_PROPERTY(bool storageSkippedProtected READ storageSkippedProtected NOTIFY storageSkippedProtectedChanged)
+
+    // Large files and their filters.
+    Q_PROPERTY(bool isScanningFiles READ isScanningFiles NOTIFY isScanningFilesChanged)
+    Q_PROPERTY(double fileMinMB READ fileMinMB WRITE setFileMinMB NOTIFY fileMinMBChanged)
+    Q_PROPERTY(int fileMinMonths READ fileMinMonths WRITE setFileMinMonths NOTIFY fileMinMonthsChanged)
+    Q_PROPERTY(QVariant fileKind READ fileKindValue WRITE setFileKindValue NOTIFY fileKindChanged)
+    Q_PROPERTY(QStringList fileSelection READ fileSelectionList WRITE setFileSelectionList NOTIFY fileSelectionChanged)
+    Q_PROPERTY(QString focusedFileID READ focusedFileIDText WRITE setFocusedFileIDText NOTIFY focusedFileIDChanged)
+    Q_PROPERTY(QString quickLookURL READ quickLookURLText WRITE setQuickLookURLText NOTIFY quickLookURLChanged)
+    Q_PROPERTY(bool isTrashingFiles READ isTrashingFiles NOTIFY isTrashingFilesChanged)
+
+    // Settings.
+    Q_PROPERTY(tidwick::ScanSchedule schedule READ schedule WRITE setSchedule NOTIFY scheduleChanged)
+    Q_PROPERTY(bool remindWhenReady READ remindWhenReady WRITE setRemindWhenReady NOTIFY remindWhenReadyChanged)
+    Q_PROPERTY(bool showInMenuBar READ showInMenuBar WRITE setShowInMenuBar NOTIFY showInMenuBarChanged)
+    Q_PROPERTY(bool alwaysUseTrash READ alwaysUseTrash WRITE setAlwaysUseTrash NOTIFY alwaysUseTrashChanged)
+    Q_PROPERTY(QDateTime lastScanAt READ lastScanAtOrInvalid NOTIFY lastScanAtChanged)
+    Q_PROPERTY(QDateTime remindedAt READ remindedAtOrInvalid NOTIFY remindedAtChanged)
+
+    // The ignore list.
+    Q_PROPERTY(QStringList ignoredFolders READ ignoredFolders NOTIFY ignoredFoldersChanged)
+
+    // The menu-bar panel's quick sweep.
+    Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
+    Q_PROPERTY(double menuBarSweptMB READ menuBarSweptMB NOTIFY menuBarSweptMBChanged)
+
+    // The start-up volume's figures.
+    Q_PROPERTY(tidwick::DiskUsage disk READ disk NOTIFY diskChanged)
+
+public:
+    explicit AppState(AppServices services, QObject *parent = nullptr);
+    ~AppState() override;
+
+    const AppServices &services() const { return m_services; }
+    const Environment &environment() const { return m_services.env; }
+    QDateTime now() const { return m_services.env.now(); }
+
+    // Cancels every task and waits, at most timing.shutdownWait, for the
+    // work already running off the main thread.
+    void shutdown();
+
+    // Onboarding and permissions.
+    bool hasOnboarded() const { return m_hasOnboarded; }
+    void setHasOnboarded(bool value);
+    OnboardingStep onboardingStep() const { return m_onboardingStep; }
+    void setOnboardingStep(OnboardingStep value);
+    PermissionStatus fullDiskAccess() const { return m_fullDiskAccess; }
+    void setFullDiskAccess(PermissionStatus value);
+    PermissionStatus notificationStatus() const { return m_notificationStatus; }
+    void setNotificationStatus(PermissionStatus value);
+    const TaskHandle &accessWatchTask() const { return m_accessWatchTask; }
+    void setAccessWatchTask(TaskHandle task);
+    bool isWatchingAccess() const { return m_accessWatchTask && !m_accessWatchTask->isFinished(); }
+    bool isRequestingNotifications() const { return m_notificationRequest != nullptr; }
+
+    Q_INVOKABLE void refreshPermissions();
+    Q_INVOKABLE void openFullDiskAccessSettings();
+    Q_INVOKABLE void cancelAccessWatch();
+    Q_INVOKABLE void applyNotificationStatus(tidwick::PermissionStatus status);
+    // Asks the notification service off the main thread, then stores the
+    // answer and turns the reminder on or off to match it, unless the user
+    // chose the reminder meanwhile (the last user action wins).
+    Q_INVOKABLE void requestNotificationPermission();
+    Q_INVOKABLE void finishOnboarding();
+
+    // Navigation.
+    std::optional<SidebarItem> selection() const { return m_selection; }
+    SidebarItem selectionOrOverview() const { return m_selection.value_or(SidebarItem::overview); }
+    void setSelection(std::optional<SidebarItem> value);
+    void setSelection(SidebarItem value) { setSelection(std::optional<SidebarItem>(value)); }
+
+    // The scan.
+    ScanPhase scanPhase() const { return m_scanPhase; }
+    void setScanPhase(ScanPhase value);
+    const QSet<ScanCategory> &finishedCategories() const { return m_finishedCategories; }
+    void setFinishedCategories(QSet<ScanCategory> value);
+    QStringList finishedCategoryNames() const;
+    QString scanLocation() const { return m_scanLocation; }
+    void setScanLocation(const QString &value);
+    std::optional<QDateTime> scannedAt() const { return m_scannedAt; }
+    QDateTime scannedAtOrInvalid() const { return m_scannedAt.value_or(QDateTime()); }
+    void setScannedAt(std::optional<QDateTime> value);
+    double freedMB() const { return m_freedMB; }
+    void setFreedMB(double value);
+    const TaskHandle &scanTask() const { return m_scanTask; }
+    void setScanTask(TaskHandle task) { m_scanTask = std::move(task); }
+    const TaskHandle &locationTask() const { return m_locationTask; }
+    void setLocationTask(TaskHandle task) { m_locationTask = std::move(task); }
+
+    // The sweep lists and their review.
+    std::optional<QDateTime> lastSweptAt() const { return m_lastSweptAt; }
+    QDateTime lastSweptAtOrInvalid() const { return m_lastSweptAt.value_or(QDateTime()); }
+    void setLastSweptAt(std::optional<QDateTime> value);
+    const QList<CleanupItem> &crumbItems() const { return m_crumbItems; }
+    void setCrumbItems(QList<CleanupItem> items);
+    const QList<CleanupItem> &downloadItems() const { return m_downloadItems; }
+    void setDownloadItems(QList<CleanupItem> items);
+    const QList<CleanupItem> &leftoverItems() const { return m_leftoverItems; }
+    void setLeftoverItems(QList<CleanupItem> items);
+    const QList<CleanupItem> &backupItems() const { return m_backupItems; }
+    void setBackupItems(QList<CleanupItem> items);
+    QVariantList crumbItemList() const { return toVariantList(m_crumbItems); }
+    QVariantList downloadItemList() const { return toVariantList(m_downloadItems); }
+    QVariantList leftoverItemList() const { return toVariantList(m_leftoverItems); }
+    QVariantList backupItemList() const { return toVariantList(m_backupItems); }
+    const QSet<QString> &sweepSelection() const { return m_sweepSelection; }
+    void setSweepSelection(QSet<QString> value);
+    QStringList sweepSelectionList() const;
+    void setSweepSelectionList(const QStringList &ids);
+    const QSet<QString> &expandedSweepItems() const { return m_expandedSweepItems; }
+    void setExpandedSweepItems(QSet<QString> value);
+    QStringList expandedSweepItemList() const;
+    void setExpandedSweepItemList(const QStringList &ids);
+    bool isSweeping() const { return m_isSweeping; }
+    void setIsSweeping(bool value);
+    std::optional<QString> sweepProblem() const { return m_sweepProblem; }
+    QString sweepProblemText() const { return m_sweepProblem.value_or(QString()); }
+    void setSweepProblem(std::optional<QString> value);
+
+    QList<CleanupItem> allSweepItems() const;
+    QList<SweepGroup> sweepGroups() const;
+    QList<CleanupItem> selectedSweepItems() const;
+    QSet<QString> selectSafeSweepItems() const;
+    double readyMB() const;
+    std::optional<SweepPreset> sweepPreset() const;
+    void applySweepPreset(std::optional<SweepPreset> preset);
+    QVariantList allSweepItemList() const { return toVariantList(allSweepItems()); }
+    QVariantList sweepGroupList() const { return toVariantList(sweepGroups()); }
+    QVariantList selectedSweepItemList() const { return toVariantList(selectedSweepItems()); }
+    QVariant sweepPresetValue() const;
+    void applySweepPresetValue(const QVariant &preset);
+    Q_INVOKABLE void setSweepItemsSelected(const QStringList &ids, bool selected);
+    Q_INVOKABLE void setSweepItemExpanded(const QString &id, bool expanded);
+
+    // Developer sections.
+    const std::optional<QList<DevSection>> &devSections() const { return m_devSections; }
+    void setDevSections(std::optional<QList<DevSection>> sections);
+    QVariant devSectionList() const;
+    const QSet<QString> &devSelection() const { return m_devSelection; }
+    void setDevSelection(QSet<QString> value);
+    QStringList devSelectionList() const;
+    void setDevSelectionList(const QStringList &ids);
+    bool isScanningDeveloper() const { return m_isScanningDeveloper; }
+    void setIsScanningDeveloper(bool value);
+    QList<CleanupItem> allDevItems() const;
+    QList<CleanupItem> selectedDevItems() const;
+    QList<CleanupItem> safeDevItems() const;
+    QVariantList allDevItemList() const { return toVariantList(allDevItems()); }
+    QVariantList safeDevItemList() const { return toVariantList(safeDevItems()); }
+    QVariantList selectedDevItemList() const { return toVariantList(selectedDevItems()); }
+    Q_INVOKABLE void setDevItemsSelected(const QStringList &ids, bool selected);
+
+    // The uninstaller's application list.
+    const QList<InstalledApp> &apps() const { return m_apps; }
+    void setApps(QList<InstalledApp> apps);
+    bool isScanningApps() const { return m_isScanningApps; }
+    void setIsScanningApps(bool value);
+    std::optional<QString> selectedAppID() const { return m_selectedAppID; }
+    void setSelectedAppID(std::optional<QString> value);
+    QString selectedAppIDText() const { return m_selectedAppID.value_or(QString()); }
+    void setSelectedAppIDText(const QString &value);
+    QString appQuery() const { return m_appQuery; }
+    void setAppQuery(const QString &value);
+    AppSort appSort() const { return m_appSort; }
+    void setAppSort(AppSort value);
+    const QSet<QString> &excludedAppParts() const { return m_excludedAppParts; }
+    void setExcludedAppParts(QSet<QString> value);
+    QStringList excludedAppPartList() const;
+    void setExcludedAppPartList(const QStringList &paths);
+    bool isUninstalling() const { return m_isUninstalling; }
+    void setIsUninstalling(bool value);
+    std::optional<UninstallResult> uninstallResult() const { return m_uninstallResult; }
+    void setUninstallResult(std::optional<UninstallResult> value);
+    std::optional<QDateTime> appsScannedAt() const { return m_appsScannedAt; }
+    void setAppsScannedAt(std::optional<QDateTime> value);
+    const TaskHandle &appScanTask() const { return m_appScanTask; }
+    void setAppScanTask(TaskHandle task) { m_appScanTask = std::move(task); }
+
+    // The storage map.
+    QStringList storagePath() const { return m_storagePath; }
+    void setStoragePath(const QStringList &value);
+    std::optional<QString> storageHover() const { return m_storageHover; }
+    void setStorageHover(std::optional<QString> value);
+    QString storageHoverText() const { return m_storageHover.value_or(QString()); }
+    void setStorageHoverText(const QString &value);
+    const QList<StorageNode> &storageFolders() const { return m_storageFolders; }
+    void setStorageFolders(QList<StorageNode> folders);
+    std::optional<qint64> storageSystemBytes() const { return m_storageSystemBytes; }
+    void setStorageSystemBytes(std::optional<qint64> value);
+    bool isScanningStorage() const { return m_isScanningStorage; }
+    void setIsScanningStorage(bool value);
+    bool storageSkippedProtected() const { return m_storageSkippedProtected; }
+    void setStorageSkippedProtected(bool value);
+    std::optional<QDateTime> storageScannedAt() const { return m_storageScannedAt; }
+    void setStorageScannedAt(std::optional<QDateTime> value);
+    const TaskHandle &storageTask() const { return m_storageTask; }
+    void setStorageTask(TaskHandle task) { m_storageTask = std::move(task); }
+
+    // Large files.
+    const QList<LargeFile> &files() const { return m_files; }
+    void setFiles(QList<LargeFile> files);
+    bool isScanningFiles() const { return m_isScanningFiles; }
+    void setIsScanningFiles(bool value);
+    double fileMinMB() const { return m_fileMinMB; }
+    void setFileMinMB(double value);
+    int fileMinMonths() const { return m_fileMinMonths; }
+    void setFileMinMonths(int value);
+    std::optional<FileKind> fileKind() const { return m_fileKind; }
+    void setFileKind(std::optional<FileKind> value);
+    QVariant fileKindValue() const;
+    void setFileKindValue(const QVariant &value);
+    const QSet<QString> &fileSelection() const { return m_fileSelection; }
+    void setFileSelection(QSet<QString> value);
+    QStringList fileSelectionList() const;
+    void setFileSelectionList(const QStringList &paths);
+    std::optional<QString> focusedFileID() const { return m_focusedFileID; }
+    void setFocusedFileID(std::optional<QString> value);
+    QString focusedFileIDText() const { return m_focusedFileID.value_or(QString()); }
+    void setFocusedFileIDText(const QString &value);
+    std::optional<QString> quickLookURL() const { return m_quickLookURL; }
+    void setQuickLookURL(std::optional<QString> value);
+    QString quickLookURLText() const { return m_quickLookURL.value_or(QString()); }
+    void setQuickLookURLText(const QString &value);
+    bool isTrashingFiles() const { return m_isTrashingFiles; }
+    void setIsTrashingFiles(bool value);
+    std::optional<TrashResult> fileResult() const { return m_fileResult; }
+    void setFileResult(std::optional<TrashResult> value);
+    std::optional<QDateTime> filesScannedAt() const { return m_filesScannedAt; }
+    void setFilesScannedAt(std::optional<QDateTime> value);
+    const TaskHandle &fileScanTask() const { return m_fileScanTask; }
+    void setFileScanTask(TaskHandle task) { m_fileScanTask = std::move(task); }
+
+    // Settings, each written to the store on every assignment.
+    ScanSchedule schedule() const { return m_schedule; }
+    void setSchedule(ScanSchedule value);
+    bool remindWhenReady() const { return m_remindWhenReady; }
+    // The user's choice (a toggle, or "Not Now"); it outranks a late
+    // answer of the notification service.
+    void setRemindWhenReady(bool value);
+    bool showInMenuBar() const { return m_showInMenuBar; }
+    void setShowInMenuBar(bool value);
+    bool alwaysUseTrash() const { return m_alwaysUseTrash; }
+    void setAlwaysUseTrash(bool value);
+    std::optional<QDateTime> lastScanAt() const { return m_lastScanAt; }
+    QDateTime lastScanAtOrInvalid() const { return m_lastScanAt.value_or(QDateTime()); }
+    void setLastScanAt(std::optional<QDateTime> value);
+    std::optional<QDateTime> remindedAt() const { return m_remindedAt; }
+    QDateTime remindedAtOrInvalid() const { return m_remindedAt.value_or(QDateTime()); }
+    void setRemindedAt(std::optional<QDateTime> value);
+    const TaskHandle &autoScanTask() const { return m_autoScanTask; }
+    void setAutoScanTask(TaskHandle task) { m_autoScanTask = std::move(task); }
+
+    // The ignore list and the sweep history.
+    QStringList ignoredFolders() const { return m_ignoredFolders; }
+    void setIgnoredFolders(const QStringList &folders);
+    const QList<HistoryEntry> &history() const { return m_history; }
+    void setHistory(QList<HistoryEntry> entries);
+    const QMap<QUuid, QString> &restoreProblem() const { return m_restoreProblem; }
+    void setRestoreProblem(QMap<QUuid, QString> value);
+
+    // The menu-bar panel's quick sweep.
+    MenuBarPhase menuBarPhase() const { return m_menuBarPhase; }
+    void setMenuBarPhase(MenuBarPhase value);
+    double menuBarSweptMB() const { return m_menuBarSweptMB; }
+    void setMenuBarSweptMB(double value);
+    const QMap<QString, QString> &menuBarTrashed() const { return m_menuBarTrashed; }
+    void setMenuBarTrashed(QMap<QString, QString> value);
+
+    // Disk usage.
+    const DiskUsage &disk() const { return m_disk; }
+    void setDisk(const DiskUsage &value);
+    const TaskHandle &diskTask() const { return m_diskTask; }
+    Q_INVOKABLE void refreshVolumeFigures();
+    Q_INVOKABLE void refreshDisk();
+
+signals:
+    void hasOnboardedChanged();
+    void onboardingStepChanged();
+    void fullDiskAccessChanged();
+    void notificationStatusChanged();
+    void accessWatchTaskChanged();
+    void isRequestingNotificationsChanged();
+    void selectionChanged();
+    void scanPhaseChanged();
+    void finishedCategoriesChanged();
+    void scanLocationChanged();
+    void scannedAtChanged();
+    void freedMBChanged();
+    void lastSweptAtChanged();
+    void crumbItemsChanged();
+    void downloadItemsChanged();
+    void leftoverItemsChanged();
+    void backupItemsChanged();
+    void sweepSelectionChanged();
+    void expandedSweepItemsChanged();
+    void isSweepingChanged();
+    void sweepProblemChanged();
+    void sweepReviewChanged();
+    void devSectionsChanged();
+    void devSelectionChanged();
+    void isScanningDeveloperChanged();
+    void devReviewChanged();
+    void appsChanged();
+    void isScanningAppsChanged();
+    void selectedAppIDChanged();
+    void appQueryChanged();
+    void appSortChanged();
+    void excludedAppPartsChanged();
+    void isUninstallingChanged();
+    void uninstallResultChanged();
+    void appsScannedAtChanged();
+    void storagePathChanged();
+    void storageHoverChanged();
+    void storageFoldersChanged();
+    void storageSystemBytesChanged();
+    void isScanningStorageChanged();
+    void storageSkippedProtectedChanged();
+    void storageScannedAtChanged();
+    void filesChanged();
+    void isScanningFilesChanged();
+    void fileMinMBChanged();
+    void fileMinMonthsChanged();
+    void fileKindChanged();
+    void fileSelectionChanged();
+    void focusedFileIDChanged();
+    void quickLookURLChanged();
+    void isTrashingFilesChanged();
+    void fileResultChanged();
+    void filesScannedAtChanged();
+    void scheduleChanged();
+    void remindWhenReadyChanged();
+    void showInMenuBarChanged();
+    void alwaysUseTrashChanged();
+    void lastScanAtChanged();
+    void remindedAtChanged();
+    void ignoredFoldersChanged();
+    void historyChanged();
+    void restoreProblemChanged();
+    void menuBarPhaseChanged();
+    void menuBarSweptMBChanged();
+    void menuBarTrashedChanged();
+    void diskChanged();
+
+private:
+    void loadSettings(const StoredSettings &stored);
+    void connectDerivedNotices();
+    KeyValueStore &store() const { return *m_services.settings; }
+    QThreadPool &diskPool() const { return *m_diskPool; }
+    QThreadPool &toolPool() const { return *m_toolPool; }
+
+    void assignRemindWhenReady(bool value);
+    void refreshAfterAccessChange(PermissionStatus previous);
+    void watchAccessRound(const TaskHandle &task, int round);
+    void applyNotificationAnswer(PermissionStatus status, quint64 choiceAtRequest);
+    void finishDiskRun(const TaskHandle &task, const std::shared_ptr<DiskRun> &run);
+
+    AppServices m_services;
+    std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk
+    std::unique_ptr<QThreadPool> m_toolPool;  // work that waits on tools or services
+
+    bool m_hasOnboarded = false;
+    OnboardingStep m_onboardingStep = OnboardingStep::welcome;
+    PermissionStatus m_fullDiskAccess = PermissionStatus::notDetermined;
+    PermissionStatus m_notificationStatus = PermissionStatus::notDetermined;
+    TaskHandle m_accessWatchTask;
+    TaskHandle m_notificationRequest;
+    quint64 m_reminderChoices = 0;  // counts the user's own reminder choices
+
+    std::optional<SidebarItem> m_selection = SidebarItem::overview;
+
+    ScanPhase m_scanPhase = ScanPhase::idle;
+    QSet<ScanCategory> m_finishedCategories;
+    QString m_scanLocation;
+    std::optional<QDateTime> m_scannedAt;
+    double m_freedMB = 0;
+    TaskHandle m_scanTask;
+    TaskHandle m_locationTask;
+
+    std::optional<QDateTime> m_lastSweptAt;
+    QList<CleanupItem> m_crumbItems;
+    QList<CleanupItem> m_downloadItems;
+    QList<CleanupItem> m_leftoverItems;
+    QList<CleanupItem> m_backupItems;
+    QSet<QString> m_sweepSelection;
+    QSet<QString> m_expandedSweepItems;
+    bool m_isSweeping = false;
+    std::optional<QString> m_sweepProblem;
+    std::optional<QList<DevSection>> m_devSections;
+    QSet<QString> m_devSelection;
+    bool m_isScanningDeveloper = false;
+
+    QList<InstalledApp> m_apps;
+    bool m_isScanningApps = false;
+    std::optional<QString> m_selectedAppID;
+    QString m_appQuery;
+    AppSort m_appSort = AppSort::size;
+    QSet<QString> m_excludedAppParts;
+    bool m_isUninstalling = false;
+    std::optional<UninstallResult> m_uninstallResult;
+    std::optional<QDateTime> m_appsScannedAt;
+    TaskHandle m_appScanTask;
+
+    QStringList m_storagePath;
+    std::optional<QString> m_storageHover;
+    QList<StorageNode> m_storageFolders;
+    std::optional<qint64> m_storageSystemBytes;
+    bool m_isScanningStorage = false;
+    bool m_storageSkippedProtected = false;
+    std::optional<QDateTime> m_storageScannedAt;
+    TaskHandle m_storageTask;
+
+    QList<LargeFile> m_files;
+    bool m_isScanningFiles = false;
+    double m_fileMinMB = 500.0;
+    int m_fileMinMonths = 0;
+    std::optional<FileKind> m_fileKind;
+    QSet<QString> m_fileSelection;
+    std::optional<QString> m_focusedFileID;
+    std::optional<QString> m_quickLookURL;
+    bool m_isTrashingFiles = false;
+    std::optional<TrashResult> m_fileResult;
+    std::optional<QDateTime> m_filesScannedAt;
+    TaskHandle m_fileScanTask;
+
+    ScanSchedule m_schedule = ScanSchedule::weekly;
+    bool m_remindWhenReady = true;
+    bool m_showInMenuBar = true;
+    bool m_alwaysUseTrash = true;
+    std::optional<QDateTime> m_lastScanAt;
+    std::optional<QDateTime> m_remindedAt;
+    TaskHandle m_autoScanTask;
+
+    QStringList m_ignoredFolders;
+    QList<HistoryEntry> m_history;
+    QMap<QUuid, QString> m_restoreProblem;
+
+    MenuBarPhase m_menuBarPhase = MenuBarPhase::idle;
+    double m_menuBarSweptMB = 0;
+    QMap<QString, QString> m_menuBarTrashed;
+
+    DiskUsage m_disk;
+    TaskHandle m_diskTask;
+};
+
+} // namespace tidwick

@@ -1,0 +1,94 @@
+#include "statesupport/StateFixture.h"
+
+#include "platform/PropertyList.h"
+
+#include <QFile>
+
+namespace tidwick::testing {
+
+StateFixture::StateFixture()
+    : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
+      notifications(std::make_shared<RecordingNotifications>()), scanners(Scanners::real())
+{
+    using std::chrono::milliseconds;
+    timing.locationTick = milliseconds(5);
+    timing.developerWait = milliseconds(5);
+    timing.autoScanCheck = milliseconds(20);
+    timing.accessWatch = milliseconds(2);
+    timing.volumeRefresh = milliseconds(20);
+    timing.quitPoll = milliseconds(5);
+    // No tool in a fixture should hold a test up for long.
+    scanners.systemVolumesBytes = [](const Environment &) { return std::optional<qint64>(); };
+    volume = volumeReading(500'000'000'000, 100'000'000'000);
+}
+
+StateFixture::~StateFixture()
+{
+    m_state.reset();
+}
+
+AppServices StateFixture::services()
+{
+    AppServices s = AppServices::forEnvironment(home.environment(), m_store, notifications);
+    s.scanners = scanners;
+    s.timing = timing;
+    s.probeFullDiskAccess = [this] {
+        ++accessProbes;
+        return access.load();
+    };
+    s.readVolumeFigures = [this] { return volume; };
+    s.openURL = [this](const QUrl &url) {
+        openedURLs.append(url);
+        return true;
+    };
+    s.isApplicationActive = [this] { return active; };
+    s.activateApplication = [this] { ++activations; };
+    return s;
+}
+
+AppState &StateFixture::state()
+{
+    if (!m_state) {
+        if (!m_store)
+            m_store = std::make_shared<SettingsStore>(settingsPath);
+        m_state = std::make_unique<AppState>(services());
+    }
+    return *m_state;
+}
+
+SettingsStore &StateFixture::store()
+{
+    state();
+    return *m_store;
+}
+
+void StateFixture::restart()
+{
+    m_state.reset();
+    m_store.reset();  // flushes what the last run wrote
+    state();
+}
+
+void StateFixture::writeSettings(const QVariantMap &values)
+{
+    home.writeText(settingsPath, toXmlPropertyList(values));
+}
+
+QVariantMap StateFixture::savedSettings()
+{
+    if (m_store)
+        m_store->flush();
+    const auto root = readPropertyList(settingsPath);
+    return root ? root->toMap() : QVariantMap();
+}
+
+DiskUsage StateFixture::volumeReading(qint64 total, qint64 free, const QString &name)
+{
+    DiskUsage reading;
+    reading.volumeName = name;
+    reading.totalBytes = total;
+    reading.freeBytes = free;
+    return reading;
+}
+
+} // namespace tidwick::testing

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Notifications.h"
+#include "platform/SettingsStore.h"
+#include "state/AppServices.h"
+#include "state/AppState.h"
+#include "support/FixtureHome.h"
+
+#include <QList>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+
+namespace tidwick::testing {
+
+// An AppState over a fixture home, a settings file of its own and fake
+// desktop services whose answers the test sets. Timers are shrunk to
+// milliseconds; scanners are the real ones over the fixture until a test
+// replaces one in `scanners`.
+class StateFixture
+{
+public:
+    StateFixture();
+    ~StateFixture();
+
+    FixtureHome home;
+    QString settingsPath;
+    std::shared_ptr<RecordingNotifications> notifications;
+    Scanners scanners;
+    Timing timing;
+
+    // What the fakes answer; change them at any time.
+    std::atomic<PermissionStatus> access{PermissionStatus::granted};
+    std::optional<DiskUsage> volume;
+    bool active = false;
+
+    // What the fakes were asked.
+    std::atomic<int> accessProbes{0};
+    QList<QUrl> openedURLs;
+    int activations = 0;
+
+    AppState &state();           // created on first use
+    SettingsStore &store();      // the store the state writes to
+    void restart();              // a new AppState over the same settings file
+    // Writes the settings file directly, as a earlier run would have left it.
+    void writeSettings(const QVariantMap &values);
+    // What the settings file holds now, once queued writes are on disk.
+    QVariantMap savedSettings();
+
+    // A volume reading of `total` bytes with `free` available.
+    static DiskUsage volumeReading(qint64 total, qint64 free, const QString &name = QStringLiteral("Data"));
+
+private:
+    AppServices services();
+
+    std::shared_ptr<SettingsStore> m_store;
+    std::unique_ptr<AppState> m_state;
+};
+
+} // namespace tidwick::testing
