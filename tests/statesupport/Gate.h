@@ -25,11 +25,13 @@ public:
     bool wait(std::stop_token stop)
     {
         ++m_calls;
-        std::unique_lock lock(m_mutex);
+        // Registered before the lock is taken: a token already stopped runs
+        // the callback at once, on this thread.
         std::stop_callback wake(stop, [this] {
             const std::lock_guard inner(m_mutex);
             m_changed.notify_all();
         });
+        std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_open || stop.stop_requested(); });
         return m_open;
     }

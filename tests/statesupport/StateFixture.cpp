@@ -8,7 +8,8 @@ namespace tidwick::testing {
 
 StateFixture::StateFixture()
     : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
-      notifications(std::make_shared<RecordingNotifications>()), scanners(Scanners::real())
+      notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
+      scanners(Scanners::real())
 {
     using std::chrono::milliseconds;
     timing.locationTick = milliseconds(5);
@@ -29,7 +30,7 @@ StateFixture::~StateFixture()
 
 AppServices StateFixture::services()
 {
-    AppServices s = AppServices::forEnvironment(home.environment(), m_store, notifications);
+    AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
     s.probeFullDiskAccess = [this] {

@@ -26,6 +26,7 @@ public:
     FixtureHome home;
     QString settingsPath;
     std::shared_ptr<RecordingNotifications> notifications;
+    std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
 
