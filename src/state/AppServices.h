@@ -7,6 +7,7 @@
 #include "model/LargeFile.h"
 #include "model/StorageNode.h"
 #include "platform/Environment.h"
+#include "platform/FileRemoval.h"
 #include "platform/Notifications.h"
 #include "scan/InstalledApps.h"
 #include "state/Timing.h"
@@ -58,6 +59,7 @@ struct AppServices {
     Environment env;
     std::shared_ptr<KeyValueStore> settings;
     std::shared_ptr<Notifications> notifications;
+    std::shared_ptr<FileRemoval> removal;  // the Trash and deletion
 
     std::function<PermissionStatus()> probeFullDiskAccess;
     // The start-up volume's figures; cheap enough for the main thread.

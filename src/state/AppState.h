@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -345,6 +346,14 @@ public:
     void setRemindedAt(std::optional<QDateTime> value);
     const TaskHandle &autoScanTask() const { return m_autoScanTask; }
     void setAutoScanTask(TaskHandle task) { m_autoScanTask = std::move(task); }
+
+    // The one removal step of the whole system: moves the paths to the
+    // Trash when alwaysUseTrash is on, deletes them otherwise, off the main
+    // thread; `done` gets what happened, on the main thread.
+    void discard(const QStringList &paths, std::function<void(const RemovalOutcome &)> done);
+    // Records one removal at the head of the history.
+    void historyEntries(const QString &summary, const QMap<QString, QString> &trashed);
+    void addHistoryEntry(const HistoryEntry &entry);
 
     // The ignore list and the sweep history.
     QStringList ignoredFolders() const { return m_ignoredFolders; }
