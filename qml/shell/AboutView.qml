@@ -81,14 +81,14 @@ Item {
             LinkButton {
                 objectName: "website"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: AppInfo.websiteUrl.toString() !== ""
+                visible: AppInfo.hasWebsite
                 text: "Website"
                 onClicked: Qt.openUrlExternally(AppInfo.websiteUrl)
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: AppInfo.websiteUrl.toString() !== ""
+                visible: AppInfo.hasWebsite
                 text: "·"
                 textFormat: Text.PlainText
                 font: Fonts.system(12)
@@ -117,14 +117,19 @@ Item {
         }
     }
 
+    // Built, and shown over this view's window, while showAcknowledgements is set.
     Loader {
         id: sheetLoader
 
         active: view.showAcknowledgements
-        sourceComponent: AcknowledgementsSheet {
-            transientParent: view.Window.window
-            onClosing: view.showAcknowledgements = false
+        sourceComponent: AcknowledgementsSheet {}
+    }
+
+    Connections {
+        target: view.sheet
+
+        function onClosing() {
+            view.showAcknowledgements = false
         }
-        onLoaded: (item as Window).show()
     }
 }

@@ -3,7 +3,7 @@ import Tidwick
 
 // The About window "about": exactly the size of its content, not resizable.
 Window {
-    id: window
+    id: aboutWindow
 
     // Opens the acknowledgements sheet and returns its window.
     function showAcknowledgements() {
@@ -28,7 +28,7 @@ Window {
     }
 
     Shortcut {
-        sequences: [StandardKey.Close, "Escape"]
-        onActivated: window.close()
+        sequences: ["Ctrl+W", "Escape"]
+        onActivated: aboutWindow.close()
     }
 }

@@ -3,9 +3,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tidwick
 
-// The acknowledgements, 520 x 420 points, over the About window. The text is
-// read when the sheet is built; it scrolls and can be selected and copied.
-// "Done", Return and Escape close it.
+// The acknowledgements, 520 x 420 points, over the window of the item that
+// builds it, shown as soon as it is built. The text is read then; it scrolls
+// and can be selected and copied. "Done", Return and Escape close it.
 Window {
     id: sheet
 
@@ -14,6 +14,7 @@ Window {
     title: "Acknowledgements"
     flags: Qt.Dialog
     modality: Qt.WindowModal
+    visible: true
     color: Color.windowBackground
     width: 520
     height: 420

@@ -8,8 +8,8 @@ T.AbstractButton {
 
     property real pointSize: 12
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
 
@@ -17,22 +17,20 @@ T.AbstractButton {
     Accessible.name: text
 
     contentItem: Text {
-        id: label
-
         text: control.text
         textFormat: Text.PlainText
         font: Fonts.system(control.pointSize)
         color: control.enabled ? Color.accent : Color.textTertiary
         opacity: control.down ? 0.7 : 1
+    }
 
-        Rectangle {
-            objectName: "underline"
-            y: label.baselineOffset + 1.5
-            width: label.width
-            height: 1
-            visible: control.hovered || control.visualFocus
-            color: label.color
-        }
+    Rectangle {
+        objectName: "underline"
+        y: control.contentItem.baselineOffset + 1.5
+        width: control.contentItem.width
+        height: 1
+        visible: control.hovered || control.visualFocus
+        color: control.enabled ? Color.accent : Color.textTertiary
     }
 
     HoverHandler {

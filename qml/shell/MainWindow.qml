@@ -5,8 +5,6 @@ import Tidwick
 // The main window "main": never smaller than the 980 x 640 points the root
 // view needs.
 ApplicationWindow {
-    id: window
-
     title: "Tidwick"
     width: 1100
     height: 720

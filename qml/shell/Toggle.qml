@@ -50,20 +50,7 @@ T.Switch {
             }
         }
 
-        SoftShadow {
-            x: knob.x
-            y: knob.y
-            width: knob.width
-            height: knob.height
-            radius: knob.radius
-            blur: 1
-            offsetY: 0.5
-            color: Qt.rgba(0, 0, 0, 0.25)
-        }
-
         Rectangle {
-            id: knob
-
             objectName: "knob"
             x: control.checked ? parent.width - width - 2 : 2
             y: 2
@@ -78,6 +65,15 @@ T.Switch {
                     duration: Motion.snappyDuration
                     easing: Motion.snappyEasing
                 }
+            }
+
+            SoftShadow {
+                anchors.fill: parent
+                z: -1
+                radius: parent.radius
+                blur: 1
+                offsetY: 0.5
+                color: Qt.rgba(0, 0, 0, 0.25)
             }
         }
 

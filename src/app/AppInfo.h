@@ -22,6 +22,7 @@ class AppInfo : public QObject
     Q_PROPERTY(QString copyrightText READ copyrightText CONSTANT)
     // Empty when the build names no web site; the About window then hides its link.
     Q_PROPERTY(QUrl websiteUrl READ websiteUrl CONSTANT)
+    Q_PROPERTY(bool hasWebsite READ hasWebsite CONSTANT)
 public:
     using QObject::QObject;
 
@@ -30,6 +31,7 @@ public:
     QString versionText() const;
     QString copyrightText() const;
     QUrl websiteUrl() const;
+    bool hasWebsite() const { return !websiteUrl().isEmpty(); }
 
     // The acknowledgements shipped in the application's resources, read anew on each call.
     Q_INVOKABLE QString loadAcknowledgements() const;

@@ -80,7 +80,9 @@ QQuickWindow *WindowOpener::open(const QString &identifier, const QVariantMap &p
         window->showNormal();
     else
         window->show();
-    window->raise();
+    // A new window comes up in front by itself.
+    if (!created)
+        window->raise();
     window->requestActivate();
     if (created)
         emit windowOpened(identifier);

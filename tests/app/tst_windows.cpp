@@ -107,6 +107,7 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(sheet->size(), QSize(520, 420));
         QCOMPARE(sheet->transientParent(), about);
+        QCOMPARE(sheet->modality(), Qt::WindowModal);
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Return);
         QTRY_VERIFY(!sheet || !sheet->isVisible());

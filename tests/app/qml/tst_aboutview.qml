@@ -41,7 +41,7 @@ TestCase {
         const website = findChild(view, "website")
         const acknowledgements = findChild(view, "acknowledgements")
         // This build names no web site, so its link is hidden.
-        compare(AppInfo.websiteUrl.toString(), "")
+        verify(!AppInfo.hasWebsite)
         verify(!website.visible)
         verify(acknowledgements.visible)
         verify(!view.sheet)
