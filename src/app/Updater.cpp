@@ -65,7 +65,11 @@ Updater::Updater(QSettings &store, UpdaterConfig config, std::shared_ptr<const C
     connect(&m_poll, &QTimer::timeout, this, &Updater::checkAutomaticallyIfDue);
 }
 
-Updater::~Updater() = default;
+Updater::~Updater()
+{
+    // Abandon a running check before the network goes, so that it reports nothing.
+    delete m_fetch;
+}
 
 void Updater::setChecksAutomatically(bool on)
 {

@@ -30,7 +30,8 @@ struct UpdaterConfig {
 // anything: "Download" opens the feed's download address in the browser.
 // Its two settings live in the settings store under its own keys and are
 // written on every assignment; the last successful check's date is stored
-// too. A failed check writes nothing.
+// too. A failed check writes nothing. `downloadsAutomatically` is kept as a
+// setting only: with nothing ever downloaded, it changes nothing here.
 class Updater : public QObject
 {
     Q_OBJECT

@@ -160,6 +160,20 @@ private slots:
         QCOMPARE(server.requests(), 1);
     }
 
+    void quittingDuringACheckReportsNothing()
+    {
+        FeedServer server;
+        server.trickle(20);
+        Fixture fx(server.url());
+        fx.updater->setChecksAutomatically(true);
+        const QByteArray before = fx.settingsBytes();
+        fx.updater->checkNow();
+        QTRY_COMPARE(server.requests(), 1);
+        fx.updater.reset();
+        QTest::qWait(100);
+        QCOMPARE(fx.settingsBytes(), before);
+    }
+
     void followsRedirectsOnlyToAllowedAddresses()
     {
         FeedServer target;
