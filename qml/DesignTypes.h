@@ -72,6 +72,19 @@ struct DesignTextForeign {
     QML_SINGLETON
 };
 
+// The painted items' bases, so that tools know the artwork types are items.
+struct SquareArtworkForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::SquareArtwork)
+    QML_ANONYMOUS
+};
+
+struct IllustrationForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Illustration)
+    QML_ANONYMOUS
+};
+
 struct SweepGlyphForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::SweepGlyph)

@@ -7,6 +7,7 @@ namespace tidwick {
 
 // A drawing in a square `size` x `size` frame, centred in the item. The item
 // takes that frame as its implicit size; without a size it uses its smaller side.
+// Derived types name it with its namespace so that QML tooling finds the base.
 class SquareArtwork : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ private:
 };
 
 // The program's stroked sweep mark; `lineWidth` is measured on its 24-unit grid.
-class SweepGlyph : public SquareArtwork
+class SweepGlyph : public tidwick::SquareArtwork
 {
     Q_OBJECT
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
@@ -53,7 +54,7 @@ private:
 
 // The application mark: plain, or detailed with highlight, swoosh, shadow and rim.
 // Its colours are its own and do not follow the appearance.
-class AppLogo : public SquareArtwork
+class AppLogo : public tidwick::SquareArtwork
 {
     Q_OBJECT
     Q_PROPERTY(bool detailed READ detailed WRITE setDetailed NOTIFY detailedChanged)
@@ -79,7 +80,7 @@ public:
     explicit Illustration(QQuickItem *parent = nullptr);
 };
 
-class IdleIllustration : public Illustration
+class IdleIllustration : public tidwick::Illustration
 {
     Q_OBJECT
 public:
@@ -87,7 +88,7 @@ public:
     void paint(QPainter *painter) override;
 };
 
-class SpotlessIllustration : public Illustration
+class SpotlessIllustration : public tidwick::Illustration
 {
     Q_OBJECT
 public:

@@ -1,0 +1,65 @@
+#pragma once
+
+// The shell's C++ objects under their QML names. Each is a singleton that
+// main creates once and sets in QmlInstance before the first window loads;
+// the factories only hand that object out.
+
+#include "app/AppInfo.h"
+#include "app/QmlInstances.h"
+#include "app/Updater.h"
+#include "app/WindowOpener.h"
+
+#include <QJSEngine>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace tidwick::qml {
+
+template <class T>
+T *processInstance(T *instance, const char *name)
+{
+    if (!instance)
+        qWarning("%s is used before main has set it.", name);
+    else
+        QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+struct UpdaterForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Updater)
+    QML_NAMED_ELEMENT(Updater)
+    QML_SINGLETON
+public:
+    static tidwick::Updater *create(QQmlEngine *, QJSEngine *)
+    {
+        return processInstance(QmlInstance<tidwick::Updater>::get(), "Updater");
+    }
+};
+
+struct WindowOpenerForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::WindowOpener)
+    QML_NAMED_ELEMENT(WindowOpener)
+    QML_SINGLETON
+public:
+    static tidwick::WindowOpener *create(QQmlEngine *, QJSEngine *)
+    {
+        return processInstance(QmlInstance<tidwick::WindowOpener>::get(), "WindowOpener");
+    }
+};
+
+struct AppInfoForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppInfo)
+    QML_NAMED_ELEMENT(AppInfo)
+    QML_SINGLETON
+public:
+    static tidwick::AppInfo *create(QQmlEngine *, QJSEngine *)
+    {
+        return processInstance(tidwick::AppInfo::instance(), "AppInfo");
+    }
+};
+
+} // namespace tidwick::qml

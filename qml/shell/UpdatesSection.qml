@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidwick
+
+// The settings form's "Updates" section, over the one Updater.
+FormSection {
+    title: "Updates"
+
+    FormRow {
+        Toggle {
+            objectName: "checksAutomatically"
+            text: "Check for updates automatically"
+            checked: Updater.checksAutomatically
+            onActivated: value => Updater.checksAutomatically = value
+        }
+    }
+
+    FormRow {
+        Toggle {
+            objectName: "downloadsAutomatically"
+            text: "Download and install updates automatically"
+            enabled: Updater.checksAutomatically
+            checked: Updater.downloadsAutomatically
+            onActivated: value => Updater.downloadsAutomatically = value
+        }
+    }
+
+    FormRow {
+        RowLayout {
+            spacing: 12
+
+            Text {
+                objectName: "versionText"
+                Layout.alignment: Qt.AlignVCenter
+                text: AppInfo.versionText
+                textFormat: Text.PlainText
+                font: Fonts.system(13)
+                color: Color.textSecondary
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            PushButton {
+                objectName: "checkNow"
+                Layout.alignment: Qt.AlignVCenter
+                text: "Check for Updates…"
+                enabled: Updater.canCheckNow
+                onClicked: Updater.checkNow()
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#include "app/Shell.h"
+
+#include "app/BuildSettings.h"
+#include "app/Scenes.h"
+#include "app/Updater.h"
+#include "app/WindowOpener.h"
+#include "design/ArtworkPainter.h"
+#include "platform/Environment.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace tidwick {
+namespace {
+
+QIcon logoIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintAppLogo(painter, QRectF(0, 0, size, size), size >= 48);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+void describeApplication(QGuiApplication &app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tidwick"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tidwick"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tidwick"));
+    QGuiApplication::setDesktopFileName(ownBundleIdentifier);
+    app.setWindowIcon(logoIcon());
+}
+
+LaunchOptions LaunchOptions::parse(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tidwick finds what can go and sweeps it away."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption scene(QStringLiteral("scene"), QStringLiteral("Show one scene (see --list-scenes)."),
+                                   QStringLiteral("name"));
+    const QCommandLineOption grab(QStringLiteral("grab"), QStringLiteral("Write the scene's picture to this PNG and quit."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption list(QStringLiteral("list-scenes"), QStringLiteral("Print the scene names."));
+    parser.addOptions({scene, grab, list});
+    parser.process(app);
+
+    LaunchOptions options;
+    options.scene = parser.value(scene);
+    options.grab = parser.value(grab);
+    options.listScenes = parser.isSet(list);
+    if (options.scene.isEmpty() != options.grab.isEmpty())
+        options.error = QStringLiteral("--scene and --grab go together");
+    else if (!options.scene.isEmpty() && !sceneNames().contains(options.scene))
+        options.error = QStringLiteral("no scene is called \"%1\"").arg(options.scene);
+    return options;
+}
+
+void showUpdateOutcomes(Updater &updater, WindowOpener &windows)
+{
+    QObject::connect(&updater, &Updater::outcomeChanged, &windows, [&updater, &windows] {
+        if (updater.showsOutcome())
+            windows.open(QStringLiteral("update"));
+    });
+}
+
+} // namespace tidwick

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+class QGuiApplication;
+
+namespace tidwick {
+
+class Updater;
+class WindowOpener;
+
+// Name, version, desktop entry and window icon of the application.
+void describeApplication(QGuiApplication &app);
+
+// How the application was started. Without options it opens the main window;
+// `--scene NAME --grab FILE` photographs one scene and quits (scripts/screenshots);
+// `--list-scenes` prints the scene names.
+struct LaunchOptions {
+    QString scene;
+    QString grab;
+    bool listScenes = false;
+    QString error;  // set when the options make no sense
+
+    static LaunchOptions parse(const QCoreApplication &app);
+};
+
+// Opens the update dialog whenever the updater has something to show.
+void showUpdateOutcomes(Updater &updater, WindowOpener &windows);
+
+} // namespace tidwick
