@@ -8,6 +8,7 @@
 #include "app/QmlInstances.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "state/AppState.h"
 
 #include <QJSEngine>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +36,18 @@ public:
     static tidwick::Updater *create(QQmlEngine *, QJSEngine *)
     {
         return processInstance(QmlInstance<tidwick::Updater>::get(), "Updater");
+    }
+};
+
+struct AppStateForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_SINGLETON
+public:
+    static tidwick::AppState *create(QQmlEngine *, QJSEngine *)
+    {
+        return processInstance(QmlInstance<tidwick::AppState>::get(), "AppState");
     }
 };
 

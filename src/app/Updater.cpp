@@ -3,22 +3,20 @@
 #include "app/BuildSettings.h"
 
 #include <QNetworkAccessManager>
-#include <QSettings>
 
 namespace tidwick {
 namespace {
 
 // A stored Boolean counts only when it was stored as one.
-bool storedBool(const QSettings &store, const QString &key, bool fallback)
+bool storedBool(const KeyValueStore &store, const QString &key, bool fallback)
 {
     const QVariant value = store.value(key);
     return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
 }
 
-void write(QSettings &store, const QString &key, const QVariant &value)
+void write(KeyValueStore &store, const QString &key, const QVariant &value)
 {
     store.setValue(key, value);
-    store.sync();
 }
 
 QString versionWithBuild(const QString &version, const QString &build)
@@ -50,7 +48,7 @@ UpdaterConfig UpdaterConfig::fromBuild()
     return config;
 }
 
-Updater::Updater(QSettings &store, UpdaterConfig config, std::shared_ptr<const Clock> clock,
+Updater::Updater(KeyValueStore &store, UpdaterConfig config, std::shared_ptr<const Clock> clock,
                  UrlOpener openUrl, QObject *parent)
     : QObject(parent),
       m_store(store),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/KeyValueStore.h"
+
 #include "app/FeedFetch.h"
 #include "platform/Clock.h"
 #include "platform/SettingsURL.h"
@@ -9,7 +11,6 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QSettings;
 
 namespace tidwick {
 
@@ -48,7 +49,7 @@ class Updater : public QObject
     Q_PROPERTY(bool hasReleaseNotes READ hasReleaseNotes NOTIFY outcomeChanged)
 
 public:
-    Updater(QSettings &store, UpdaterConfig config, std::shared_ptr<const Clock> clock,
+    Updater(KeyValueStore &store, UpdaterConfig config, std::shared_ptr<const Clock> clock,
             UrlOpener openUrl, QObject *parent = nullptr);
     ~Updater() override;
 
@@ -100,7 +101,7 @@ private:
     void setOutcome(Outcome outcome);
     QString runningVersionText() const;
 
-    QSettings &m_store;
+    KeyValueStore &m_store;
     const UpdaterConfig m_config;
     const std::shared_ptr<const Clock> m_clock;
     const UrlOpener m_openUrl;

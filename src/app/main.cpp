@@ -1,12 +1,16 @@
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
-#include "app/SettingsFile.h"
 #include "app/Shell.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "platform/FreedesktopNotifications.h"
+#include "platform/SettingsStore.h"
+#include "state/AppState.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -32,11 +36,20 @@ int main(int argc, char *argv[])
     }
 
     // The process-wide objects: created once, set for QML before any window
-    // loads, kept until the end. AppState joins them here and hands its
-    // settings store to the Updater in place of this one:
-    //   AppState state(...);
-    //   QmlInstance<AppState>::set(&state);
-    const std::unique_ptr<QSettings> settings = openSettingsFile();
+    // loads, kept until the end.
+    auto settings = std::make_shared<SettingsStore>(defaultSettingsPath(ownBundleIdentifier));
+    auto notifications = std::make_shared<FreedesktopNotifications>(QDBusConnection::sessionBus(),
+                                                                    settings.get());
+    AppServices services =
+        AppServices::forEnvironment(Environment::fromProcess(), settings, notifications);
+    services.openURL = QDesktopServices::openUrl;
+    services.isApplicationActive = [] {
+        return QGuiApplication::applicationState() == Qt::ApplicationActive;
+    };
+    AppState state(std::move(services));
+    QmlInstance<AppState>::set(&state);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &AppState::shutdown);
+
     Updater updater(*settings, UpdaterConfig::fromBuild(), std::make_shared<SystemClock>(),
                     QDesktopServices::openUrl);
     QmlInstance<Updater>::set(&updater);

@@ -3,7 +3,7 @@
 
 #include "FeedServer.h"
 #include "app/QmlInstances.h"
-#include "app/SettingsFile.h"
+#include "platform/SettingsStore.h"
 #include "app/Updater.h"
 
 #include <QQmlEngine>
@@ -24,7 +24,7 @@ public slots:
         // Qt 6.4 does not look for modules in the resources by default.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_server.trickle(50);
-        m_store = openSettingsFile(m_dir.filePath(QStringLiteral("settings.plist")));
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.plist")));
         UpdaterConfig config;
         config.feed = m_server.url();
         config.runningVersion = QStringLiteral("1.0");
@@ -39,7 +39,7 @@ public slots:
 private:
     QTemporaryDir m_dir;
     testing::FeedServer m_server;
-    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<Updater> m_updater;
 };
 

@@ -1,5 +1,5 @@
 #include "FeedServer.h"
-#include "app/SettingsFile.h"
+#include "platform/SettingsStore.h"
 #include "app/Updater.h"
 
 #include <QFile>
@@ -40,6 +40,7 @@ struct Fixture {
     QString settingsPath() const { return dir.filePath(QStringLiteral("settings.plist")); }
     QByteArray settingsBytes() const
     {
+        store->flush();
         QFile file(settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -51,7 +52,7 @@ struct Fixture {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> store = openSettingsFile(settingsPath());
+    std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(settingsPath());
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(start);
     QList<QUrl> opened;
     std::unique_ptr<Updater> updater;
@@ -259,7 +260,7 @@ private slots:
 
         // Someone removes the keys; assigning the same values writes them again, silently.
         {
-            auto other = openSettingsFile(fx.settingsPath());
+            auto other = std::make_unique<SettingsStore>(fx.settingsPath());
             other->remove(updaterChecksAutomaticallyKey);
             other->remove(updaterDownloadsAutomaticallyKey);
         }
@@ -268,7 +269,8 @@ private slots:
         QCOMPARE(checks.count(), 1);
         QCOMPARE(downloads.count(), 1);
 
-        auto reread = openSettingsFile(fx.settingsPath());
+        fx.store->flush();
+        auto reread = std::make_unique<SettingsStore>(fx.settingsPath());
         QCOMPARE(reread->value(updaterChecksAutomaticallyKey), QVariant(true));
         QCOMPARE(reread->value(updaterDownloadsAutomaticallyKey), QVariant(true));
         Updater again(*reread, UpdaterConfig(), fx.clock, {});

@@ -1,5 +1,5 @@
 #include "app/QmlInstances.h"
-#include "app/SettingsFile.h"
+#include "platform/SettingsStore.h"
 #include "app/Shell.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
@@ -23,7 +23,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_store = openSettingsFile(m_dir.filePath(QStringLiteral("settings.plist")));
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.plist")));
         m_updater = std::make_unique<Updater>(*m_store, UpdaterConfig(), std::make_shared<SystemClock>(),
                                               UrlOpener());
         QmlInstance<Updater>::set(m_updater.get());
@@ -134,7 +134,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<Updater> m_updater;
     QQmlEngine m_engine;
     std::unique_ptr<WindowOpener> m_windows;
