@@ -159,7 +159,7 @@ private slots:
             << binaryPlist({dict({{1, 2}}), ascii("a" + nul + "b"), ascii("x")});
         QTest::newRow("binary UTF-16 string holding NUL")
             << binaryPlist({dict({{1, 2}}), ascii("a"), utf16(QByteArray("\0x\0\0", 4))});
-        QTest::newRow("xml nested 100,000 deep") << nestedXml(100'000);
+        QTest::newRow("xml nested 250,000 deep") << nestedXml(250'000);
         QTest::newRow("binary nested 100,000 deep") << nestedBinary(100'000);
         QTest::newRow("binary cycle") << binaryPlist({array({1}), array({0})});
         QTest::newRow("binary object holding itself") << binaryPlist({array({0})});
