@@ -18,6 +18,9 @@ packages=(
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then
   packages+=(gdu time)
 fi
+if [[ "${TIDWICK_FUZZ_DEPS:-0}" == 1 ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "model/CleanupItem.h"
 
+#include "model/Bounds.h"
+
 #include <algorithm>
 
 namespace tidwick {
@@ -25,7 +27,7 @@ qint64 CleanupAction::partsBytes() const
 {
     qint64 sum = 0;
     for (const CleanupPart &part : parts)
-        sum += part.bytes;
+        sum = saturatingAdd(sum, part.bytes);
     return sum;
 }
 

@@ -1,5 +1,7 @@
 #include "model/DiskUsage.h"
 
+#include "model/Bounds.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,13 +22,13 @@ constexpr std::array<std::pair<DiskCategory, const char *>, 6> diskCategoryRaw{
 constexpr std::array barCategories{DiskCategory::apps, DiskCategory::media, DiskCategory::documents,
                                    DiskCategory::developer};
 
-// Only whole numbers that fit a signed 64-bit count; 1.5 or "1" do not.
+// Only whole, plausible byte counts; 1.5, "1", -1 or 2^53 + 1 are not.
 std::optional<qint64> byteCount(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
     const qint64 integer = value.toInteger();
-    if (double(integer) != value.toDouble())
+    if (double(integer) != value.toDouble() || !isPlausibleByteCount(integer))
         return std::nullopt;
     return integer;
 }
@@ -103,12 +105,14 @@ QString DiskUsage::Slice::id() const
 
 QList<DiskUsage::Slice> DiskUsage::slices() const
 {
-    const qint64 occupied = std::max<qint64>(totalBytes - freeBytes - purgeableBytes, 0);
+    // Saturating throughout: the figures come from outside and must not overflow.
+    const qint64 occupied = std::max<qint64>(
+        saturatingSubtract(saturatingSubtract(totalBytes, freeBytes), purgeableBytes), 0);
     const qint64 system = systemBytes ? std::min(occupied, *systemBytes) : 0;
     qint64 measuredSum = 0;
     for (const auto &[category, bytes] : measured)
-        measuredSum += bytes;
-    const qint64 room = occupied - system;
+        measuredSum = saturatingAdd(measuredSum, bytes);
+    const qint64 room = saturatingSubtract(occupied, system);
     // Categories only ever shrink to fit beside the system, never grow.
     const double scale = room < measuredSum && measuredSum >= 1 ? double(room) / double(measuredSum)
                                                                 : 1.0;
@@ -119,15 +123,16 @@ QList<DiskUsage::Slice> DiskUsage::slices() const
         const auto found = measured.find(category);
         if (found == measured.end() || found->second < 1)
             continue;
-        const auto bytes = qint64(scale * double(found->second));
+        // Below 1 the product stays under the value, so it always converts.
+        const qint64 bytes = scale < 1.0 ? qint64(scale * double(found->second)) : found->second;
         result.append({Slice::Kind::of(category), bytes});
-        sliced += bytes;
+        sliced = saturatingAdd(sliced, bytes);
     }
     if (system >= 1) {
         result.append({Slice::Kind::of(DiskCategory::system), system});
-        sliced += system;
+        sliced = saturatingAdd(sliced, system);
     }
-    const qint64 rest = occupied - sliced;
+    const qint64 rest = saturatingSubtract(occupied, sliced);
     if (rest > 0)
         result.append({isComplete ? Slice::Kind::of(DiskCategory::other) : Slice::Kind::pending(),
                        rest});

@@ -102,7 +102,8 @@ public:
 inline const QString lastDiskUsageKey = QStringLiteral("lastDiskUsage");
 
 // The stored JSON form. Decoding is strict: a missing or mistyped member, a
-// malformed "measured" array or an unknown category makes it fail.
+// malformed "measured" array, an unknown category or a byte count that is
+// negative or over 2^53 makes it fail.
 QByteArray encodeDiskUsage(const DiskUsage &usage);
 std::optional<DiskUsage> decodeDiskUsage(const QByteArray &json);
 

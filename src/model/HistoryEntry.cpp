@@ -1,5 +1,6 @@
 #include "model/HistoryEntry.h"
 
+#include "model/Bounds.h"
 #include "model/Formatters.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 #include <sys/stat.h>
 
 namespace tidwick {
@@ -43,13 +43,15 @@ std::optional<HistoryEntry> decodeEntry(const QJsonValue &value)
     const QJsonValue trashed = object.value(QLatin1String("trashed"));
     const QJsonValue restored = object.value(QLatin1String("restored"));
     if (!id.isString() || !isStandardUuid(id.toString()) || !date.isDouble()
-        || !std::isfinite(date.toDouble()) || !summary.isString() || !trashed.isObject()
-        || !restored.isBool())
+        || !summary.isString() || !trashed.isObject() || !restored.isBool())
+        return std::nullopt;
+    const std::optional<QDateTime> when = fromReferenceSeconds(date.toDouble());
+    if (!when)
         return std::nullopt;
 
     HistoryEntry entry;
     entry.id = QUuid::fromString(id.toString());
-    entry.date = fromReferenceSeconds(date.toDouble());
+    entry.date = *when;
     entry.summary = summary.toString();
     entry.restored = restored.toBool();
     const QJsonObject map = trashed.toObject();
@@ -68,10 +70,12 @@ double referenceSeconds(const QDateTime &date)
     return double(date.toMSecsSinceEpoch() - referenceEpochMs) / 1000.0;
 }
 
-QDateTime fromReferenceSeconds(double seconds)
+std::optional<QDateTime> fromReferenceSeconds(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(referenceEpochMs + std::llround(seconds * 1000.0),
-                                          Qt::UTC);
+    const std::optional<qint64> ms = roundedMilliseconds(seconds);
+    if (!ms)
+        return std::nullopt;
+    return plausibleDate(referenceEpochMs + *ms);
 }
 
 HistoryEntry::PutBackState HistoryEntry::putBackState() const

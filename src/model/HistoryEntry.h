@@ -33,11 +33,13 @@ QString historyDateText(const HistoryEntry &entry, const QDateTime &now = QDateT
 // The "sweepHistory" document: a compact JSON array with every slash escaped.
 QByteArray encodeHistory(const QList<HistoryEntry> &entries);
 
-// Strict: one entry that fails makes the whole document fail.
+// Strict: one entry that fails (a date outside the years 1970-9999 among
+// them) makes the whole document fail.
 std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document);
 
 // Seconds since 2001-01-01 00:00:00 UTC, the reference of stored dates.
+// Reading gives nothing for a date outside the years 1970-9999.
 double referenceSeconds(const QDateTime &date);
-QDateTime fromReferenceSeconds(double seconds);
+std::optional<QDateTime> fromReferenceSeconds(double seconds);
 
 } // namespace tidwick

@@ -1,5 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "model/Bounds.h"
+#include "platform/PropertyListGuard.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QVariantList>
@@ -15,13 +18,83 @@ namespace tidwick {
 
 namespace {
 
-constexpr qint64 referenceEpochSecs = 978'307'200;  // 2001-01-01T00:00:00Z
-constexpr int maxDepth = 256;
+constexpr qint64 referenceEpochMSecs = 978'307'200'000;  // 2001-01-01T00:00:00Z
+constexpr int maxDepth = propertyListDepthLimit;
 
 struct PlistDeleter {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistDeleter>;
+
+// libplist gives a date only as 32-bit seconds, so read the stored double
+// from the node's own binary form.
+QVariant dateVariant(plist_t node)
+{
+    PlistPtr copy(plist_copy(node));
+    char *bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(copy.get(), &bin, &length);
+    const std::optional<double> seconds = binaryRootDate(QByteArrayView(bin, qsizetype(length)));
+    free(bin);
+    const std::optional<qint64> ms = seconds ? roundedMilliseconds(*seconds) : std::nullopt;
+    const std::optional<QDateTime> date = ms ? plausibleDate(referenceEpochMSecs + *ms) : std::nullopt;
+    return date ? QVariant(*date) : QVariant();
+}
+
+// A string by pointer and length: one holding NUL makes the list malformed.
+std::optional<QVariant> stringVariant(plist_t node)
+{
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    if (!text || length > uint64_t(propertyListSizeCap) || std::memchr(text, 0, length))
+        return std::nullopt;
+    return QVariant(QString::fromUtf8(text, qsizetype(length)));
+}
+
+std::optional<QVariant> toVariant(plist_t node, int depth);
+
+std::optional<QVariant> listVariant(plist_t node, int depth)
+{
+    QVariantList list;
+    const uint32_t count = plist_array_get_size(node);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto item = toVariant(plist_array_get_item(node, i), depth + 1);
+        if (!item)
+            return std::nullopt;
+        list.append(*item);
+    }
+    return QVariant(list);
+}
+
+// Keys come through libplist's getter, which asserts on a NUL inside: the
+// raw data was checked for such keys before parsing (libplist 2.2 has no
+// key getter with a length).
+std::optional<QVariant> mapVariant(plist_t node, int depth)
+{
+    QVariantMap map;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(node, &iter);
+    if (!iter)
+        return QVariant(map);
+    std::optional<QVariant> result;
+    for (;;) {
+        char *key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node, iter, &key, &value);
+        if (!key) {
+            result = QVariant(map);
+            break;
+        }
+        const QString name = QString::fromUtf8(key);
+        free(key);
+        auto item = toVariant(value, depth + 1);
+        if (!item)
+            break;
+        map.insert(name, *item);
+    }
+    free(iter);
+    return result;
+}
 
 std::optional<QVariant> toVariant(plist_t node, int depth)
 {
@@ -43,66 +116,33 @@ std::optional<QVariant> toVariant(plist_t node, int depth)
         plist_get_real_val(node, &value);
         return QVariant(value);
     }
-    case PLIST_STRING: {
-        char *value = nullptr;
-        plist_get_string_val(node, &value);
-        QString text = value ? QString::fromUtf8(value) : QString();
-        free(value);
-        return QVariant(text);
-    }
+    case PLIST_STRING:
+        return stringVariant(node);
     case PLIST_DATA: {
-        char *value = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &value, &length);
-        QByteArray bytes(value, qsizetype(length));
-        free(value);
-        return QVariant(bytes);
+        const char *value = plist_get_data_ptr(node, &length);
+        return QVariant(QByteArray(value, value ? qsizetype(length) : 0));
     }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return QVariant(QDateTime::fromMSecsSinceEpoch(
-            (referenceEpochSecs + qint64(sec)) * 1000 + usec / 1000, Qt::UTC));
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i) {
-            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
-            if (!item)
-                return std::nullopt;
-            list.append(*item);
-        }
-        return QVariant(list);
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        if (!iter)
-            return QVariant(map);
-        for (;;) {
-            char *key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iter, &key, &value);
-            if (!key)
-                break;
-            const QString name = QString::fromUtf8(key);
-            free(key);
-            auto item = toVariant(value, depth + 1);
-            if (!item) {
-                free(iter);
-                return std::nullopt;
-            }
-            map.insert(name, *item);
-        }
-        free(iter);
-        return QVariant(map);
-    }
+    case PLIST_DATE:
+        return dateVariant(node);
+    case PLIST_ARRAY:
+        return listVariant(node, depth);
+    case PLIST_DICT:
+        return mapVariant(node, depth);
     default:
         // UIDs, keys and anything unknown carry no meaning for us.
         return QVariant();
     }
+}
+
+// plist_new_date takes 32-bit seconds, so build the node from its binary form.
+plist_t dateNode(const QDateTime &date)
+{
+    const double seconds = double(date.toMSecsSinceEpoch() - referenceEpochMSecs) / 1000.0;
+    const QByteArray bin = binaryDatePropertyList(seconds);
+    plist_t node = nullptr;
+    plist_from_bin(bin.constData(), uint32_t(bin.size()), &node);
+    return node;
 }
 
 plist_t fromVariant(const QVariant &value)
@@ -122,11 +162,8 @@ plist_t fromVariant(const QVariant &value)
         const QByteArray bytes = value.toByteArray();
         return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
     }
-    case QMetaType::QDateTime: {
-        const qint64 ms = value.toDateTime().toMSecsSinceEpoch() - referenceEpochSecs * 1000;
-        const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
-    }
+    case QMetaType::QDateTime:
+        return dateNode(value.toDateTime());
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         plist_t array = plist_new_array();
@@ -153,10 +190,15 @@ std::optional<QVariant> parsePropertyList(const QByteArray &data)
     if (data.isEmpty() || data.size() > propertyListSizeCap)
         return std::nullopt;
     plist_t root = nullptr;
-    if (plist_is_binary(data.constData(), uint32_t(data.size())))
+    if (plist_is_binary(data.constData(), uint32_t(data.size()))) {
+        if (!isSafeBinaryPropertyList(data, maxDepth))
+            return std::nullopt;
         plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-    else
+    } else {
+        if (!isSafeXmlPropertyList(data, maxDepth))
+            return std::nullopt;
         plist_from_xml(data.constData(), uint32_t(data.size()), &root);
+    }
     PlistPtr owner(root);
     if (!root)
         return std::nullopt;

@@ -9,9 +9,12 @@ namespace tidwick {
 
 // Reads XML and binary property lists into QVariant trees: dictionaries
 // become QVariantMap, arrays QVariantList, integers qint64, reals double,
-// dates QDateTime (UTC), data QByteArray. Anything malformed or over the size
-// cap reads as absent; nothing here can crash on a hostile file.
+// dates QDateTime (UTC), data QByteArray. Anything malformed (a string or
+// key holding NUL, nesting deeper than the limit among it) or over the size
+// cap reads as absent; nothing here can crash on a hostile file. A date
+// outside the years 1970-9999 reads as a null QVariant.
 inline constexpr qint64 propertyListSizeCap = 16 * 1024 * 1024;
+inline constexpr int propertyListDepthLimit = 256;  // containers below the root
 
 std::optional<QVariant> parsePropertyList(const QByteArray &data);
 std::optional<QVariant> readPropertyList(const QString &path, qint64 maxBytes = propertyListSizeCap);

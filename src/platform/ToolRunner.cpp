@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tidwick {
@@ -14,11 +19,82 @@ namespace tidwick {
 namespace {
 
 constexpr int pollMs = 50;
+constexpr int stragglerPollMs = 10;
 
 void signalGroup(qint64 pid, int sig)
 {
     if (pid > 0)
         ::kill(-pid_t(pid), sig);
+}
+
+bool isAllDigits(const char *name)
+{
+    if (!*name)
+        return false;
+    for (; *name; ++name)
+        if (*name < '0' || *name > '9')
+            return false;
+    return true;
+}
+
+// Whether a process that is not a zombie still belongs to the group. Zombies
+// answer kill(-group, 0) too, and where nothing reaps orphans they stay.
+bool groupHasLiveMember(pid_t group)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(proc)) {
+        if (!isAllDigits(entry->d_name))
+            continue;
+        char path[sizeof("/proc//stat") + sizeof entry->d_name];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char stat[256] = {};
+        const ssize_t length = ::read(fd, stat, sizeof stat - 1);
+        ::close(fd);
+        // "pid (name) state ppid pgrp ...": the name may hold ")", the rest not.
+        const char *afterName = length > 0 ? std::strrchr(stat, ')') : nullptr;
+        char state = 0;
+        int parent = 0;
+        int memberGroup = 0;
+        if (afterName && std::sscanf(afterName + 1, " %c %d %d", &state, &parent, &memberGroup) == 3
+            && memberGroup == group && state != 'Z' && state != 'X') {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Waits until no live member is left in the group, at most `seconds`.
+bool groupEndsWithin(pid_t group, double seconds)
+{
+    const QDeadlineTimer deadline(qint64(seconds * 1000));
+    while (groupHasLiveMember(group)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(stragglerPollMs);
+    }
+    return true;
+}
+
+// Ends what the tool left behind in its group (a background job): SIGTERM,
+// then SIGKILL after the grace, and waits (boundedly) for them to be gone.
+// While a member lives the group's number cannot be reused, so the signals
+// reach nothing else.
+void endStragglers(qint64 group, double graceSeconds)
+{
+    if (group <= 0 || ::kill(-pid_t(group), SIGTERM) != 0)
+        return;
+    if (groupEndsWithin(pid_t(group), graceSeconds))
+        return;
+    ::kill(-pid_t(group), SIGKILL);
+    groupEndsWithin(pid_t(group), graceSeconds);
 }
 
 int statusOf(const QProcess &process, bool killedForSize)
@@ -89,8 +165,9 @@ std::optional<ToolResult> runTool(const QString &path, const QStringList &argume
         }
     }
     // Only what is already buffered: a grandchild that keeps the pipe open
-    // must not hold the call.
+    // must not hold the call, nor outlive it.
     output += process.readAllStandardOutput();
+    endStragglers(pid, limits.graceSeconds);
     if (output.size() > limits.maxOutputBytes) {
         killedForSize = true;
         output.truncate(limits.maxOutputBytes);

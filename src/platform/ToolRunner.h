@@ -21,8 +21,10 @@ struct ToolLimits {
 // returns its status and standard output, or nothing when it cannot start.
 // Standard input is /dev/null and standard error is discarded. The child
 // leads its own process group; at the limit the group gets SIGTERM, then
-// SIGKILL after the grace, so the call returns by limit + grace. The child's
-// PATH is its own folder, /usr/local/bin, /opt/homebrew/bin, then ours.
+// SIGKILL after the grace. However the child ends, whatever it left running
+// in its group is ended the same way before the call returns, so the call
+// returns by limit + three times the grace. The child's PATH is its own folder,
+// /usr/local/bin, /opt/homebrew/bin, then ours.
 // Blocks the calling thread; never call it on the main thread.
 std::optional<ToolResult> runTool(const QString &path, const QStringList &arguments,
                                   double timeoutSeconds, const ToolLimits &limits = {});

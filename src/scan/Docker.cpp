@@ -1,13 +1,14 @@
 #include "scan/Docker.h"
 
+#include "model/Bounds.h"
 #include "platform/FileInfo.h"
 #include "platform/ToolRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <array>
 #include <charconv>
-#include <cmath>
 
 namespace tidwick {
 
@@ -159,16 +160,16 @@ std::optional<qint64> parseDecimalSize(const QString &text)
     while (at < text.size() && text.at(at).isLetter())
         ++at;
     const double bytes = *number * unitFactor(text.mid(unitStart, at - unitStart).toUpper());
-    // 2^63 is exactly representable; anything from there on does not fit.
-    constexpr double limit = 9223372036854775808.0;
-    if (!std::isfinite(bytes) || bytes >= limit || bytes < -limit)
+    if (!(bytes >= 0 && bytes <= double(maxPlausibleBytes)))
         return std::nullopt;
-    return qint64(std::trunc(bytes));
+    return qint64(bytes);
 }
 
 QList<CleanupItem> parseDockerUsage(const QByteArray &output, const QString &docker)
 {
+    // One item per kind: a kind listed twice is still one prune of one size.
     QList<CleanupItem> items;
+    QSet<const DockerKind *> listed;
     const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8());
@@ -183,8 +184,11 @@ QList<CleanupItem> parseDockerUsage(const QByteArray &output, const QString &doc
             parseDecimalSize(reclaimable.isString() ? reclaimable.toString() : QString());
         if (!bytes || *bytes < 1)
             continue;
-        if (const DockerKind *kind = kindOfType(type.toString()))
+        const DockerKind *kind = kindOfType(type.toString());
+        if (kind && !listed.contains(kind)) {
+            listed.insert(kind);
             items.append(dockerItem(*kind, *bytes, docker));
+        }
     }
     return items;
 }

@@ -17,11 +17,13 @@ std::optional<QString> dockerExecutable(const Environment &env);
 
 // A decimal figure with an optional unit ("2.315GB (45%)", "12.5kB"),
 // truncated to whole bytes; units are decimal, unknown letters count as
-// bytes. Nothing without a number or when the result does not fit.
+// bytes. Nothing without a number, or when the result is negative or over
+// 2^53 bytes.
 std::optional<qint64> parseDecimalSize(const QString &text);
 
 // The items of "docker system df --format {{json .}}" output, in the order
-// of its lines. Every removal runs `docker` with a fixed prune command.
+// of its lines, one per kind (its first usable line). Every removal runs
+// `docker` with a fixed prune command.
 QList<CleanupItem> parseDockerUsage(const QByteArray &output, const QString &docker);
 
 // What Docker could give back, or nothing without Docker.

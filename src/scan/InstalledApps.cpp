@@ -5,6 +5,7 @@
 #include "platform/FileMetadata.h"
 #include "platform/FolderListing.h"
 #include "platform/PropertyList.h"
+#include "scan/LeftoversScanner.h"
 #include "scan/Measure.h"
 #include "scan/TextRules.h"
 
@@ -186,7 +187,8 @@ QStringList listAppBundles(const Environment &env)
 
 bool isLaunchAgentOf(const QString &fileName, const QString &bundleID)
 {
-    if (bundleID.isEmpty() || !fileName.endsWith(QLatin1String(".plist")))
+    // "com" would otherwise own every com.* agent of every vendor.
+    if (!isBundleIDLike(bundleID) || !fileName.endsWith(QLatin1String(".plist")))
         return false;
     return fileName == bundleID + QStringLiteral(".plist")
            || fileName.startsWith(bundleID + QLatin1Char('.'));

@@ -39,7 +39,8 @@ QList<AppPartCandidate> appParts(const Environment &env, const std::optional<QSt
 
 // A launch agent belongs to an application only when its file name is the
 // identifier followed by ".plist", or by "." and more before ".plist":
-// "com.example.ToolPro.plist" is not com.example.Tool's.
+// "com.example.ToolPro.plist" is not com.example.Tool's. An identifier that
+// is not bundle-identifier-like (three dot-separated pieces) owns none.
 bool isLaunchAgentOf(const QString &fileName, const QString &bundleID);
 
 // When the item was last opened, as far as the system records it.

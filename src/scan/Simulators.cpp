@@ -1,5 +1,6 @@
 #include "scan/Simulators.h"
 
+#include "model/Bounds.h"
 #include "platform/FileInfo.h"
 #include "platform/ToolRunner.h"
 #include "scan/DeveloperItems.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 #include <QJsonDocument>
+#include <QSet>
 #include <QJsonValue>
 #include <array>
 #include <cmath>
@@ -25,7 +27,7 @@ bool isAsciiDigit(QChar c)
 }
 
 // A JSON number as a byte count, truncated toward zero; nothing when it is
-// not a number or does not fit.
+// not a number, negative or implausibly large.
 std::optional<qint64> jsonByteCount(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -33,11 +35,17 @@ std::optional<qint64> jsonByteCount(const QJsonValue &value)
     constexpr qint64 notInteger = std::numeric_limits<qint64>::min();
     const qint64 exact = value.toInteger(notInteger);
     if (exact != notInteger)
-        return exact;
+        return isPlausibleByteCount(exact) ? std::optional(exact) : std::nullopt;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
+    if (!(number >= 0 && number <= double(maxPlausibleBytes)))
         return std::nullopt;
     return qint64(number);
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || isAsciiDigit(c);
 }
 
 // Compares two runs of digits as numbers, however long they are.
@@ -133,13 +141,12 @@ QString simulatorPlatformName(const std::optional<QString> &platformIdentifier)
 bool isRuntimeIdentifier(const QString &identifier)
 {
     if (identifier.isEmpty() || identifier.size() > maxRuntimeIdentifierLength
-        || identifier.front() == QLatin1Char('-'))
+        || !isAsciiLetterOrDigit(identifier.front()) || identifier.back() == QLatin1Char('.')
+        || identifier.contains(QLatin1String("..")))
         return false;
     for (const QChar c : identifier) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                             || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || isAsciiDigit(c)
-                             || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
-        if (!allowed)
+        if (!isAsciiLetterOrDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('_')
+            && c != QLatin1Char('-'))
             return false;
     }
     return true;
@@ -206,8 +213,18 @@ int compareVersionsNumerically(const QString &a, const QString &b)
     return restA == restB ? 0 : (restA ? 1 : -1);
 }
 
-QList<CleanupItem> simRuntimeItems(const QList<SimRuntime> &runtimes, const QString &xcrunPath)
+QList<CleanupItem> simRuntimeItems(const QList<SimRuntime> &listed, const QString &xcrunPath)
 {
+    // An identifier names one runtime: listed twice it is still one thing to
+    // delete, of one size, so the first listing stands for it.
+    QList<SimRuntime> runtimes;
+    QSet<QString> seen;
+    for (const SimRuntime &runtime : listed) {
+        if (!seen.contains(runtime.id)) {
+            seen.insert(runtime.id);
+            runtimes.append(runtime);
+        }
+    }
     QHash<QString, QString> newest;
     for (const SimRuntime &runtime : runtimes) {
         const auto it = newest.find(runtime.platform);

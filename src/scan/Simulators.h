@@ -18,7 +18,7 @@ struct SimRuntime {
     QString id;
     QString platform;  // display name, see simulatorPlatformName
     QString version;   // empty when the tool gives none
-    qint64 bytes = 0;  // at least 1
+    qint64 bytes = 0;  // at least 1, at most 2^53
 
     bool operator==(const SimRuntime &) const = default;
 };
@@ -28,7 +28,8 @@ struct SimRuntime {
 QString simulatorPlatformName(const std::optional<QString> &platformIdentifier);
 
 // Whether tool output may be passed to simctl as a runtime identifier:
-// letters, digits, ".", "_" and "-", not starting with "-".
+// ASCII letters, digits, ".", "_" and "-", starting with a letter or digit,
+// with no empty piece between dots ("." and ".." are not identifiers).
 bool isRuntimeIdentifier(const QString &identifier);
 
 // One runtime object of "simctl runtime list -j", or nothing when it lacks
@@ -42,8 +43,9 @@ QList<SimRuntime> parseSimRuntimeList(const QByteArray &json);
 // Compares versions with digit runs taken as numbers, so 17.10 > 17.9.
 int compareVersionsNumerically(const QString &a, const QString &b);
 
-// Items for the runtimes, in order; the newest version of each platform is
-// marked review. Removal runs simctl through `xcrunPath`.
+// Items for the runtimes, in order, one per identifier (the first listed);
+// the newest version of each platform is marked review. Removal runs simctl
+// through `xcrunPath`.
 QList<CleanupItem> simRuntimeItems(const QList<SimRuntime> &runtimes, const QString &xcrunPath);
 
 // Whether /Applications holds an "Xcode*.app".

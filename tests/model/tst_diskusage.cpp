@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <limits>
 
 using namespace tidwick;
 
@@ -101,6 +102,11 @@ private slots:
                      false)
             << QList<Slice>{slice(DiskCategory::apps, 33), slice(DiskCategory::media, 33),
                             {Kind::pending(), 34}};
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("figures at the limits saturate")
+            << usage(most, -most, 0, -most, {{DiskCategory::apps, most}, {DiskCategory::media, most}},
+                     true)
+            << QList<Slice>{slice(DiskCategory::apps, most), slice(DiskCategory::media, most)};
     }
 
     void slices()
@@ -160,6 +166,12 @@ private slots:
             object.insert(QLatin1String(key), value);
             return QJsonDocument(object).toJson(QJsonDocument::Compact);
         };
+        auto withAll = [](const QJsonObject &members) {
+            QJsonObject object = sampleObject();
+            for (auto it = members.begin(); it != members.end(); ++it)
+                object.insert(it.key(), it.value());
+            return QJsonDocument(object).toJson(QJsonDocument::Compact);
+        };
         auto without = [](const char *key) {
             QJsonObject object = sampleObject();
             object.remove(QLatin1String(key));
@@ -185,6 +197,18 @@ private slots:
         QTest::newRow("total as text") << with("totalBytes", QStringLiteral("500")) << false;
         QTest::newRow("fractional free") << with("freeBytes", 1.5) << false;
         QTest::newRow("isComplete as number") << with("isComplete", 1) << false;
+        QTest::newRow("negative free") << with("freeBytes", -1) << false;
+        QTest::newRow("negative system") << with("systemBytes", -30) << false;
+        QTest::newRow("negative measured")
+            << with("measured", QJsonArray{QStringLiteral("apps"), -5}) << false;
+        QTest::newRow("huge total, hugely negative free")
+            << withAll({{QStringLiteral("totalBytes"), 9e18}, {QStringLiteral("freeBytes"), -9e18}})
+            << false;
+        QTest::newRow("two measured values of 9e18")
+            << with("measured", QJsonArray{QStringLiteral("apps"), 9e18, QStringLiteral("media"), 9e18})
+            << false;
+        QTest::newRow("2^53 bytes") << with("purgeableBytes", qint64(1) << 53) << true;
+        QTest::newRow("over 2^53 bytes") << with("purgeableBytes", (qint64(1) << 53) + 1) << false;
         QTest::newRow("array root") << QByteArray("[]") << false;
         QTest::newRow("not JSON") << QByteArray("{\"volumeName\":") << false;
     }
@@ -199,8 +223,8 @@ private slots:
     void largeCountsSurviveExactly()
     {
         DiskUsage u = completeSample();
-        u.totalBytes = (qint64(1) << 53) + 1;
-        u.measured[DiskCategory::media] = (qint64(1) << 60) + 3;
+        u.totalBytes = qint64(1) << 53;
+        u.measured[DiskCategory::media] = (qint64(1) << 53) - 1;
         QCOMPARE(decodeDiskUsage(encodeDiskUsage(u)), u);
     }
 

@@ -72,6 +72,10 @@ private slots:
         QTest::newRow("restored as number") << "restored" << QJsonValue(0);
         QTest::newRow("trash value not a string")
             << "trashed" << QJsonValue(QJsonObject{{QStringLiteral("/a"), 3}});
+        QTest::newRow("date beyond any calendar") << "date" << QJsonValue(9223371500000000.0);
+        QTest::newRow("date hugely negative") << "date" << QJsonValue(-9e18);
+        QTest::newRow("date before 1970") << "date" << QJsonValue(-978307200.5);
+        QTest::newRow("date in the year 10000") << "date" << QJsonValue(252423993600.0);
     }
     void oneBadEntryFailsTheWholeDocument()
     {
@@ -86,6 +90,28 @@ private slots:
         array.replace(1, second);
         QVERIFY(decodeHistory(encodeHistory({sampleEntry()})));
         QVERIFY(!decodeHistory(QJsonDocument(array).toJson()));
+    }
+
+    void datesAtTheEdgesOfTheRange_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("start of 1970") << -978307200.0 << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("end of 9999")
+            << 252423993599.999 << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    }
+    void datesAtTheEdgesOfTheRange()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QDateTime, date);
+        QJsonArray array = QJsonDocument::fromJson(encodeHistory({sampleEntry()})).array();
+        QJsonObject entry = array.at(0).toObject();
+        entry.insert(QStringLiteral("date"), seconds);
+        array.replace(0, entry);
+        const auto decoded = decodeHistory(QJsonDocument(array).toJson());
+        QVERIFY(decoded);
+        QCOMPARE(decoded->at(0).date, date);
+        QCOMPARE(decodeHistory(encodeHistory(*decoded)), decoded);
     }
 
     void rejectsOtherDocuments()

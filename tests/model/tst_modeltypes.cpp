@@ -1,9 +1,11 @@
+#include "model/CleanupItem.h"
 #include "model/Enums.h"
 #include "model/InstalledApp.h"
 #include "model/Results.h"
 #include "model/StorageNode.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace tidwick;
 
@@ -70,6 +72,14 @@ private slots:
         QCOMPARE(root.child(QStringLiteral("a"))->url, QStringLiteral("/a"));
         QCOMPARE(root.child(QStringLiteral("b"))->kind, StorageNode::Kind::rest);
         QVERIFY(!root.child(QStringLiteral("c")));
+    }
+
+    void partsTotalSaturates()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        QCOMPARE(CleanupAction::trash({{QStringLiteral("/a"), 3}, {QStringLiteral("/b"), 4}}).partsBytes(), 7);
+        QCOMPARE(CleanupAction::trash({{QStringLiteral("/a"), most}, {QStringLiteral("/b"), most}}).partsBytes(),
+                 most);
     }
 
     void resultEqualityComparesCaseAndPayload()

@@ -16,9 +16,23 @@ namespace {
 constexpr double shortLimit = 0.5;
 const ToolLimits shortGrace{0.5, 64 * 1024 * 1024};
 
+// Running, not merely a zombie: where nothing reaps orphans, an ended
+// grandchild stays one.
 bool isAlive(pid_t pid)
 {
-    return ::kill(pid, 0) == 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    return afterName >= 0 && line.size() > afterName + 2 && line.at(afterName + 2) != 'Z'
+           && line.at(afterName + 2) != 'X';
+}
+
+pid_t pidFrom(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toLongLong()) : 0;
 }
 
 } // namespace
@@ -107,25 +121,34 @@ private slots:
         QVERIFY2(timer.elapsed() < 30'000, "the call waited for the child's own end");
     }
 
-    void grandchildHoldingThePipeDoesNotHoldTheCall()
+    void backgroundJobEndsWithTheCall_data()
     {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("holding the pipe") << QByteArray("sleep 60 &");
+        QTest::newRow("output closed") << QByteArray("sleep 60 >/dev/null &");
+        // An ignored signal stays ignored across exec, so only SIGKILL ends it.
+        QTest::newRow("ignoring TERM") << QByteArray("trap '' TERM\nsleep 60 &\ntrap - TERM");
+    }
+    void backgroundJobEndsWithTheCall()
+    {
+        QFETCH(QByteArray, body);
         FixtureHome fx;
         const QString pidFile = fx.rootPath(QStringLiteral("grandchild.pid"));
-        const QString tool = fx.makeTool(
-            fx.rootPath(QStringLiteral("bin/parent")),
-            "sleep 60 &\necho $! > \"$1\"\necho done\nexit 0");
-        const auto result = runTool(tool, {pidFile}, 120);
-        QFile file(pidFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const pid_t grandchild = pid_t(file.readAll().trimmed().toLongLong());
+        const QString tool = fx.makeTool(fx.rootPath(QStringLiteral("bin/parent")),
+                                         body + "\necho $! > \"$1\"\necho done\nexit 0");
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = runTool(tool, {pidFile}, 120, shortGrace);
+        const pid_t grandchild = pidFrom(pidFile);
+        const bool aliveAtReturn = grandchild > 0 && isAlive(grandchild);
+        if (aliveAtReturn)
+            ::kill(grandchild, SIGKILL);
         QVERIFY(grandchild > 0);
-        // Still alive: the call neither waited for it nor ended it.
-        const bool aliveAtReturn = isAlive(grandchild);
-        ::kill(grandchild, SIGKILL);
         QVERIFY(result.has_value());
         QCOMPARE(result->status, 0);
         QCOMPARE(result->output, QByteArray("done\n"));
-        QVERIFY(aliveAtReturn);
+        QVERIFY2(!aliveAtReturn, "the tool's background job outlived the call");
+        QVERIFY2(timer.elapsed() < 30'000, "the call waited for the background job");
     }
 
     void limitEndsTheWholeGroup()
@@ -137,9 +160,7 @@ private slots:
         const auto result = runTool(tool, {pidFile}, shortLimit, shortGrace);
         QVERIFY(result.has_value());
         QVERIFY(result->status != 0);
-        QFile file(pidFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const pid_t grandchild = pid_t(file.readAll().trimmed().toLongLong());
+        const pid_t grandchild = pidFrom(pidFile);
         QVERIFY(grandchild > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!isAlive(grandchild), 10'000);
     }

@@ -54,7 +54,10 @@ private slots:
         QTest::newRow("unknown letters are bytes") << "3XB" << Bytes(3);
         QTest::newRow("spaces around") << "  7.5 GB" << Bytes(7'500'000'000);
         QTest::newRow("leading dot") << ".5kB" << Bytes(500);
-        QTest::newRow("negative") << "-2kB" << Bytes(-2'000);
+        QTest::newRow("negative") << "-2kB" << Bytes();
+        QTest::newRow("2^53 bytes") << "9007199254740992B" << Bytes(qint64(1) << 53);
+        QTest::newRow("over 2^53 bytes") << "9.01e15" << Bytes();
+        QTest::newRow("fits 64 bits, still implausible") << "9.2e9GB" << Bytes();
         QTest::newRow("empty") << "" << Bytes();
         QTest::newRow("no number") << "GB" << Bytes();
         QTest::newRow("only a dot") << ".GB" << Bytes();
@@ -83,11 +86,12 @@ private slots:
                                   + "WARNING: not json\n" + "\xff\xfe garbage\n"
                                   + dfLine("Images", "1MB") + dfLine("Local Volumes", "3.5MB");
         const QList<CleanupItem> items = parseDockerUsage(output, docker);
-        QCOMPARE(tidwick::testing::itemIds(items), (QStringList{"docker:build", "docker:images", "docker:containers",
-                                   "docker:images", "docker:volumes"}));
+        // A kind listed again keeps its first figure; a 0B line claims nothing.
+        QCOMPARE(tidwick::testing::itemIds(items), (QStringList{"docker:build", "docker:images",
+                                                                "docker:containers", "docker:volumes"}));
         QCOMPARE(items.at(1).bytes, qint64(2'315'000'000));
         QCOMPARE(items.at(2).bytes, qint64(12'500));
-        QCOMPARE(items.at(4).bytes, qint64(3'500'000));
+        QCOMPARE(items.at(3).bytes, qint64(3'500'000));
     }
 
     void itemsPerKind_data()

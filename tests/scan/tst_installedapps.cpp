@@ -218,25 +218,32 @@ private slots:
 
     void launchAgentRule_data()
     {
+        QTest::addColumn<QString>("bundleID");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("belongs");
-        QTest::newRow("identifier") << "com.example.Tool.plist" << true;
-        QTest::newRow("identifier and a suffix") << "com.example.Tool.helper.plist" << true;
-        QTest::newRow("another app sharing the start") << "com.example.ToolPro.plist" << false;
-        QTest::newRow("another app's suffix") << "com.example.Tools.updater.plist" << false;
-        QTest::newRow("not a property list") << "com.example.Tool.plist.bak" << false;
-        QTest::newRow("letter case differs") << "com.example.tool.plist" << false;
-        QTest::newRow("unrelated") << "org.other.agent.plist" << false;
+        const QString tool = QStringLiteral("com.example.Tool");
+        QTest::newRow("identifier") << tool << "com.example.Tool.plist" << true;
+        QTest::newRow("identifier and a suffix") << tool << "com.example.Tool.helper.plist" << true;
+        QTest::newRow("another app sharing the start") << tool << "com.example.ToolPro.plist" << false;
+        QTest::newRow("another app's suffix") << tool << "com.example.Tools.updater.plist" << false;
+        QTest::newRow("not a property list") << tool << "com.example.Tool.plist.bak" << false;
+        QTest::newRow("letter case differs") << tool << "com.example.tool.plist" << false;
+        QTest::newRow("unrelated") << tool << "org.other.agent.plist" << false;
+        QTest::newRow("one-piece identifier, another vendor's agent")
+            << "com" << "com.other.updater.plist" << false;
+        QTest::newRow("one-piece identifier, its own name") << "com" << "com.plist" << false;
+        QTest::newRow("two-piece identifier") << "com.example" << "com.example.helper.plist" << false;
     }
     void launchAgentRule()
     {
+        QFETCH(QString, bundleID);
         QFETCH(QString, fileName);
         QFETCH(bool, belongs);
-        QCOMPARE(isLaunchAgentOf(fileName, QStringLiteral("com.example.Tool")), belongs);
+        QCOMPARE(isLaunchAgentOf(fileName, bundleID), belongs);
 
         FixtureHome fx;
         const QString agent = fx.writeFile(fx.homePath(QStringLiteral("Library/LaunchAgents/") + fileName), 100);
-        const auto parts = appParts(fx.environment(), QStringLiteral("com.example.Tool"), QStringLiteral("To"), false);
+        const auto parts = appParts(fx.environment(), bundleID, QStringLiteral("To"), false);
         QCOMPARE(parts.contains(AppPartCandidate{launchAgentsKind, agent}), belongs);
     }
 

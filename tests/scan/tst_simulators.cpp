@@ -74,6 +74,16 @@ private slots:
             << qint64(1);
         QTest::newRow("huge size") << QByteArray(R"({"identifier": "X", "sizeBytes": 1e300})") << false
                                    << QString() << QString() << qint64(0);
+        QTest::newRow("largest signed size")
+            << QByteArray(R"({"identifier": "X", "sizeBytes": 9223372036854775807})") << false
+            << QString() << QString() << qint64(0);
+        QTest::newRow("just over 2^53")
+            << QByteArray(R"({"identifier": "X", "sizeBytes": 9007199254740993})") << false
+            << QString() << QString() << qint64(0);
+        QTest::newRow("2^53") << QByteArray(R"({"identifier": "X", "sizeBytes": 9007199254740992})")
+                              << true << "Simulator" << "" << qint64(9007199254740992);
+        QTest::newRow("negative size") << QByteArray(R"({"identifier": "X", "sizeBytes": -5})") << false
+                                       << QString() << QString() << qint64(0);
         QTest::newRow("no identifier") << QByteArray(R"({"sizeBytes": 5})") << false << QString()
                                        << QString() << qint64(0);
         QTest::newRow("identifier not a string")
@@ -122,6 +132,12 @@ private slots:
         QTest::newRow("shell") << "x;rm -rf ~" << false;
         QTest::newRow("substitution") << "$(id)" << false;
         QTest::newRow("path") << "../x" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("hidden name") << ".x" << false;
+        QTest::newRow("empty piece") << "a..b" << false;
+        QTest::newRow("trailing dot") << "a." << false;
+        QTest::newRow("leading underscore") << "_x" << false;
         QTest::newRow("newline") << "a\nb" << false;
         QTest::newRow("non-ascii letter") << "r\u00e9sum\u00e9" << false;
         QTest::newRow("too long") << QString(300, QLatin1Char('a')) << false;
@@ -215,6 +231,23 @@ private slots:
                                                                  QStringLiteral("delete"),
                                                                  runtimes.at(i).id}));
         }
+    }
+
+    void oneItemPerIdentifier()
+    {
+        // Listed twice (under two keys), a runtime is still one thing to delete.
+        const QList<SimRuntime> runtimes = parseSimRuntimeList(
+            QByteArray(R"({"a": )") + runtimeJson("SAME", iosPlatform, "17.0", 5'000) + R"(, "b": )"
+            + runtimeJson("SAME", iosPlatform, "18.0", 9'000) + R"(, "c": )"
+            + runtimeJson("OTHER", iosPlatform, "16.0", 7'000) + "}");
+        QCOMPARE(runtimes.size(), 3);
+        const QList<CleanupItem> items = simRuntimeItems(runtimes, QStringLiteral("/usr/bin/xcrun"));
+        QCOMPARE(itemIds(items), (QStringList{simRuntimeIdPrefix + QStringLiteral("SAME"),
+                                              simRuntimeIdPrefix + QStringLiteral("OTHER")}));
+        QCOMPARE(items.at(0).bytes, qint64(5'000));
+        QCOMPARE(items.at(0).name, QStringLiteral("iOS 17.0 runtime"));
+        // The listing dropped counts for nothing, so 17.0 is the newest left.
+        QCOMPARE(items.at(0).safety, Safety::review);
     }
 
     void scanRunsTheToolOnlyWithXcode()
