@@ -5,7 +5,10 @@
 // the factories only hand that object out.
 
 #include "app/AppInfo.h"
+#include "app/Formatting.h"
+#include "app/MenuBarPanelModel.h"
 #include "app/QmlInstances.h"
+#include "app/StartupTask.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "state/AppState.h"
@@ -73,6 +76,25 @@ public:
     {
         return processInstance(tidwick::AppInfo::instance(), "AppInfo");
     }
+};
+
+struct FormattingForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::Formatting)
+    QML_NAMED_ELEMENT(Format)
+    QML_SINGLETON
+};
+
+struct StartupTaskForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::StartupTask)
+    QML_NAMED_ELEMENT(StartupTask)
+};
+
+struct MenuBarPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::MenuBarPanelModel)
+    QML_NAMED_ELEMENT(MenuBarPanelModel)
 };
 
 } // namespace tidwick::qml

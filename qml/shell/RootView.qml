@@ -1,30 +1,49 @@
 import QtQuick
 import Tidwick
 
-// The main window's content: the logo and the name until the sidebar and its
-// screens arrive.
+// The main window's content: the onboarding until it is finished, then the
+// main view; finishing it cross-fades from one to the other. It also runs
+// the window's start-up work for as long as it exists.
 Item {
+    id: root
+
     implicitWidth: 980
     implicitHeight: 640
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    StartupTask {
+        objectName: "startupTask"
+        state: AppState
+    }
 
-        AppLogo {
-            anchors.horizontalCenter: parent.horizontalCenter
-            size: 112
-            width: 112
-            height: 112
-            detailed: true
+    Loader {
+        objectName: "onboarding"
+        anchors.fill: parent
+        opacity: AppState.hasOnboarded ? 0 : 1
+        visible: opacity > 0
+        active: visible
+        sourceComponent: OnboardingView {}
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: Motion.smoothDuration
+                easing: Motion.smoothEasing
+            }
         }
+    }
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Tidwick"
-            textFormat: Text.PlainText
-            font: Fonts.system(26, Font.Bold)
-            color: Color.textPrimary
+    Loader {
+        objectName: "mainView"
+        anchors.fill: parent
+        opacity: AppState.hasOnboarded ? 1 : 0
+        visible: opacity > 0
+        active: visible
+        sourceComponent: MainView {}
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: Motion.smoothDuration
+                easing: Motion.smoothEasing
+            }
         }
     }
 }

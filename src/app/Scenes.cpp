@@ -3,6 +3,7 @@
 #include "app/FeedFetch.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -48,6 +49,43 @@ QQuickWindow *showAcknowledgements(SceneContext &context)
     return qobject_cast<QQuickWindow *>(sheet.value<QObject *>());
 }
 
+// The main window after the onboarding, on one page.
+QQuickWindow *showMainAt(SceneContext &context, SidebarItem page)
+{
+    context.state.setHasOnboarded(true);
+    context.state.setSelection(page);
+    return context.windows.open(QStringLiteral("main"));
+}
+
+// The main window with one of its menus open.
+QQuickWindow *showMenu(SceneContext &context, const char *menu)
+{
+    QQuickWindow *window = showMainAt(context, SidebarItem::overview);
+    if (QObject *found = window ? window->findChild<QObject *>(QLatin1String(menu)) : nullptr)
+        QMetaObject::invokeMethod(found, "open");
+    return window;
+}
+
+// A finished scan that found something safe to sweep.
+void findSomething(AppState &state)
+{
+    CleanupItem caches;
+    caches.id = QStringLiteral("caches");
+    caches.name = QStringLiteral("App caches");
+    caches.bytes = 1'834'000'000;
+    caches.safety = Safety::safe;
+    state.setCrumbItems({caches});
+    state.setScannedAt(state.now());
+}
+
+QQuickWindow *showPanel(SceneContext &context, const std::function<void(AppState &)> &prepare)
+{
+    context.state.setHasOnboarded(true);
+    if (prepare)
+        prepare(context.state);
+    return context.windows.open(QStringLiteral("panel"));
+}
+
 } // namespace
 
 // Add a scene with one line: its name and how to show it.
@@ -55,6 +93,34 @@ const std::vector<Scene> &scenes()
 {
     static const std::vector<Scene> all = {
         {QStringLiteral("main"), [](SceneContext &c) { return c.windows.open(QStringLiteral("main")); }},
+        {QStringLiteral("main-overview"), [](SceneContext &c) { return showMainAt(c, SidebarItem::overview); }},
+        {QStringLiteral("main-sweep"), [](SceneContext &c) { return showMainAt(c, SidebarItem::sweep); }},
+        {QStringLiteral("main-developer"), [](SceneContext &c) { return showMainAt(c, SidebarItem::developer); }},
+        {QStringLiteral("main-uninstaller"),
+         [](SceneContext &c) { return showMainAt(c, SidebarItem::uninstaller); }},
+        {QStringLiteral("main-storage"), [](SceneContext &c) { return showMainAt(c, SidebarItem::storage); }},
+        {QStringLiteral("main-large"), [](SceneContext &c) { return showMainAt(c, SidebarItem::large); }},
+        {QStringLiteral("main-settings"), [](SceneContext &c) { return showMainAt(c, SidebarItem::settings); }},
+        {QStringLiteral("menu-application"), [](SceneContext &c) { return showMenu(c, "applicationMenu"); }},
+        {QStringLiteral("menu-sweep"), [](SceneContext &c) { return showMenu(c, "sweepMenu"); }},
+        {QStringLiteral("panel"), [](SceneContext &c) { return showPanel(c, {}); }},
+        {QStringLiteral("panel-ready"), [](SceneContext &c) { return showPanel(c, findSomething); }},
+        {QStringLiteral("panel-sweeping"),
+         [](SceneContext &c) {
+             return showPanel(c, [](AppState &state) {
+                 findSomething(state);
+                 state.setIsSweeping(true);
+                 state.setMenuBarPhase(MenuBarPhase::sweeping);
+             });
+         }},
+        {QStringLiteral("panel-done"),
+         [](SceneContext &c) {
+             return showPanel(c, [](AppState &state) {
+                 state.setMenuBarSweptMB(1834.0);
+                 state.setMenuBarTrashed({{QStringLiteral("/caches"), QStringLiteral("/Trash/caches")}});
+                 state.setMenuBarPhase(MenuBarPhase::done);
+             });
+         }},
         {QStringLiteral("about"), [](SceneContext &c) { return c.windows.open(QStringLiteral("about")); }},
         {QStringLiteral("acknowledgements"), showAcknowledgements},
         {QStringLiteral("updates-section"),

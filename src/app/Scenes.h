@@ -9,14 +9,15 @@ class QQuickWindow;
 
 namespace tidwick {
 
+class AppState;
 class Updater;
 class WindowOpener;
 
 // What a scene may use to put a window into the state it shows.
-// AppState joins it once it exists.
 struct SceneContext {
     WindowOpener &windows;
     Updater &updater;
+    AppState &state;
 };
 
 // One picture for scripts/screenshots: `show` opens a window in one state and

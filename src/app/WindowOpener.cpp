@@ -19,6 +19,7 @@ constexpr WindowKind windowKinds[] = {
     {"main", "MainWindow.qml", false},
     {"about", "AboutWindow.qml", true},
     {"update", "UpdateDialog.qml", true},
+    {"panel", "MenuBarWindow.qml", false},
     {"preview", "PreviewWindow.qml", false},
 };
 

@@ -1,3 +1,4 @@
+#include "app/MenuBarExtra.h"
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
 #include "app/Shell.h"
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -46,6 +48,13 @@ int main(int argc, char *argv[])
     services.isApplicationActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
+    // The windows come after the state (and go before it); until then, and
+    // after, there is nothing to bring forward.
+    QPointer<WindowOpener> windowsForState;
+    services.activateApplication = [&windowsForState] {
+        if (windowsForState)
+            windowsForState->open(QStringLiteral("main"));
+    };
     AppState state(std::move(services));
     QmlInstance<AppState>::set(&state);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &AppState::shutdown);
@@ -57,17 +66,20 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     // Qt 6.4 does not look for modules in the resources by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     WindowOpener windows(engine);
     QmlInstance<WindowOpener>::set(&windows);
+    windowsForState = &windows;
     showUpdateOutcomes(updater, windows);
 
     if (!options.scene.isEmpty()) {
-        SceneContext context{windows, updater};
+        SceneContext context{windows, updater, state};
         photographScene(context, options.scene, options.grab);
         return app.exec();
     }
     if (!windows.open(QStringLiteral("main")))
         return 1;
+    MenuBarExtra menuBarExtra(state, windows);
     updater.start();
     return app.exec();
 }

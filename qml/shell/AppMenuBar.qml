@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tidwick
+
+// The application's commands, in the main window's menu bar: the
+// application menu "Tidwick" and the "Sweep" menu. What needs a finished
+// onboarding is disabled, not hidden, until then; a disabled command's
+// shortcut does nothing.
+MenuBar {
+    id: bar
+
+    delegate: MenuBarItem {
+        id: barItem
+
+        implicitHeight: 26
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 0
+        bottomPadding: 0
+        font: Fonts.system(13, barItem.text === "Tidwick" ? Font.DemiBold : Font.Normal)
+
+        contentItem: Text {
+            text: barItem.text
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+            font: barItem.font
+            color: Color.textPrimary
+        }
+
+        background: Rectangle {
+            radius: 4
+            color: barItem.down || barItem.highlighted ? Color.controlFill : "transparent"
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 28
+        color: Color.panelBackground
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Color.separator
+        }
+    }
+
+    AppMenu {
+        objectName: "applicationMenu"
+        title: "Tidwick"
+
+        Action {
+            objectName: "about"
+            text: "About Tidwick"
+            onTriggered: WindowOpener.openWindow("about")
+        }
+
+        Action {
+            objectName: "checkForUpdates"
+            text: "Check for Updates…"
+            enabled: Updater.canCheckNow
+            onTriggered: Updater.checkNow()
+        }
+
+        AppMenuSeparator {}
+
+        Action {
+            objectName: "settings"
+            text: "Settings…"
+            shortcut: "Ctrl+,"
+            enabled: AppState.hasOnboarded
+            onTriggered: AppState.selection = SidebarItem.Settings
+        }
+
+        AppMenuSeparator {}
+
+        Action {
+            objectName: "quit"
+            text: "Quit Tidwick"
+            shortcut: "Ctrl+Q"
+            onTriggered: Qt.quit()
+        }
+    }
+
+    AppMenu {
+        objectName: "sweepMenu"
+        title: "Sweep"
+
+        Action {
+            objectName: "scanNow"
+            text: "Scan Now"
+            shortcut: "Ctrl+R"
+            enabled: AppState.hasOnboarded
+        }
+
+        Action {
+            objectName: "reviewAndSweep"
+            text: "Review & Sweep"
+            shortcut: "Ctrl+Shift+S"
+            enabled: AppState.hasOnboarded
+            onTriggered: AppState.selection = SidebarItem.Sweep
+        }
+    }
+}

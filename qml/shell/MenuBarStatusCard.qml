@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tidwick
+
+// The menu-bar panel's status card, in the form of the quick sweep's phase:
+// what is ready with the Sweep or Scan button, the sweep under way, or what
+// it freed with the undo.
+Rectangle {
+    id: card
+
+    required property MenuBarPanelModel model
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 11
+    antialiasing: true
+    color: Color.hoverFill
+
+    Item {
+        id: content
+
+        x: 12
+        y: 12
+        width: card.width - 24
+        implicitHeight: AppState.menuBarPhase === MenuBarPhase.Sweeping ? sweeping.implicitHeight
+                      : AppState.menuBarPhase === MenuBarPhase.Done ? done.implicitHeight
+                      : idle.implicitHeight
+
+        ColumnLayout {
+            id: idle
+
+            objectName: "idle"
+            width: parent.width
+            visible: AppState.menuBarPhase === MenuBarPhase.Idle
+            spacing: 10
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    objectName: "title"
+                    Layout.fillWidth: true
+                    text: card.model.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(13, Font.DemiBold)
+                    color: Color.textPrimary
+                }
+
+                Text {
+                    objectName: "detail"
+                    Layout.fillWidth: true
+                    text: card.model.detail
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(11.5)
+                    color: Color.textSecondary
+                }
+            }
+
+            PushButton {
+                objectName: "mainButton"
+                Layout.fillWidth: true
+                prominent: true
+                large: true
+                text: card.model.buttonTitle
+                enabled: card.model.buttonEnabled
+                onClicked: card.model.sweepOrScan(card.model.ready)
+            }
+        }
+
+        ColumnLayout {
+            id: sweeping
+
+            objectName: "sweeping"
+            width: parent.width
+            visible: AppState.menuBarPhase === MenuBarPhase.Sweeping
+            spacing: 10
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    text: "Sweeping…"
+                    textFormat: Text.PlainText
+                    font: Fonts.system(13, Font.DemiBold)
+                    color: Color.textPrimary
+                }
+
+                Text {
+                    objectName: "sweepingDetail"
+                    text: card.model.sweepingDetail
+                    textFormat: Text.PlainText
+                    font: Fonts.system(11.5)
+                    color: Color.textSecondary
+                }
+            }
+
+            BusyTrack {
+                Layout.fillWidth: true
+                running: sweeping.visible
+            }
+        }
+
+        RowLayout {
+            id: done
+
+            objectName: "done"
+            width: parent.width
+            visible: AppState.menuBarPhase === MenuBarPhase.Done
+            spacing: 10
+
+            Rectangle {
+                Layout.preferredWidth: 28
+                Layout.preferredHeight: 28
+                radius: 14
+                antialiasing: true
+                color: Color.accentWash
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "checkmark"
+                    size: 14
+                    weight: Font.Bold
+                    color: Color.accent
+                }
+            }
+
+            // Takes what the circle and the Undo button leave, wrapping.
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
+                spacing: 0
+
+                Text {
+                    objectName: "doneTitle"
+                    Layout.fillWidth: true
+                    text: card.model.doneTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(13, Font.DemiBold)
+                    color: Color.textPrimary
+                }
+
+                Text {
+                    objectName: "doneDetail"
+                    Layout.fillWidth: true
+                    text: card.model.doneDetail
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(11.5)
+                    color: Color.textSecondary
+                }
+            }
+
+            T.AbstractButton {
+                id: undo
+
+                objectName: "undo"
+                visible: card.model.canUndo
+                text: "Undo"
+                implicitWidth: implicitContentWidth
+                implicitHeight: implicitContentHeight
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                onClicked: card.model.undo()
+
+                contentItem: Text {
+                    text: undo.text
+                    textFormat: Text.PlainText
+                    font: Fonts.system(12, Font.DemiBold)
+                    color: Color.accent
+                    opacity: undo.down ? 0.7 : 1
+                }
+            }
+        }
+    }
+}

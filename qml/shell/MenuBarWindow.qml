@@ -1,0 +1,38 @@
+import QtQuick
+import Tidwick
+
+// The menu-bar panel's window "panel": frameless, beside the tray icon,
+// exactly as tall as the panel. It goes away when it loses focus or on
+// Escape, as a menu would.
+Window {
+    id: panelWindow
+
+    title: "Tidwick"
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: panel.implicitWidth
+    height: panel.implicitHeight
+    color: Color.windowBackground
+
+    onActiveChanged: {
+        if (!active)
+            close()
+    }
+
+    MenuBarPanel {
+        id: panel
+
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: Color.cardBorder
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: panelWindow.close()
+    }
+}

@@ -1,0 +1,184 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tidwick
+
+// The sidebar: the name at the top, the "Clean" and "Manage" sections in a
+// scrolling column, and at the bottom the disk line and the Settings row.
+// A row selects its page; the shown page's row is highlighted.
+Rectangle {
+    id: sidebar
+
+    // The sections and their rows, in order.
+    readonly property var sections: [
+        {
+            title: "Clean",
+            rows: [
+                { item: SidebarItem.Overview, title: "Overview", symbol: "gauge.with.dots.needle.67percent" },
+                { item: SidebarItem.Sweep, title: "Sweep", symbol: "tidwick" },
+                { item: SidebarItem.Developer, title: "Developer", symbol: "chevron.left.forwardslash.chevron.right" }
+            ]
+        },
+        {
+            title: "Manage",
+            rows: [
+                { item: SidebarItem.Uninstaller, title: "Uninstaller", symbol: "minus.square" },
+                { item: SidebarItem.Storage, title: "Storage Map", symbol: "chart.pie" },
+                { item: SidebarItem.Large, title: "Large Files", symbol: "doc.text" }
+            ]
+        }
+    ]
+
+    implicitWidth: 216
+    color: Color.panelBackground
+
+    Row {
+        id: header
+
+        x: 18
+        width: parent.width - 36
+        topPadding: 6
+        bottomPadding: 6
+        spacing: 8
+
+        AppLogo {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            size: 22
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Tidwick"
+            textFormat: Text.PlainText
+            font: Fonts.system(13.5, Font.Bold)
+            color: Color.textPrimary
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        anchors.top: header.bottom
+        anchors.bottom: footer.top
+        width: parent.width
+        contentHeight: sectionColumn.implicitHeight
+        clip: true
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        Column {
+            id: sectionColumn
+
+            x: 10
+            width: scroller.width - 20
+            spacing: 2
+
+            Repeater {
+                model: sidebar.sections
+
+                Column {
+                    id: section
+
+                    required property var modelData
+
+                    width: parent ? parent.width : 0
+                    spacing: 2
+
+                    Text {
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 12
+                        bottomPadding: 4
+                        text: section.modelData.title
+                        textFormat: Text.PlainText
+                        font: Fonts.system(11, Font.DemiBold)
+                        color: Color.textTertiary
+                    }
+
+                    Repeater {
+                        model: section.modelData.rows
+
+                        SidebarRow {
+                            required property var modelData
+
+                            objectName: "row" + modelData.item
+                            width: parent ? parent.width : 0
+                            title: modelData.title
+                            symbol: modelData.symbol
+                            isOn: AppState.selection === modelData.item
+                            onAction: AppState.selection = modelData.item
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: footer
+
+        anchors.bottom: parent.bottom
+        x: 10
+        width: parent.width - 20
+        bottomPadding: 10
+        spacing: 4
+
+        Column {
+            objectName: "diskLine"
+            width: parent.width
+            padding: 10
+            spacing: 6
+
+            Item {
+                width: parent.width - 20
+                implicitHeight: Math.max(volumeLabel.implicitHeight, freeLabel.implicitHeight)
+
+                Text {
+                    id: volumeLabel
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width - freeLabel.implicitWidth - 6)
+                    text: "Macintosh HD"
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: Fonts.system(11.5)
+                    color: Color.textSecondary
+                }
+
+                Text {
+                    id: freeLabel
+
+                    objectName: "freeText"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Format.diskFreeSpace(AppState.disk) + " free"
+                    textFormat: Text.PlainText
+                    font: Fonts.system(11.5, Font.DemiBold)
+                    color: Color.textPrimary
+                }
+            }
+
+            ProgressTrack {
+                objectName: "diskTrack"
+                width: parent.width - 20
+                height: 5
+                tint: Color.chartAccent
+                fraction: Format.diskUsedShare(AppState.disk)
+            }
+        }
+
+        SidebarRow {
+            objectName: "row" + SidebarItem.Settings
+            width: parent.width
+            title: "Settings"
+            symbol: "slider.horizontal.3"
+            isOn: AppState.selection === SidebarItem.Settings
+            onAction: AppState.selection = SidebarItem.Settings
+        }
+    }
+}

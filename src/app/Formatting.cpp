@@ -1,0 +1,40 @@
+#include "app/Formatting.h"
+
+#include "model/Formatters.h"
+
+#include <QKeySequence>
+#include <algorithm>
+#include <cmath>
+
+namespace tidwick {
+
+double usedShare(double totalBytes, double freeBytes)
+{
+    if (!(totalBytes >= 1) || !std::isfinite(totalBytes) || !std::isfinite(freeBytes))
+        return 0;
+    return std::clamp((totalBytes - freeBytes) / totalBytes, 0.0, 1.0);
+}
+
+QString gigabytesOfBytes(double bytes)
+{
+    return gigabytesText(bytes / 1e9);
+}
+
+QString shortcutText(const QVariant &sequence)
+{
+    QKeySequence keys;
+    if (sequence.typeId() == QMetaType::QKeySequence)
+        keys = sequence.value<QKeySequence>();
+    else if (sequence.typeId() == QMetaType::QString)
+        keys = QKeySequence(sequence.toString());
+    else if (sequence.canConvert<int>())
+        keys = QKeySequence(QKeySequence::StandardKey(sequence.toInt()));
+    return keys.toString(QKeySequence::NativeText);
+}
+
+QString Formatting::megabytes(double megabytes) const
+{
+    return megabytesText(megabytes);
+}
+
+} // namespace tidwick

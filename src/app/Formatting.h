@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/DiskUsage.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace tidwick {
+
+// The used share of a volume, 0 to 1; 0 when the total is below one byte.
+double usedShare(double totalBytes, double freeBytes);
+
+// A byte count as decimal gigabytes ("245.3 GB").
+QString gigabytesOfBytes(double bytes);
+
+// A key sequence (text in portable form, or a QKeySequence::StandardKey) as
+// the platform writes it in menus: "Ctrl+R" here, "⌘R" on a Mac.
+QString shortcutText(const QVariant &sequence);
+
+// The shell's texts and figures for QML, as the singleton `Format`.
+class Formatting : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE double usedShare(double totalBytes, double freeBytes) const
+    {
+        return tidwick::usedShare(totalBytes, freeBytes);
+    }
+    Q_INVOKABLE QString gigabytesOfBytes(double bytes) const { return tidwick::gigabytesOfBytes(bytes); }
+    // The disk's used share and its free space in gigabytes.
+    Q_INVOKABLE double diskUsedShare(const tidwick::DiskUsage &disk) const
+    {
+        return tidwick::usedShare(double(disk.totalBytes), double(disk.freeBytes));
+    }
+    Q_INVOKABLE QString diskFreeSpace(const tidwick::DiskUsage &disk) const
+    {
+        return tidwick::gigabytesOfBytes(double(disk.freeBytes));
+    }
+    Q_INVOKABLE QString megabytes(double megabytes) const;
+    Q_INVOKABLE QString shortcutText(const QVariant &sequence) const { return tidwick::shortcutText(sequence); }
+};
+
+} // namespace tidwick

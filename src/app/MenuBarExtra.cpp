@@ -1,0 +1,144 @@
+#include "app/MenuBarExtra.h"
+
+#include "app/Formatting.h"
+#include "app/WindowOpener.h"
+#include "design/Appearance.h"
+#include "design/ArtworkPainter.h"
+#include "design/Palette.h"
+#include "state/AppState.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <algorithm>
+
+namespace tidwick {
+namespace {
+
+constexpr int panelGap = 4;
+
+// Linux trays do not recolour template images as a menu bar does, so the
+// mark is drawn in the appearance's text colour.
+QIcon tintedMark(const QColor &color)
+{
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage image = menuBarIconImage(ratio);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(0, 0, menuBarIconSize, menuBarIconSize), color);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
+QPoint panelPosition(const QRect &icon, const QPoint &pointer, const QSize &panel,
+                     const QRect &available)
+{
+    const QRect anchor = icon.isValid() ? icon : QRect(pointer, QSize(1, 1));
+    const bool below = anchor.center().y() < available.center().y();
+    QPoint position(anchor.center().x() - panel.width() / 2,
+                    below ? anchor.bottom() + 1 + panelGap : anchor.top() - panelGap - panel.height());
+    position.setX(std::clamp(position.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - panel.width())));
+    position.setY(std::clamp(position.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - panel.height())));
+    return position;
+}
+
+MenuBarExtra::MenuBarExtra(AppState &state, WindowOpener &windows, TrayAvailability trayAvailable,
+                           QObject *parent)
+    : QObject(parent), m_state(state), m_windows(windows), m_trayAvailable(std::move(trayAvailable))
+{
+    connect(&state, &AppState::showInMenuBarChanged, this, &MenuBarExtra::update);
+    connect(&state, &AppState::diskChanged, this, &MenuBarExtra::refreshLabel);
+    connect(Appearance::instance(), &Appearance::darkChanged, this, &MenuBarExtra::refreshIcon);
+    update();
+}
+
+MenuBarExtra::~MenuBarExtra() = default;
+
+MenuBarExtra::TrayAvailability MenuBarExtra::defaultTrayAvailability()
+{
+    return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+}
+
+QString MenuBarExtra::label() const
+{
+    return gigabytesOfBytes(double(m_state.disk().freeBytes));
+}
+
+QString MenuBarExtra::toolTip() const
+{
+    return QStringLiteral("Tidwick · ") + label() + QStringLiteral(" free");
+}
+
+void MenuBarExtra::update()
+{
+    const bool present = m_state.showInMenuBar() && m_trayAvailable();
+    QGuiApplication::setQuitOnLastWindowClosed(!present);
+    if (present == isPresent())
+        return;
+    if (present) {
+        m_menu = std::make_unique<QMenu>();
+        m_menu->addAction(QStringLiteral("Open Tidwick"), this,
+                          [this] { m_windows.open(QStringLiteral("main")); });
+        m_menu->addSeparator();
+        m_menu->addAction(QStringLiteral("Quit Tidwick"), qApp, &QCoreApplication::quit);
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        m_icon->setContextMenu(m_menu.get());
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                        togglePanel();
+                });
+        refreshIcon();
+        refreshLabel();
+        m_icon->show();
+    } else {
+        m_windows.closeWindow(QStringLiteral("panel"));
+        m_icon.reset();
+        m_menu.reset();
+    }
+    emit presentChanged();
+}
+
+void MenuBarExtra::refreshLabel()
+{
+    if (m_icon)
+        m_icon->setToolTip(toolTip());
+}
+
+void MenuBarExtra::refreshIcon()
+{
+    if (m_icon)
+        m_icon->setIcon(tintedMark(paletteColor(u"textPrimary", Appearance::instance()->isDark())));
+}
+
+void MenuBarExtra::togglePanel()
+{
+    if (m_windows.window(QStringLiteral("panel"))) {
+        m_windows.closeWindow(QStringLiteral("panel"));
+        return;
+    }
+    QQuickWindow *panel = m_windows.open(QStringLiteral("panel"));
+    if (!panel)
+        return;
+    const QRect icon = m_icon ? m_icon->geometry() : QRect();
+    const QPoint pointer = QCursor::pos();
+    const QScreen *screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        panel->setPosition(panelPosition(icon, pointer, panel->size(), screen->availableGeometry()));
+}
+
+} // namespace tidwick
