@@ -5,7 +5,7 @@
 namespace tidwick {
 
 // What an uninstall reports: removed (name, decimal megabytes, whether the
-// bundle itself went) or failed with a sentence.
+// bundle itself went, whether it went to the Trash) or failed with a sentence.
 struct UninstallResult {
     enum class Kind { removed, failed };
     Kind kind = Kind::failed;
@@ -13,14 +13,15 @@ struct UninstallResult {
     double mb = 0;
     bool wholeApp = false;
     QString message;
+    bool usedTrash = true;
 
-    static UninstallResult removed(QString name, double mb, bool wholeApp)
+    static UninstallResult removed(QString name, double mb, bool wholeApp, bool usedTrash = true)
     {
-        return {Kind::removed, std::move(name), mb, wholeApp, {}};
+        return {Kind::removed, std::move(name), mb, wholeApp, {}, usedTrash};
     }
     static UninstallResult failed(QString message)
     {
-        return {Kind::failed, {}, 0, false, std::move(message)};
+        return {Kind::failed, {}, 0, false, std::move(message), true};
     }
 
     bool operator==(const UninstallResult &other) const
@@ -29,7 +30,8 @@ struct UninstallResult {
             return false;
         if (kind == Kind::failed)
             return message == other.message;
-        return name == other.name && mb == other.mb && wholeApp == other.wholeApp;
+        return name == other.name && mb == other.mb && wholeApp == other.wholeApp
+               && usedTrash == other.usedTrash;
     }
 };
 

@@ -22,7 +22,9 @@ bool isProcessID(const QString &name)
     return true;
 }
 
-std::optional<QString> executableOf(const QString &processFolder)
+} // namespace
+
+std::optional<QString> processExecutable(const QString &processFolder)
 {
     const QByteArray link = QFile::encodeName(processFolder + QStringLiteral("/exe"));
     QByteArray target(4096, Qt::Uninitialized);
@@ -36,8 +38,6 @@ std::optional<QString> executableOf(const QString &processFolder)
         target.chop(10);
     return QFile::decodeName(target);
 }
-
-} // namespace
 
 QSet<QString> RunningApplications::bundleIdentifiers() const
 {
@@ -65,7 +65,7 @@ QList<RunningApplication> ProcessRunningApplications::applications() const
         struct stat st;
         if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid != uid)
             continue;
-        const auto executable = executableOf(folder);
+        const auto executable = processExecutable(folder);
         const auto bundle = executable ? enclosingApplicationBundle(*executable) : std::nullopt;
         if (!bundle)
             continue;

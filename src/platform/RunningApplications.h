@@ -17,6 +17,10 @@ struct RunningApplication {
     bool operator==(const RunningApplication &) const = default;
 };
 
+// The path of the executable a process runs, read from its folder of /proc
+// ("/proc/<pid>"); absent when the link cannot be read.
+std::optional<QString> processExecutable(const QString &processFolder);
+
 // The applications of the current user that are running now.
 class RunningApplications
 {

@@ -61,6 +61,7 @@ AppServices AppServices::forEnvironment(Environment env, std::shared_ptr<KeyValu
     services.env = std::move(env);
     services.settings = std::move(settings);
     services.notifications = std::move(notifications);
+    services.quitter = std::make_shared<ProcessQuitter>();
     services.probeFullDiskAccess = [environment = services.env] {
         return fullDiskAccessStatus(environment);
     };

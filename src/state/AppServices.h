@@ -6,6 +6,7 @@
 #include "model/KeyValueStore.h"
 #include "model/LargeFile.h"
 #include "model/StorageNode.h"
+#include "platform/ApplicationQuitter.h"
 #include "platform/Environment.h"
 #include "platform/FileRemoval.h"
 #include "platform/Notifications.h"
@@ -60,6 +61,7 @@ struct AppServices {
     std::shared_ptr<KeyValueStore> settings;
     std::shared_ptr<Notifications> notifications;
     std::shared_ptr<FileRemoval> removal;  // the Trash and deletion
+    std::shared_ptr<ApplicationQuitter> quitter;  // asks running applications to quit
 
     std::function<PermissionStatus()> probeFullDiskAccess;
     // The start-up volume's figures; cheap enough for the main thread.

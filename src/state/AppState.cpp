@@ -65,6 +65,7 @@ void AppState::connectDerivedNotices()
         connect(this, changed, this, &AppState::sweepReviewChanged);
     for (auto changed : {&AppState::devSectionsChanged, &AppState::devSelectionChanged})
         connect(this, changed, this, &AppState::devReviewChanged);
+    connectAppListNotices();
 }
 
 void AppState::shutdown()

@@ -11,6 +11,7 @@
 #include "state/AppServices.h"
 #include "state/Task.h"
 
+#include <QAbstractListModel>
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
@@ -26,7 +27,11 @@ class QThreadPool;
 
 namespace tidwick {
 
+struct AppScanRun;
 struct DiskRun;
+struct QuitRequests;
+struct UninstallRun;
+class AppListModel;
 struct StoredSettings;
 
 // The one state object the screens read and change. It lives on the main
@@ -89,6 +94,13 @@ class AppState final : public QObject
     Q_PROPERTY(tidwick::AppSort appSort READ appSort WRITE setAppSort NOTIFY appSortChanged)
     Q_PROPERTY(QStringList excludedAppParts READ excludedAppPartList WRITE setExcludedAppPartList NOTIFY excludedAppPartsChanged)
     Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
+    Q_PROPERTY(QAbstractListModel *appList READ appList CONSTANT)
+    Q_PROPERTY(bool hasApps READ hasApps NOTIFY appsChanged)
+    Q_PROPERTY(QVariant selectedApp READ selectedAppValue NOTIFY selectedAppChanged)
+    Q_PROPERTY(QVariantList selectedAppParts READ selectedAppPartList NOTIFY selectedAppChanged)
+    Q_PROPERTY(double removalMB READ removalMB NOTIFY selectedAppChanged)
+    Q_PROPERTY(QString removalText READ removalText NOTIFY selectedAppChanged)
+    Q_PROPERTY(QVariant uninstallResult READ uninstallResultValue NOTIFY uninstallResultChanged)
 
     // The storage map.
     Q_PROPERTY(QStringList storagePath READ storagePath WRITE setStoragePath NOTIFY storagePathChanged)
@@ -273,6 +285,33 @@ public:
     const TaskHandle &appScanTask() const { return m_appScanTask; }
     void setAppScanTask(TaskHandle task) { m_appScanTask = std::move(task); }
 
+    // The application list's scan, its derived values and their QML faces.
+    Q_INVOKABLE void scanApps(bool force);
+    QList<InstalledApp> visibleApps() const;
+    std::optional<InstalledApp> selectedApp() const;
+    QList<AppPart> partsToRemove(const InstalledApp &app) const;
+    double removalMB() const;
+    QString removalText() const;
+    QAbstractListModel *appList() const;
+    bool hasApps() const { return !m_apps.isEmpty(); }
+    QVariant selectedAppValue() const;
+    QVariantList selectedAppPartList() const;
+    // A tile's click: shows the application and drops the last outcome.
+    Q_INVOKABLE void chooseApp(const QString &path);
+    Q_INVOKABLE void setAppPartChecked(const QString &path, bool checked);
+
+    // Uninstalling: quit, unload launch agents, remove, record, report.
+    void uninstallSelectedApp(const InstalledApp &app);
+    Q_INVOKABLE void uninstallApp(const QString &path);
+    void removeApp(const InstalledApp &app);
+    bool isAppRunning(const InstalledApp &app) const;
+    Q_INVOKABLE bool isAppRunning(const QString &path) const;
+    // Asks every running instance to quit and tells `done`, on the main
+    // thread, whether all of them ended within the polls.
+    void quitRunningInstances(const InstalledApp &app, std::function<void(bool)> done);
+    QVariant uninstallResultValue() const;
+    Q_INVOKABLE void clearUninstallResult() { setUninstallResult(std::nullopt); }
+
     // The storage map.
     QStringList storagePath() const { return m_storagePath; }
     void setStoragePath(const QStringList &value);
@@ -406,6 +445,7 @@ signals:
     void isScanningDeveloperChanged();
     void devReviewChanged();
     void appsChanged();
+    void selectedAppChanged();
     void isScanningAppsChanged();
     void selectedAppIDChanged();
     void appQueryChanged();
@@ -459,6 +499,20 @@ private:
     void applyNotificationAnswer(PermissionStatus status, quint64 choiceAtRequest);
     void finishDiskRun(const TaskHandle &task, const std::shared_ptr<DiskRun> &run);
 
+    // The uninstaller.
+    void connectAppListNotices();
+    void appListInputsChanged();
+    void takeInspectedApp(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run,
+                          std::optional<InstalledApp> app);
+    void finishAppScan(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run);
+    void appendScannedApp(const InstalledApp &app);
+    void pollQuitRequests(const std::shared_ptr<QuitRequests> &requests, int sleeps,
+                          std::function<void(bool)> done);
+    void unloadAndDiscard(const std::shared_ptr<UninstallRun> &run);
+    void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
+                         const QList<bool> &presentAfter);
+    void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
+
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk
     std::unique_ptr<QThreadPool> m_toolPool;  // work that waits on tools or services
@@ -504,6 +558,8 @@ private:
     std::optional<UninstallResult> m_uninstallResult;
     std::optional<QDateTime> m_appsScannedAt;
     TaskHandle m_appScanTask;
+    AppListModel *m_appList = nullptr;  // the visible applications, for the grid
+    bool m_appendingApp = false;         // the grid already has the appended row
 
     QStringList m_storagePath;
     std::optional<QString> m_storageHover;

@@ -26,6 +26,8 @@ void AppState::refreshAfterAccessChange(PermissionStatus previous)
     setAppsScannedAt(std::nullopt);
     setFilesScannedAt(std::nullopt);
     setStorageScannedAt(std::nullopt);
+    if (m_selection == SidebarItem::uninstaller)
+        scanApps(false);
 }
 
 void AppState::refreshPermissions()

@@ -33,6 +33,12 @@ AppServices StateFixture::services()
     AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
+    if (testRemoval)
+        s.removal = testRemoval;
+    if (testQuitter)
+        s.quitter = testQuitter;
+    if (testRunning)
+        s.env.runningApplications = testRunning;
     s.probeFullDiskAccess = [this] {
         ++accessProbes;
         return access.load();

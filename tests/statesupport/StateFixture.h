@@ -29,6 +29,10 @@ public:
     std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
+    // Replace the real services when set.
+    std::shared_ptr<FileRemoval> testRemoval;
+    std::shared_ptr<ApplicationQuitter> testQuitter;
+    std::shared_ptr<RunningApplications> testRunning;
 
     // What the fakes answer; change them at any time.
     std::atomic<PermissionStatus> access{PermissionStatus::granted};

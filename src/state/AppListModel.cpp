@@ -1,0 +1,133 @@
+#include "state/AppListModel.h"
+
+#include "model/Formatters.h"
+
+#include <QSet>
+
+namespace tidwick {
+
+AppListModel::AppListModel(std::function<QDateTime()> now, QObject *parent)
+    : QAbstractListModel(parent), m_now(std::move(now))
+{
+}
+
+int AppListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant AppListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const InstalledApp &app = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return app.name;
+    case PathRole:
+    case IconPathRole:
+        return app.url;
+    case VersionRole:
+        return app.version;
+    case SizeMBRole:
+        return app.sizeMB();
+    case SizeTextRole:
+        return megabytesText(app.sizeMB());
+    case LastUsedTextRole:
+        return relativeDayText(app.lastUsed, m_now());
+    case SelectedRole:
+        return !m_selectedPath.isEmpty() && app.url == m_selectedPath;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AppListModel::roleNames() const
+{
+    return {{PathRole, "path"},         {NameRole, "name"},
+            {VersionRole, "version"},   {SizeMBRole, "sizeMB"},
+            {SizeTextRole, "sizeText"}, {LastUsedTextRole, "lastUsedText"},
+            {IconPathRole, "iconPath"}, {SelectedRole, "selected"}};
+}
+
+void AppListModel::sync(const QList<InstalledApp> &target)
+{
+    QSet<QString> wanted;
+    for (const InstalledApp &app : target)
+        wanted.insert(app.url);
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row)
+        if (!wanted.contains(m_rows.at(row).url))
+            removeAt(row);
+    for (qsizetype row = 0; row < target.size(); ++row) {
+        const InstalledApp &app = target.at(row);
+        if (row < m_rows.size() && m_rows.at(row).url == app.url) {
+            replaceAt(row, app);
+            continue;
+        }
+        const qsizetype found = indexOfPath(app.url, row + 1);
+        if (found < 0) {
+            insertApp(row, app);
+            continue;
+        }
+        moveTo(found, row);
+        replaceAt(row, app);
+    }
+    while (m_rows.size() > target.size())
+        removeAt(m_rows.size() - 1);
+}
+
+void AppListModel::insertApp(qsizetype row, const InstalledApp &app)
+{
+    beginInsertRows(QModelIndex(), int(row), int(row));
+    m_rows.insert(row, app);
+    endInsertRows();
+    emit countChanged();
+}
+
+void AppListModel::setSelectedPath(const QString &path)
+{
+    if (path == m_selectedPath)
+        return;
+    const QString previous = std::exchange(m_selectedPath, path);
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const QString &url = m_rows.at(row).url;
+        if ((!previous.isEmpty() && url == previous) || (!path.isEmpty() && url == path))
+            emit dataChanged(index(int(row)), index(int(row)), {SelectedRole});
+    }
+}
+
+void AppListModel::removeAt(qsizetype row)
+{
+    beginRemoveRows(QModelIndex(), int(row), int(row));
+    m_rows.removeAt(row);
+    endRemoveRows();
+    emit countChanged();
+}
+
+void AppListModel::moveTo(qsizetype from, qsizetype to)
+{
+    // Moving a row up: `to` is the row it lands on, which Qt names by the
+    // row it goes before.
+    beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(to));
+    m_rows.move(from, to);
+    endMoveRows();
+}
+
+void AppListModel::replaceAt(qsizetype row, const InstalledApp &app)
+{
+    if (m_rows.at(row) == app)
+        return;
+    m_rows[row] = app;
+    emit dataChanged(index(int(row)), index(int(row)));
+}
+
+qsizetype AppListModel::indexOfPath(const QString &path, qsizetype from) const
+{
+    for (qsizetype row = from; row < m_rows.size(); ++row)
+        if (m_rows.at(row).url == path)
+            return row;
+    return -1;
+}
+
+} // namespace tidwick

@@ -1,0 +1,166 @@
+// The uninstaller's application list: the scan that fills it, the search
+// and order the grid shows, and the application the detail panel shows.
+#include "state/AppState.h"
+
+#include "model/Formatters.h"
+#include "model/IgnoreList.h"
+#include "state/AppList.h"
+#include "state/AppListModel.h"
+#include "state/Background.h"
+
+namespace tidwick {
+
+// One application scan: what it captured when it started, and what it has
+// gathered so far.
+struct AppScanRun {
+    bool access = false;
+    IgnoreList ignore;
+    bool wasEmpty = false;  // the grid fills live only when it started empty
+    qsizetype pending = 0;
+    QList<InstalledApp> results;
+};
+
+void AppState::connectAppListNotices()
+{
+    m_appList = new AppListModel([this] { return now(); }, this);
+    for (auto changed : {&AppState::appsChanged, &AppState::appQueryChanged, &AppState::appSortChanged})
+        connect(this, changed, this, [this] {
+            if (!m_appendingApp)
+                m_appList->sync(visibleApps());
+            appListInputsChanged();
+        });
+    for (auto changed : {&AppState::selectedAppIDChanged, &AppState::excludedAppPartsChanged})
+        connect(this, changed, this, &AppState::appListInputsChanged);
+}
+
+// The grid is up to date here; the highlight and the panel follow it.
+void AppState::appListInputsChanged()
+{
+    const auto shown = selectedApp();
+    m_appList->setSelectedPath(shown ? shown->url : QString());
+    emit selectedAppChanged();
+}
+
+void AppState::scanApps(bool force)
+{
+    if (m_isScanningApps || (!force && scannedRecently(m_appsScannedAt, now())))
+        return;
+    const QStringList bundles = m_services.scanners.listAppBundles(m_services.env);
+    auto run = std::make_shared<AppScanRun>();
+    run->access = m_fullDiskAccess == PermissionStatus::granted;
+    run->ignore = IgnoreList(m_ignoredFolders);
+    run->wasEmpty = m_apps.isEmpty();
+    run->pending = bundles.size();
+    setIsScanningApps(true);
+    const TaskHandle task = makeTask();
+    setAppScanTask(task);
+    if (bundles.isEmpty())
+        return finishAppScan(task, run);
+    for (const QString &bundle : bundles) {
+        runInBackground(
+            diskPool(), this,
+            [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle,
+             access = run->access, stop = task->stopToken()] { return inspect(env, bundle, access, stop); },
+            [this, task, run](std::optional<InstalledApp> app) { takeInspectedApp(task, run, std::move(app)); });
+    }
+}
+
+void AppState::takeInspectedApp(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run,
+                                std::optional<InstalledApp> app)
+{
+    if (app)
+        app = run->ignore.filterApp(*app);
+    if (app) {
+        run->results.append(*app);
+        if (run->wasEmpty && !task->isCancelled())
+            appendScannedApp(*app);
+    }
+    if (--run->pending == 0)
+        finishAppScan(task, run);
+}
+
+void AppState::appendScannedApp(const InstalledApp &app)
+{
+    m_apps.append(app);
+    // The grid takes the one new row where the full sort would put it.
+    if (matchesAppQuery(app, normalizedAppQuery(m_appQuery))) {
+        const AppOrder order(m_appSort, now());
+        m_appList->insertApp(visibleInsertionRow(m_appList->rows(), app, order), app);
+    }
+    m_appendingApp = true;
+    emit appsChanged();
+    m_appendingApp = false;
+}
+
+void AppState::finishAppScan(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run)
+{
+    if (!task->isCancelled()) {
+        setApps(run->results);
+        setAppsScannedAt(now());
+    }
+    setIsScanningApps(false);
+    task->finish();
+}
+
+QList<InstalledApp> AppState::visibleApps() const
+{
+    return tidwick::visibleApps(m_apps, m_appQuery, m_appSort, now());
+}
+
+std::optional<InstalledApp> AppState::selectedApp() const
+{
+    // The grid holds the visible list already; its first row is the
+    // fallback the screen highlights.
+    return tidwick::selectedApp(m_apps, m_selectedAppID, m_appList->rows());
+}
+
+QList<AppPart> AppState::partsToRemove(const InstalledApp &app) const
+{
+    return tidwick::partsToRemove(app, m_excludedAppParts);
+}
+
+double AppState::removalMB() const
+{
+    const auto shown = selectedApp();
+    return shown ? partsMB(partsToRemove(*shown)) : 0.0;
+}
+
+QString AppState::removalText() const
+{
+    return megabytesText(removalMB());
+}
+
+QAbstractListModel *AppState::appList() const
+{
+    return m_appList;
+}
+
+QVariant AppState::selectedAppValue() const
+{
+    const auto shown = selectedApp();
+    return shown ? QVariant(appDetails(*shown, m_excludedAppParts, now())) : QVariant();
+}
+
+QVariantList AppState::selectedAppPartList() const
+{
+    const auto shown = selectedApp();
+    return shown ? appPartRows(*shown, m_excludedAppParts, m_services.env.home) : QVariantList();
+}
+
+void AppState::chooseApp(const QString &path)
+{
+    setSelectedAppIDText(path);
+    setUninstallResult(std::nullopt);
+}
+
+void AppState::setAppPartChecked(const QString &path, bool checked)
+{
+    QSet<QString> excluded = m_excludedAppParts;
+    if (checked)
+        excluded.remove(path);
+    else
+        excluded.insert(path);
+    setExcludedAppParts(excluded);
+}
+
+} // namespace tidwick

@@ -1,0 +1,155 @@
+#include "state/Uninstall.h"
+
+#include "model/Formatters.h"
+#include "model/IgnoreList.h"
+
+#include <QFile>
+#include <QVariantMap>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace tidwick {
+
+namespace {
+
+bool hasIdentifier(const std::optional<QString> &id)
+{
+    return id && !id->isEmpty();
+}
+
+bool runsFromBundle(const RunningApplication &running, const InstalledApp &app)
+{
+    return !running.bundlePath.isEmpty()
+           && standardizedPath(running.bundlePath) == standardizedPath(app.url);
+}
+
+QString removedSentence(const UninstallResult &result)
+{
+    const QString subject = result.wholeApp ? result.name : QStringLiteral("Leftovers");
+    const QString size = megabytesText(result.mb);
+    if (result.usedTrash)
+        return subject + QStringLiteral(" moved to the Trash. Empty it to free ") + size + QLatin1Char('.');
+    return subject + QStringLiteral(" deleted. ") + size + QStringLiteral(" freed.");
+}
+
+} // namespace
+
+bool isBundlePart(const InstalledApp &app, const AppPart &part)
+{
+    return standardizedPath(part.url) == standardizedPath(app.url);
+}
+
+bool choosesBundle(const InstalledApp &app, const QList<AppPart> &parts)
+{
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const AppPart &part) { return isBundlePart(app, part); });
+}
+
+bool isRunningInstance(const RunningApplication &running, const InstalledApp &app)
+{
+    if (runsFromBundle(running, app))
+        return true;
+    if (!hasIdentifier(app.bundleID) || !hasIdentifier(running.bundleID))
+        return false;
+    return *running.bundleID == *app.bundleID;
+}
+
+QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<RunningApplication> &running)
+{
+    QList<RunningApplication> targets;
+    auto add = [&](const RunningApplication &candidate) {
+        // One polite request per process: a second SIGTERM may be read as
+        // "quit now, without saving".
+        const bool known = std::any_of(targets.begin(), targets.end(),
+                                       [&](const RunningApplication &t) { return t.pid == candidate.pid; });
+        if (!known)
+            targets.append(candidate);
+    };
+    if (hasIdentifier(app.bundleID))
+        for (const RunningApplication &candidate : running)
+            if (candidate.bundleID == app.bundleID)
+                add(candidate);
+    for (const RunningApplication &candidate : running)
+        if (runsFromBundle(candidate, app))
+            add(candidate);
+    return targets;
+}
+
+bool isStillPresent(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &existedBefore,
+                            const QList<bool> &presentAfter)
+{
+    UninstallTally tally;
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        if (presentAfter.value(i, true))
+            continue;
+        tally.removed.append(chosen.at(i));
+        // A part that was gone already leaves the list but freed nothing now.
+        if (existedBefore.value(i, false))
+            tally.freedMB += double(chosen.at(i).bytes) / 1'000'000.0;
+    }
+    return tally;
+}
+
+QString didNotQuitSentence(const QString &name)
+{
+    return name + QStringLiteral(" didn’t quit. Quit it yourself, then try again.");
+}
+
+QString uninstallHistorySummary(const InstalledApp &app, const UninstallTally &tally)
+{
+    const QString label = choosesBundle(app, tally.removed) ? QStringLiteral("Uninstalled ") + app.name
+                                                            : app.name + QStringLiteral(" leftovers");
+    return label + QStringLiteral(" · ") + megabytesText(tally.freedMB);
+}
+
+UninstallResult uninstallResultFor(const InstalledApp &app, qsizetype chosenCount, bool bundleChosen,
+                                   const UninstallTally &tally, const RemovalOutcome &outcome)
+{
+    const qsizetype removed = tally.removed.size();
+    if (removed == chosenCount)
+        return UninstallResult::removed(app.name, tally.freedMB, bundleChosen, outcome.usedTrash);
+    if (removed > 0) {
+        return UninstallResult::failed((outcome.usedTrash ? QStringLiteral("Moved ") : QStringLiteral("Deleted "))
+                                       + QString::number(removed) + QStringLiteral(" of ")
+                                       + QString::number(chosenCount)
+                                       + QStringLiteral(" items. The rest couldn’t be removed."));
+    }
+    const QString what = outcome.usedTrash ? QStringLiteral("move ") + app.name + QStringLiteral(" to the Trash")
+                                           : QStringLiteral("delete ") + app.name;
+    return UninstallResult::failed(QStringLiteral("Couldn’t ") + what + QStringLiteral(". ")
+                                   + outcome.error.value_or(QStringLiteral("Nothing was moved.")));
+}
+
+InstalledApp withoutParts(const InstalledApp &app, const QSet<QString> &paths)
+{
+    InstalledApp kept = app;
+    kept.parts.removeIf([&](const AppPart &part) { return paths.contains(part.url); });
+    return kept;
+}
+
+QVariant uninstallResultMap(const std::optional<UninstallResult> &result)
+{
+    if (!result)
+        return {};
+    const bool removed = result->kind == UninstallResult::Kind::removed;
+    return QVariantMap{
+        {QStringLiteral("kind"), removed ? QStringLiteral("removed") : QStringLiteral("failed")},
+        {QStringLiteral("name"), result->name},
+        {QStringLiteral("mb"), result->mb},
+        {QStringLiteral("mbText"), megabytesText(result->mb)},
+        {QStringLiteral("wholeApp"), result->wholeApp},
+        {QStringLiteral("usedTrash"), result->usedTrash},
+        {QStringLiteral("sentence"), removed ? removedSentence(*result) : result->message},
+    };
+}
+
+} // namespace tidwick

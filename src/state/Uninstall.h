@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/InstalledApp.h"
+#include "model/Results.h"
+#include "platform/FileRemoval.h"
+#include "platform/RunningApplications.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+namespace tidwick {
+
+// The rules of removing an application: which part is the application
+// itself, which running applications are it, what went, and the sentences.
+
+// The part is the application's own bundle: its path is the application's
+// path. (Any other folder that happens to end in ".app" is a leftover.)
+bool isBundlePart(const InstalledApp &app, const AppPart &part);
+bool choosesBundle(const InstalledApp &app, const QList<AppPart> &parts);
+
+// A running application is this application when it runs from this bundle,
+// or when both report the same bundle identifier (an empty one matches
+// nothing).
+bool isRunningInstance(const RunningApplication &running, const InstalledApp &app);
+
+// The running applications to ask to quit: those with the application's
+// identifier, then those running from its bundle; each process once.
+QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<RunningApplication> &running);
+
+// Whether something is still at the path, links not followed; a path that
+// cannot be examined counts as still there.
+bool isStillPresent(const QString &path);
+
+// What a removal took away: the chosen parts gone from the disk afterwards,
+// and the megabytes freed by those that existed before it.
+struct UninstallTally {
+    QList<AppPart> removed;
+    double freedMB = 0;
+};
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &existedBefore,
+                            const QList<bool> &presentAfter);
+
+QString didNotQuitSentence(const QString &name);
+// "Uninstalled Name · 230 MB" or "Name leftovers · 230 MB".
+QString uninstallHistorySummary(const InstalledApp &app, const UninstallTally &tally);
+UninstallResult uninstallResultFor(const InstalledApp &app, qsizetype chosenCount, bool bundleChosen,
+                                   const UninstallTally &tally, const RemovalOutcome &outcome);
+
+// The application less every part whose path is among `paths`.
+InstalledApp withoutParts(const InstalledApp &app, const QSet<QString> &paths);
+
+// What the result banner reads: kind ("removed" or "failed"), name, mb,
+// mbText, wholeApp, usedTrash and the sentence; undefined when there is none.
+QVariant uninstallResultMap(const std::optional<UninstallResult> &result);
+
+} // namespace tidwick

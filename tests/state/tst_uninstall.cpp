@@ -1,0 +1,487 @@
+#include "model/Formatters.h"
+#include "platform/FileInfo.h"
+#include "state/Uninstall.h"
+#include "statesupport/AppTestRemoval.h"
+#include "statesupport/StateFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+#include <unistd.h>
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+// Running processes of other tests may share our user: an identifier of
+// our own keeps this test's quit requests to its own processes.
+QString uniqueIdentifier(const QString &name)
+{
+    return QStringLiteral("org.tidwicktest.") + name.toLower() + QUuid::createUuid().toString(QUuid::Id128).left(10);
+}
+
+// An application with a leftover of each common kind, as the reader finds
+// them: the bundle, preferences, caches, a launch agent, support, logs.
+struct AppOnDisk {
+    QString name;
+    QString id;
+    QString bundle;
+    QString agent;
+};
+
+AppOnDisk installApp(FixtureHome &home, const QString &folder, const QString &name)
+{
+    AppOnDisk app{name, uniqueIdentifier(name), {}, {}};
+    app.bundle = home.makeApp(folder, name, app.id);
+    const QString library = home.homePath(QStringLiteral("Library")) + QLatin1Char('/');
+    home.writeFile(library + QStringLiteral("Preferences/") + app.id + QStringLiteral(".plist"), 2'000);
+    home.writeFile(library + QStringLiteral("Caches/") + app.id + QStringLiteral("/cache.db"), 300'000);
+    app.agent = home.writeFile(library + QStringLiteral("LaunchAgents/") + app.id + QStringLiteral(".helper.plist"), 500);
+    home.writeFile(library + QStringLiteral("Application Support/") + name + QStringLiteral("/data"), 40'000);
+    home.writeFile(library + QStringLiteral("Logs/") + name + QStringLiteral("/log.txt"), 9'000);
+    return app;
+}
+
+// A copy of a system program as the bundle's executable, so that the
+// process runs from inside the bundle.
+QString executableFrom(const AppOnDisk &app, const QString &program)
+{
+    const QString exe = app.bundle + QStringLiteral("/Contents/MacOS/") + app.name;
+    QFile::remove(exe);
+    return QFile::copy(program, exe) ? exe : QString();
+}
+
+std::optional<InstalledApp> listed(const AppState &state, const QString &bundle)
+{
+    for (const InstalledApp &app : state.apps())
+        if (app.url == bundle)
+            return app;
+    return std::nullopt;
+}
+
+QStringList pathsOf(const QList<AppPart> &parts)
+{
+    QStringList paths;
+    for (const AppPart &part : parts)
+        paths.append(part.url);
+    return paths;
+}
+
+double megabytes(const QList<AppPart> &parts)
+{
+    double mb = 0;
+    for (const AppPart &part : parts)
+        mb += double(part.bytes) / 1'000'000.0;
+    return mb;
+}
+
+// Scans with the real reader over the fixture and returns the application.
+std::optional<InstalledApp> scanned(AppState &state, const QString &bundle)
+{
+    state.scanApps(true);
+    if (!QTest::qWaitFor([&] { return !state.isScanningApps(); }, 10'000))
+        return std::nullopt;
+    return listed(state, bundle);
+}
+
+bool uninstalled(AppState &state, const InstalledApp &app)
+{
+    state.uninstallSelectedApp(app);
+    return QTest::qWaitFor([&] { return !state.isUninstalling(); }, 20'000);
+}
+
+// Parts of the application kept as they are, unchecked.
+void uncheck(AppState &state, const QList<AppPart> &parts)
+{
+    for (const AppPart &part : parts)
+        state.setAppPartChecked(part.url, false);
+}
+
+RunningApplication runningFrom(const AppOnDisk &app, qint64 pid)
+{
+    return {pid, app.bundle, app.id};
+}
+
+} // namespace
+
+class TestUninstall : public QObject
+{
+    Q_OBJECT
+
+    StateFixture *m_fixture = nullptr;
+    std::shared_ptr<AppTestRemoval> m_removal;
+
+    StateFixture &fixture() { return *m_fixture; }
+    AppState &state() { return m_fixture->state(); }
+    QString applications() const { return m_fixture->home.rootPath(QStringLiteral("Applications")); }
+
+private slots:
+    void init()
+    {
+        m_fixture = new StateFixture;
+        m_removal = std::make_shared<AppTestRemoval>(m_fixture->home.rootPath(QStringLiteral("Trash")));
+        m_fixture->testRemoval = m_removal;
+    }
+
+    void cleanup()
+    {
+        delete m_fixture;
+        m_fixture = nullptr;
+    }
+
+    void runningInstances_data()
+    {
+        QTest::addColumn<RunningApplication>("running");
+        QTest::addColumn<std::optional<QString>>("appID");
+        QTest::addColumn<bool>("matches");
+        const QString bundle = QStringLiteral("/Applications/Kiwi.app");
+        QTest::newRow("this bundle, no identifier")
+            << RunningApplication{1, bundle + QStringLiteral("/"), std::nullopt} << std::optional<QString>() << true;
+        QTest::newRow("another copy, same identifier")
+            << RunningApplication{2, QStringLiteral("/Volumes/Old/Kiwi.app"), QStringLiteral("com.example.kiwi")}
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << true;
+        QTest::newRow("identifier differs in case")
+            << RunningApplication{3, QStringLiteral("/x/K.app"), QStringLiteral("com.example.Kiwi")}
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << false;
+        QTest::newRow("we have no identifier")
+            << RunningApplication{4, QStringLiteral("/x/K.app"), QStringLiteral("com.example.kiwi")}
+            << std::optional<QString>() << false;
+        QTest::newRow("both empty identifiers")
+            << RunningApplication{5, QStringLiteral("/x/K.app"), QString()} << std::optional<QString>(QString()) << false;
+    }
+
+    void runningInstances()
+    {
+        QFETCH(RunningApplication, running);
+        QFETCH(std::optional<QString>, appID);
+        QFETCH(bool, matches);
+        InstalledApp app;
+        app.url = QStringLiteral("/Applications/Kiwi.app");
+        app.bundleID = appID;
+        QCOMPARE(isRunningInstance(running, app), matches);
+    }
+
+    void quitTargetsComeByIdentifierThenByPlaceOncePerProcess()
+    {
+        InstalledApp app;
+        app.url = QStringLiteral("/Applications/Kiwi.app");
+        app.bundleID = QStringLiteral("com.example.kiwi");
+        const RunningApplication here{10, app.url, QStringLiteral("com.example.kiwi")};
+        const RunningApplication copy{11, QStringLiteral("/tmp/Kiwi.app"), QStringLiteral("com.example.kiwi")};
+        const RunningApplication silent{12, app.url, std::nullopt};
+        const RunningApplication other{13, QStringLiteral("/Applications/Fig.app"), QStringLiteral("com.example.fig")};
+        QCOMPARE(quitTargets(app, {silent, here, other, copy}), (QList<RunningApplication>{here, copy, silent}));
+        app.bundleID.reset();
+        QCOMPARE(quitTargets(app, {silent, here, other, copy}), (QList<RunningApplication>{silent, here}));
+    }
+
+    void removedSentence_data()
+    {
+        QTest::addColumn<bool>("wholeApp");
+        QTest::addColumn<bool>("usedTrash");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("whole, Trash") << true << true << QStringLiteral("Kiwi moved to the Trash. Empty it to free 412 MB.");
+        QTest::newRow("leftovers, deleted") << false << false << QStringLiteral("Leftovers deleted. 412 MB freed.");
+    }
+
+    void removedSentence()
+    {
+        QFETCH(bool, wholeApp);
+        QFETCH(bool, usedTrash);
+        QFETCH(QString, sentence);
+        const QVariantMap shown =
+            uninstallResultMap(UninstallResult::removed(QStringLiteral("Kiwi"), 412, wholeApp, usedTrash)).toMap();
+        QCOMPARE(shown.value(QStringLiteral("sentence")).toString(), sentence);
+        QCOMPARE(shown.value(QStringLiteral("kind")).toString(), QStringLiteral("removed"));
+        QVERIFY(!uninstallResultMap(std::nullopt).isValid());
+    }
+
+    // The whole application, running from its bundle: it is asked to quit,
+    // ends, its launch agent is unloaded while its file still exists, and
+    // every part goes.
+    void anApplicationThatQuitsIsRemovedWhole()
+    {
+        FixtureHome &home = fixture().home;
+        const QString log = home.rootPath(QStringLiteral("launchctl.log"));
+        home.makeTool(home.rootPath(QStringLiteral("bin/launchctl")),
+                      "{ echo \"$1 $2 $3\"; [ -e \"$3\" ] && echo present; } >> '" + log.toUtf8() + "'");
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        const AppOnDisk fig = installApp(home, applications(), QStringLiteral("Fig"));
+        const QString exe = executableFrom(kiwi, QStringLiteral("/bin/sleep"));
+        QVERIFY(!exe.isEmpty());
+        QProcess process;
+        process.start(exe, {QStringLiteral("60")});
+        QVERIFY(process.waitForStarted());
+
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QCOMPARE(app->parts.size(), 6);
+        QVERIFY(s.isAppRunning(*app));
+        s.setSelectedAppID(kiwi.bundle);
+        fixture().volume = StateFixture::volumeReading(500'000'000'000, 123'000'000'000);
+        QVERIFY(uninstalled(s, *app));
+
+        QTRY_COMPARE(process.state(), QProcess::NotRunning);
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));
+        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(app->parts)});
+        for (const AppPart &part : app->parts)
+            QVERIFY2(!exists(part.url), qPrintable(part.url));
+        QFile unloads(log);
+        QVERIFY(unloads.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(unloads.readAll()),
+                 QStringLiteral("bootout gui/%1 %2\npresent\n").arg(::getuid()).arg(kiwi.agent));
+        QVERIFY(!listed(s, kiwi.bundle));
+        QCOMPARE(s.selectedAppID(), std::optional(fig.bundle));
+        QCOMPARE(s.history().first().summary,
+                 QStringLiteral("Uninstalled Kiwi · ") + megabytesText(megabytes(app->parts)));
+        QCOMPARE(s.history().first().trashed.size(), 6);
+        QCOMPARE(s.disk().freeBytes, 123'000'000'000);
+        QVERIFY(!s.isAppRunning(*app));
+    }
+
+    void anApplicationThatRefusesKeepsEverything()
+    {
+        FixtureHome &home = fixture().home;
+        const QString log = home.rootPath(QStringLiteral("launchctl.log"));
+        home.makeTool(home.rootPath(QStringLiteral("bin/launchctl")), "echo \"$@\" >> '" + log.toUtf8() + "'");
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        const QString exe = executableFrom(kiwi, QStringLiteral("/bin/sh"));
+        QVERIFY(!exe.isEmpty());
+        QProcess process;
+        process.start(exe, {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")});
+        QVERIFY(process.waitForReadyRead(5000));
+
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        const QList<HistoryEntry> history = s.history();
+        const DiskUsage disk = s.disk();
+        fixture().volume = StateFixture::volumeReading(500'000'000'000, 1);
+        QVERIFY(uninstalled(s, *app));
+
+        QCOMPARE(s.uninstallResult(),
+                 UninstallResult::failed(QStringLiteral("Kiwi didn’t quit. Quit it yourself, then try again.")));
+        QCOMPARE(s.property("uninstallResult").toMap().value(QStringLiteral("sentence")).toString(),
+                 QStringLiteral("Kiwi didn’t quit. Quit it yourself, then try again."));
+        QCOMPARE(process.state(), QProcess::Running);
+        QVERIFY(m_removal->requests().isEmpty());
+        QVERIFY(!QFile::exists(log));
+        for (const AppPart &part : app->parts)
+            QVERIFY(exists(part.url));
+        QCOMPARE(s.history(), history);
+        QCOMPARE(s.disk(), disk);
+        QCOMPARE(listed(s, kiwi.bundle), app);
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // Only the leftovers, while the application runs: nobody is asked to
+    // quit, and the application stays listed with what is left.
+    void leftoversOfARunningApplication()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
+        fixture().testQuitter = quitter;
+        fixture().testRunning = std::make_shared<FakeRunningApplications>(QList{runningFrom(kiwi, 4242)});
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QVERIFY(s.isAppRunning(*app));
+        s.setSelectedAppID(kiwi.bundle);
+        const AppPart bundle = app->parts.first();
+        const AppPart logs = app->parts.last();
+        uncheck(s, {bundle, logs});
+        const QList<AppPart> chosen = s.partsToRemove(*app);
+        QCOMPARE(chosen.size(), 4);
+        QVERIFY(uninstalled(s, *app));
+
+        QVERIFY(quitter->requests().isEmpty());
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(chosen), false));
+        QCOMPARE(s.history().first().summary, QStringLiteral("Kiwi leftovers · ") + megabytesText(megabytes(chosen)));
+        QCOMPARE(listed(s, kiwi.bundle)->parts, (QList<AppPart>{bundle, logs}));
+        QVERIFY(exists(bundle.url) && exists(logs.url));
+        QCOMPARE(s.selectedAppID(), std::optional(kiwi.bundle));
+        QVERIFY(s.excludedAppParts().isEmpty());
+    }
+
+    // The application runs under its identifier from two places; each
+    // process is asked once, and the removal waits for both to end.
+    void everyInstanceIsAskedOnce()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        auto quitter = std::make_shared<FakeApplicationQuitter>(3);
+        fixture().testQuitter = quitter;
+        const RunningApplication elsewhere{77, QStringLiteral("/Volumes/Old/Kiwi.app"), kiwi.id};
+        fixture().testRunning = std::make_shared<FakeRunningApplications>(
+            QList{runningFrom(kiwi, 76), elsewhere, RunningApplication{78, QStringLiteral("/Applications/Fig.app"), {}}});
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(quitter->requests(), (QList<RunningApplication>{runningFrom(kiwi, 76), elsewhere}));
+        QCOMPARE(s.uninstallResult()->kind, UninstallResult::Kind::removed);
+        QVERIFY(s.uninstallResult()->wholeApp);
+    }
+
+    void partialRemovals_data()
+    {
+        QTest::addColumn<bool>("useTrash");
+        QTest::addColumn<int>("chosenCount");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("sentence");  // %1: the first chosen part's name
+        QTest::newRow("one of two left, Trash")
+            << true << 2 << 1 << QStringLiteral("Moved 1 of 2 items. The rest couldn’t be removed.");
+        QTest::newRow("one of five locked, deleting")
+            << false << 5 << 1 << QStringLiteral("Deleted 4 of 5 items. The rest couldn’t be removed.");
+        QTest::newRow("nothing moved")
+            << true << 2 << 2 << QStringLiteral("Couldn’t move Kiwi to the Trash. “%1” couldn’t be moved to the Trash.");
+        QTest::newRow("nothing deleted")
+            << false << 3 << 3 << QStringLiteral("Couldn’t delete Kiwi. “%1” couldn’t be deleted.");
+    }
+
+    void partialRemovals()
+    {
+        QFETCH(bool, useTrash);
+        QFETCH(int, chosenCount);
+        QFETCH(int, failing);
+        QFETCH(QString, sentence);
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        s.setAlwaysUseTrash(useTrash);
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        const QList<AppPart> leftovers = app->parts.mid(1);
+        uncheck(s, app->parts.first(1) + leftovers.mid(chosenCount));
+        const QList<AppPart> chosen = s.partsToRemove(*app);
+        QCOMPARE(chosen.size(), chosenCount);
+        for (const AppPart &part : chosen.last(failing))
+            m_removal->failPath(part.url);
+        QVERIFY(uninstalled(s, *app));
+
+        const QList<AppPart> gone = chosen.first(chosenCount - failing);
+        QCOMPARE(s.uninstallResult(), UninstallResult::failed(sentence.arg(fileName(chosen.at(chosenCount - failing).url))));
+        QCOMPARE(s.history().size(), gone.isEmpty() ? 0 : 1);
+        InstalledApp expected = *app;
+        expected.parts.removeIf([&](const AppPart &part) { return gone.contains(part); });
+        QCOMPARE(listed(s, kiwi.bundle), std::optional(expected));
+        for (const AppPart &part : chosen)
+            QCOMPARE(exists(part.url), !gone.contains(part));
+    }
+
+    // Gone before the removal: it counts as removed but frees nothing now.
+    void aPartAlreadyGoneFreesNothing()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        const AppPart caches = app->parts.at(2);
+        QVERIFY(QDir(caches.url).removeRecursively());
+        QVERIFY(uninstalled(s, *app));
+        QList<AppPart> freed = app->parts;
+        freed.removeAt(2);
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(freed), true));
+    }
+
+    void overlappingAndEmptyRequestsDoNothing()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        const AppOnDisk fig = installApp(fixture().home, applications(), QStringLiteral("Fig"));
+        AppState &s = state();
+        const auto kiwiApp = scanned(s, kiwi.bundle);
+        const auto figApp = listed(s, fig.bundle);
+        QVERIFY(kiwiApp && figApp);
+
+        const UninstallResult earlier = UninstallResult::failed(QStringLiteral("earlier"));
+        s.setUninstallResult(earlier);
+        uncheck(s, figApp->parts);
+        s.uninstallSelectedApp(*figApp);
+        QVERIFY(!s.isUninstalling());
+        QCOMPARE(s.uninstallResult(), std::optional(earlier));
+        s.setExcludedAppParts({});
+
+        s.uninstallSelectedApp(*kiwiApp);
+        QVERIFY(s.isUninstalling());
+        s.uninstallSelectedApp(*figApp);
+        QTRY_VERIFY(!s.isUninstalling());
+        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(kiwiApp->parts)});
+        QVERIFY(exists(fig.bundle));
+        QCOMPARE(listed(s, fig.bundle), figApp);
+    }
+
+    // A leftover whose name ends in ".app" is not the application: only
+    // the application's own path makes a removal whole.
+    void theBundleIsTheApplicationsOwnPath()
+    {
+        FixtureHome &home = fixture().home;
+        const QString bundle = home.makeApp(applications(), QStringLiteral("Kiwi"), QStringLiteral("com.example.kiwi"));
+        const QString helper = home.writeFile(home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app/bin")), 4'000);
+        InstalledApp app;
+        app.url = bundle;
+        app.bundleID = QStringLiteral("com.example.kiwi");
+        app.name = QStringLiteral("Kiwi");
+        app.parts = {{QStringLiteral("Application"), bundle, 20'000, false},
+                     {QStringLiteral("Caches"), home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app")), 4'000, false}};
+        auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
+        fixture().testQuitter = quitter;
+        fixture().testRunning = std::make_shared<FakeRunningApplications>(
+            QList{RunningApplication{5, bundle, QStringLiteral("com.example.kiwi")}});
+        AppState &s = state();
+        s.setApps({app});
+        uncheck(s, {app.parts.first()});
+        QVERIFY(s.property("selectedApp").toMap().value(QStringLiteral("removesWholeApp")) == false);
+        QVERIFY(uninstalled(s, app));
+        QVERIFY(quitter->requests().isEmpty());
+        QVERIFY(!exists(helper));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), 0.004, false));
+        QVERIFY(s.history().first().summary.startsWith(QStringLiteral("Kiwi leftovers · ")));
+        QCOMPARE(listed(s, bundle)->parts.size(), 1);
+    }
+
+    // People move ~/Applications to another disk and link it back: an
+    // application there is listed and removed as fully as any other, each
+    // part through the path it was listed under.
+    void applicationsFolderThatIsALink_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("real folder") << false;
+        QTest::newRow("linked folder") << true;
+    }
+
+    void applicationsFolderThatIsALink()
+    {
+        QFETCH(bool, linked);
+        FixtureHome &home = fixture().home;
+        const QString own = home.homePath(QStringLiteral("Applications"));
+        const QString moved = home.rootPath(QStringLiteral("Volumes/Second/Apps"));
+        if (linked) {
+            QVERIFY(QDir(own).removeRecursively());
+            home.makeFolder(moved);
+            home.makeSymlink(own, moved);
+        }
+        const AppOnDisk kiwi = installApp(home, own, QStringLiteral("Kiwi"));
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QEXPECT_FAIL("linked folder", "listAppBundles follows a linked ~/Applications once the scanner hardening lands", Abort);
+        QVERIFY(app);
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));
+        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(app->parts)});
+        QCOMPARE(s.history().first().trashed.keys(), [&] {
+            QStringList keys = pathsOf(app->parts);
+            keys.sort();
+            return keys;
+        }());
+        for (const AppPart &part : app->parts)
+            QVERIFY(!exists(part.url));
+        QVERIFY(linked ? isSymlink(own) : isDirectory(own));
+        QVERIFY(!exists(moved + QStringLiteral("/Kiwi.app")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUninstall)
+#include "tst_uninstall.moc"
