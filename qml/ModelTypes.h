@@ -18,7 +18,7 @@
 #include "model/StorageNode.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace tidwick::qml {
 

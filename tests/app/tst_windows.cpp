@@ -1,11 +1,13 @@
 #include "app/QmlInstances.h"
 #include "platform/SettingsStore.h"
 #include "app/Shell.h"
+#include "statesupport/StateFixture.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@ private slots:
         m_updater = std::make_unique<Updater>(*m_store, UpdaterConfig(), std::make_shared<SystemClock>(),
                                               UrlOpener());
         QmlInstance<Updater>::set(m_updater.get());
+        QmlInstance<AppState>::set(&m_state.state());
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_windows = std::make_unique<WindowOpener>(m_engine);
         QmlInstance<WindowOpener>::set(m_windows.get());
@@ -36,6 +39,7 @@ private slots:
     {
         m_windows.reset();
         QmlInstance<WindowOpener>::set(nullptr);
+        QmlInstance<AppState>::set(nullptr);
     }
 
     void openingAgainRaisesTheOneWindow_data()
@@ -76,7 +80,12 @@ private slots:
         QQuickWindow *window = m_windows->open(QStringLiteral("main"));
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(1100, 720));
-        QCOMPARE(window->minimumSize(), QSize(980, 640));
+        // The menu bar sits above the root view, which never gets smaller
+        // than 980 x 640.
+        auto *root = qobject_cast<QQuickItem *>(window->property("contentItem").value<QObject *>());
+        QVERIFY(root);
+        QCOMPARE(window->minimumWidth(), 980);
+        QCOMPARE(window->minimumHeight() - (window->height() - root->height()), 640);
         m_windows->closeWindow(QStringLiteral("main"));
     }
 
@@ -134,6 +143,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    testing::StateFixture m_state;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<Updater> m_updater;
     QQmlEngine m_engine;

@@ -1,0 +1,67 @@
+#pragma once
+
+// The shell over a real AppState: a fixture home with fake desktop
+// services (StateFixture), an Updater, a QML engine and the window opener,
+// each set as the QML singleton main would set.
+
+#include "FeedServer.h"
+#include "app/QmlInstances.h"
+#include "app/Updater.h"
+#include "app/WindowOpener.h"
+#include "statesupport/StateFixture.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <functional>
+#include <memory>
+
+namespace tidwick::testing {
+
+class ShellFixture
+{
+public:
+    // With `feed`, the Updater checks that address (loopback HTTP allowed);
+    // without one, checks are off and canCheckNow stays false. `prepare`
+    // sets the fixture's timing and fakes before the state is created.
+    explicit ShellFixture(const QUrl &feed = QUrl(), const std::function<void(StateFixture &)> &prepare = {})
+    {
+        if (prepare)
+            prepare(state);
+        UpdaterConfig config;
+        config.feed = feed;
+        config.runningVersion = QStringLiteral("1.0");
+        config.limits.timeLimitMs = 400;
+        config.limits.allowLoopbackHttp = true;
+        updater = std::make_unique<Updater>(state.store(), config, std::make_shared<SystemClock>(), UrlOpener());
+        QmlInstance<AppState>::set(&state.state());
+        QmlInstance<Updater>::set(updater.get());
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        windows = std::make_unique<WindowOpener>(engine);
+        QmlInstance<WindowOpener>::set(windows.get());
+    }
+
+    ~ShellFixture()
+    {
+        windows.reset();
+        QmlInstance<WindowOpener>::set(nullptr);
+        QmlInstance<Updater>::set(nullptr);
+        QmlInstance<AppState>::set(nullptr);
+    }
+
+    AppState &appState() { return state.state(); }
+
+    // The main window after the onboarding, shown and exposed.
+    QQuickWindow *openMain(bool onboarded = true)
+    {
+        appState().setHasOnboarded(onboarded);
+        return windows->open(QStringLiteral("main"));
+    }
+
+    StateFixture state;
+    std::unique_ptr<Updater> updater;
+    QQmlEngine engine;
+    std::unique_ptr<WindowOpener> windows;
+};
+
+} // namespace tidwick::testing

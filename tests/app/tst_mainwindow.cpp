@@ -1,0 +1,297 @@
+// The main window over a real AppState: routing by selection, the sidebar,
+// the onboarding's place, the menus' commands and the start-up refreshes.
+
+#include "ShellFixture.h"
+#include "app/StartupTask.h"
+#include "model/Formatters.h"
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(TidwickPlugin)
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+// The screen the detail column shows: the QML type name of the loaded item.
+QString shownScreen(QQuickWindow *window)
+{
+    auto *loader = window->findChild<QQuickItem *>(QStringLiteral("screen"));
+    QObject *item = loader ? loader->property("item").value<QObject *>() : nullptr;
+    if (!item)
+        return {};
+    const QString name = QString::fromLatin1(item->metaObject()->className());
+    return name.section(QStringLiteral("_QMLTYPE_"), 0, 0);
+}
+
+// Every item under `root`, depth first (delegates of a Repeater are items of
+// their parent, not its QObject children).
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        items.append(child);
+        items.append(allItems(child));
+    }
+    return items;
+}
+
+QList<QQuickItem *> sidebarRows(QQuickWindow *window)
+{
+    QList<QQuickItem *> rows;
+    for (QQuickItem *item : allItems(window->contentItem())) {
+        if (item->objectName().startsWith(QLatin1String("row")))
+            rows.append(item);
+    }
+    return rows;
+}
+
+QQuickItem *sidebarRow(QQuickWindow *window, SidebarItem page)
+{
+    for (QQuickItem *row : sidebarRows(window)) {
+        if (row->objectName() == QStringLiteral("row%1").arg(int(page)))
+            return row;
+    }
+    return nullptr;
+}
+
+QObject *command(QQuickWindow *window, const QString &name)
+{
+    // The menus are popups: their actions are children of the menu bar's menus.
+    for (QObject *object : window->findChildren<QObject *>(name)) {
+        if (object->metaObject()->indexOfProperty("shortcut") >= 0)
+            return object;
+    }
+    return nullptr;
+}
+
+// Clicks the middle of an item.
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theDetailColumnShowsTheSelectedPage_data()
+    {
+        QTest::addColumn<SidebarItem>("page");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("overview") << SidebarItem::overview << "OverviewView";
+        QTest::newRow("sweep") << SidebarItem::sweep << "SweepReviewView";
+        QTest::newRow("developer") << SidebarItem::developer << "DeveloperView";
+        QTest::newRow("uninstaller") << SidebarItem::uninstaller << "UninstallerView";
+        QTest::newRow("storage") << SidebarItem::storage << "StorageMapView";
+        QTest::newRow("large") << SidebarItem::large << "LargeFilesView";
+        QTest::newRow("settings") << SidebarItem::settings << "SettingsView";
+    }
+
+    void theDetailColumnShowsTheSelectedPage()
+    {
+        QFETCH(SidebarItem, page);
+        QFETCH(QString, screen);
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(window);
+        QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+
+        // Whatever writes the selection, the column and the row follow at once.
+        shell.appState().setSelection(page);
+        QCOMPARE(shownScreen(window), screen);
+        QQuickItem *row = sidebarRow(window, page);
+        QVERIFY(row);
+        QVERIFY(row->property("isOn").toBool());
+        QCOMPARE(sidebarRows(window).size(), 7);
+        for (QQuickItem *other : sidebarRows(window)) {
+            if (other != row)
+                QVERIFY2(!other->property("isOn").toBool(), qPrintable(other->objectName()));
+        }
+    }
+
+    void noSelectionReadsAsTheOverview()
+    {
+        ShellFixture shell;
+        shell.appState().setSelection(std::nullopt);
+        QQuickWindow *window = shell.openMain();
+        QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+        QQuickItem *overview = sidebarRow(window, SidebarItem::overview);
+        QVERIFY(overview->property("isOn").toBool());
+
+        // Clicking the Overview row turns none into the overview, once.
+        QSignalSpy changed(&shell.appState(), &AppState::selectionChanged);
+        click(window, overview);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::overview));
+        click(window, overview);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void aRowSelectsItsPage()
+    {
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const SidebarItem page : {SidebarItem::large, SidebarItem::settings, SidebarItem::sweep}) {
+            QQuickItem *row = sidebarRow(window, page);
+            QVERIFY(row);
+            click(window, row);
+            QCOMPARE(shell.appState().selection(), std::optional(page));
+        }
+        QCOMPARE(shownScreen(window), QStringLiteral("SweepReviewView"));
+    }
+
+    void theDiskLineFollowsTheDisk()
+    {
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        auto *free = window->findChild<QQuickItem *>(QStringLiteral("freeText"));
+        auto *track = window->findChild<QQuickItem *>(QStringLiteral("diskTrack"));
+        QVERIFY(free && track);
+        DiskUsage disk = shell.appState().disk();
+        disk.totalBytes = 500'000'000'000;
+        disk.freeBytes = 123'456'000'000;
+        shell.appState().setDisk(disk);
+        QCOMPARE(free->property("text").toString(), gigabytesText(123.456) + QStringLiteral(" free"));
+        QCOMPARE(track->property("fraction").toDouble(), (500.0 - 123.456) / 500.0);
+        // A disk without a total draws an empty bar.
+        disk.totalBytes = 0;
+        shell.appState().setDisk(disk);
+        QCOMPARE(track->property("fraction").toDouble(), 0.0);
+    }
+
+    void theOnboardingFillsTheWindowUntilItIsFinished()
+    {
+        ShellFixture shell;
+        shell.appState().setSelection(SidebarItem::large);
+        QQuickWindow *window = shell.openMain(false);
+        auto *onboarding = window->findChild<QQuickItem *>(QStringLiteral("onboarding"));
+        auto *mainView = window->findChild<QQuickItem *>(QStringLiteral("mainView"));
+        QVERIFY(onboarding && mainView);
+        QVERIFY(onboarding->isVisible());
+        QVERIFY(!mainView->isVisible());
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("screen")));
+        QVERIFY(onboarding->width() >= 980 && onboarding->height() >= 640);
+
+        // Finishing it fades the main view in, on the overview.
+        shell.appState().finishOnboarding();
+        QTRY_VERIFY(!onboarding->isVisible());
+        QVERIFY(mainView->isVisible());
+        QCOMPARE(mainView->opacity(), 1.0);
+        QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+    }
+
+    void theMenusCommands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("needsOnboarding");
+        QTest::newRow("about") << "about" << "About Tidwick" << "" << false;
+        QTest::newRow("settings") << "settings" << "Settings…" << "Ctrl+," << true;
+        QTest::newRow("scan") << "scanNow" << "Scan Now" << "Ctrl+R" << true;
+        QTest::newRow("review") << "reviewAndSweep" << "Review & Sweep" << "Ctrl+Shift+S" << true;
+        QTest::newRow("quit") << "quit" << "Quit Tidwick" << "Ctrl+Q" << false;
+    }
+
+    void theMenusCommands()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, needsOnboarding);
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain(false);
+        QObject *action = command(window, name);
+        QVERIFY(action);
+        QCOMPARE(action->property("text").toString(), title);
+        QCOMPARE(QKeySequence(action->property("shortcut").toString()), QKeySequence(shortcut));
+        // Disabled, not hidden, until the onboarding ends.
+        QCOMPARE(action->property("enabled").toBool(), !needsOnboarding);
+        shell.appState().setHasOnboarded(true);
+        QVERIFY(action->property("enabled").toBool());
+    }
+
+    void shortcutsDoNothingBeforeTheOnboarding_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<SidebarItem>("page");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("Settings…") << QKeySequence(QStringLiteral("Ctrl+,")) << SidebarItem::settings << "SettingsView";
+        QTest::newRow("Review & Sweep") << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << SidebarItem::sweep
+                                        << "SweepReviewView";
+    }
+
+    void shortcutsDoNothingBeforeTheOnboarding()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(SidebarItem, page);
+        QFETCH(QString, screen);
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain(false);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, keys);
+        QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::overview));
+
+        shell.appState().setHasOnboarded(true);
+        QTest::keySequence(window, keys);
+        QCOMPARE(shell.appState().selection(), std::optional(page));
+        // The main view fades in over the onboarding.
+        QTRY_COMPARE(shownScreen(window), screen);
+    }
+
+    void selectionCommandsOpenNoWindow()
+    {
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QObject *review = command(window, QStringLiteral("reviewAndSweep"));
+        QPointer<QObject> reviewAction(review);
+        shell.windows->closeWindow(QStringLiteral("main"));
+        // The command of a closed window is gone with it; the selection it
+        // would set survives, and the window shows it when it opens again.
+        QTRY_VERIFY(!reviewAction);
+        shell.appState().setSelection(SidebarItem::sweep);
+        QVERIFY(!shell.windows->window(QStringLiteral("main")));
+        window = shell.openMain();
+        QCOMPARE(shownScreen(window), QStringLiteral("SweepReviewView"));
+    }
+
+    void checkForUpdatesFollowsTheUpdater()
+    {
+        FeedServer server;
+        server.trickle(50);
+        {
+            // Without a feed no check can start.
+            ShellFixture shell;
+            QObject *check = command(shell.openMain(), QStringLiteral("checkForUpdates"));
+            QVERIFY(check);
+            QCOMPARE(check->property("text").toString(), QStringLiteral("Check for Updates…"));
+            QVERIFY(!check->property("enabled").toBool());
+        }
+        ShellFixture shell(server.url());
+        QQuickWindow *window = shell.openMain(false);
+        QObject *check = command(window, QStringLiteral("checkForUpdates"));
+        // The onboarding plays no part.
+        QVERIFY(check->property("enabled").toBool());
+        QVERIFY(QMetaObject::invokeMethod(check, "trigger"));
+        // The slow feed keeps the check running until its time limit.
+        QVERIFY(!shell.updater->canCheckNow());
+        QVERIFY(!check->property("enabled").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(check->property("enabled").toBool(), 5000);
+        shell.updater->dismissOutcome();
+    }
+
+private:
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

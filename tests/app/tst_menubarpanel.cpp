@@ -1,0 +1,168 @@
+// The menu-bar panel's texts and actions over a real AppState.
+
+#include "ShellFixture.h"
+#include "app/MenuBarPanelModel.h"
+#include "model/Formatters.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(TidwickPlugin)
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+CleanupItem finding(const QString &id, qint64 bytes, Safety safety)
+{
+    CleanupItem item;
+    item.id = id;
+    item.name = id;
+    item.bytes = bytes;
+    item.safety = safety;
+    return item;
+}
+
+} // namespace
+
+class TestMenuBarPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void theCardSaysWhatIsReady_data()
+    {
+        QTest::addColumn<bool>("scanned");
+        QTest::addColumn<QList<CleanupItem>>("found");
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("enabled");
+        const QString safe = QStringLiteral("Caches, old logs and installers. All safe.");
+        const QString scan = QStringLiteral("Scan to see what’s safe to sweep.");
+        const QList<CleanupItem> none;
+        const QList<CleanupItem> reviewOnly{finding(QStringLiteral("a"), 9'000'000, Safety::review)};
+        const QList<CleanupItem> mixed{finding(QStringLiteral("a"), 9'000'000, Safety::review),
+                                       finding(QStringLiteral("b"), 1'500'000, Safety::safe),
+                                       finding(QStringLiteral("c"), 2'000'000, Safety::regenerates)};
+        QTest::newRow("before any scan") << false << none << false << "Not scanned yet" << scan << "Scan" << true;
+        QTest::newRow("nothing found") << true << none << false << "Nothing to sweep" << scan << "Scan" << true;
+        QTest::newRow("only review findings")
+            << true << reviewOnly << false << "Nothing to sweep" << scan << "Scan" << true;
+        QTest::newRow("safe findings")
+            << true << mixed << false << megabytesText(3.5) + QStringLiteral(" ready to sweep") << safe << "Sweep" << true;
+        QTest::newRow("found but not from a finished scan")
+            << false << mixed << false << "Not scanned yet" << scan << "Scan" << true;
+        QTest::newRow("scanning") << false << none << true << "Looking around…" << safe << "Scan" << false;
+        QTest::newRow("scanning again") << true << mixed << true << "Looking around…" << safe << "Sweep" << false;
+    }
+
+    void theCardSaysWhatIsReady()
+    {
+        QFETCH(bool, scanned);
+        QFETCH(QList<CleanupItem>, found);
+        QFETCH(bool, scanning);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        QFETCH(QString, button);
+        QFETCH(bool, enabled);
+        ShellFixture shell;
+        AppState &state = shell.appState();
+        MenuBarPanelModel model;
+        model.setState(&state);
+        QSignalSpy changed(&model, &MenuBarPanelModel::changed);
+        state.setCrumbItems(found);
+        if (scanned)
+            state.setScannedAt(state.now());
+        if (scanning)
+            state.setScanPhase(ScanPhase::scanning);
+        QVERIFY(!changed.isEmpty() || (!scanned && found.isEmpty() && !scanning));
+        QCOMPARE(model.title(), title);
+        QCOMPARE(model.detail(), detail);
+        QCOMPARE(model.buttonTitle(), button);
+        QCOMPARE(model.buttonEnabled(), enabled);
+    }
+
+    void theButtonWaitsForASweepStartedElsewhere()
+    {
+        ShellFixture shell;
+        MenuBarPanelModel model;
+        model.setState(&shell.appState());
+        QVERIFY(model.buttonEnabled());
+        shell.appState().setIsSweeping(true);
+        QVERIFY(!model.buttonEnabled());
+        shell.appState().setIsSweeping(false);
+        QVERIFY(model.buttonEnabled());
+    }
+
+    void theSweepSaysWhereThingsGo()
+    {
+        ShellFixture shell;
+        MenuBarPanelModel model;
+        model.setState(&shell.appState());
+        QCOMPARE(model.sweepingDetail(), QStringLiteral("Moving items to the Trash"));
+        shell.appState().setAlwaysUseTrash(false);
+        QCOMPARE(model.sweepingDetail(), QStringLiteral("Deleting items"));
+
+        shell.appState().setMenuBarSweptMB(1834.0);
+        QCOMPARE(model.doneTitle(), QStringLiteral("All swept! ") + megabytesText(1834.0) + QStringLiteral(" freed."));
+        QCOMPARE(model.doneDetail(), QStringLiteral("Deleted for good."));
+        QVERIFY(!model.canUndo());
+        shell.appState().setMenuBarTrashed({{QStringLiteral("/home/a"), QStringLiteral("/trash/a")}});
+        QCOMPARE(model.doneDetail(), QStringLiteral("It’s in the Trash if you need it."));
+        QVERIFY(model.canUndo());
+    }
+
+    void theHeaderAndDiskLine()
+    {
+        ShellFixture shell(QUrl(), [](StateFixture &state) {
+            state.volume = StateFixture::volumeReading(500'000'000'000, 125'000'000'000, QStringLiteral("Data"));
+        });
+        MenuBarPanelModel model;
+        model.setState(&shell.appState());
+        QCOMPARE(model.lastSweptText(), QStringLiteral("Not swept yet"));
+        QCOMPARE(model.volumeName(), QStringLiteral("Data"));
+        QCOMPARE(model.diskText(), gigabytesText(125) + QStringLiteral(" free of ") + gigabytesText(500));
+        QCOMPARE(model.usedShare(), 0.75);
+        shell.appState().setLastSweptAt(shell.appState().now());
+        QCOMPARE(model.lastSweptText(), QStringLiteral("Last swept today"));
+    }
+
+    void theRowsBringUpTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<SidebarItem>("shown");
+        QTest::newRow("before the onboarding") << false << SidebarItem::overview;
+        QTest::newRow("after it") << true << SidebarItem::settings;
+    }
+
+    void theRowsBringUpTheMainWindow()
+    {
+        QFETCH(bool, onboarded);
+        QFETCH(SidebarItem, shown);
+        ShellFixture shell;
+        shell.appState().setHasOnboarded(onboarded);
+        MenuBarPanelModel model;
+        model.setState(&shell.appState());
+        model.setWindows(shell.windows.get());
+        QVERIFY(shell.windows->open(QStringLiteral("panel")));
+        QVERIFY(!shell.windows->window(QStringLiteral("main")));
+
+        model.openMainWindowAt(SidebarItem::settings);
+        QCOMPARE(shell.appState().selection(), std::optional(shown));
+        QQuickWindow *main = shell.windows->window(QStringLiteral("main"));
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QVERIFY(!shell.windows->window(QStringLiteral("panel")));
+
+        // "Open Tidwick" leaves the page as it is.
+        shell.appState().setSelection(SidebarItem::large);
+        model.openMainWindow();
+        QCOMPARE(shell.windows->window(QStringLiteral("main")), main);
+        QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::large));
+    }
+};
+
+QTEST_MAIN(TestMenuBarPanel)
+#include "tst_menubarpanel.moc"
