@@ -14,6 +14,7 @@ packages=(
   libplist-dev
   fonts-inter fonts-jetbrains-mono
   xvfb xauth dbus
+  libglib2.0-bin gvfs
 )
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then
   packages+=(gdu time)
