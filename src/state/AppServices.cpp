@@ -1,5 +1,6 @@
 #include "state/AppServices.h"
 
+#include "platform/FreedesktopTrash.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/VolumeFigures.h"
 #include "scan/BackupsScanner.h"
@@ -61,6 +62,7 @@ AppServices AppServices::forEnvironment(Environment env, std::shared_ptr<KeyValu
     services.env = std::move(env);
     services.settings = std::move(settings);
     services.notifications = std::move(notifications);
+    services.removal = std::make_shared<FreedesktopTrash>(FreedesktopTrash::dataHomeFor(services.env.home));
     services.probeFullDiskAccess = [environment = services.env] {
         return fullDiskAccessStatus(environment);
     };

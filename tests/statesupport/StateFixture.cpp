@@ -9,7 +9,9 @@ namespace tidwick::testing {
 StateFixture::StateFixture()
     : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
       notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
-      scanners(Scanners::real())
+      scanners(Scanners::real()),
+      removal(std::make_shared<RecordingFileRemoval>(home.rootPath(QStringLiteral("Trash")))),
+      removalService(removal)
 {
     using std::chrono::milliseconds;
     timing.locationTick = milliseconds(5);
@@ -33,6 +35,9 @@ AppServices StateFixture::services()
     AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
+    s.removal = removalService;
+    if (clock)
+        s.env.clock = clock;
     s.probeFullDiskAccess = [this] {
         ++accessProbes;
         return access.load();

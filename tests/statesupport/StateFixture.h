@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notifications.h"
+#include "platform/RecordingFileRemoval.h"
 #include "platform/SettingsStore.h"
 #include "state/AppServices.h"
 #include "state/AppState.h"
@@ -29,6 +30,12 @@ public:
     std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
+    // Removals go to a Trash folder inside the fixture (`removal`), never to
+    // the user's; a test may put the real Trash over a folder of its own here.
+    std::shared_ptr<RecordingFileRemoval> removal;
+    std::shared_ptr<FileRemoval> removalService;  // `removal` unless a test swaps it
+    // When set, the state's clock; the fixture home's fixed time otherwise.
+    std::shared_ptr<FixedClock> clock;
 
     // What the fakes answer; change them at any time.
     std::atomic<PermissionStatus> access{PermissionStatus::granted};
