@@ -82,8 +82,8 @@ void AppState::startPutBack(const std::optional<QUuid> &entryId, const QMap<QStr
         return results;
     },
                     [this, entryId, pairs, undo](const QList<PutBackResult> &results) {
-        if (entryId)
-            m_puttingBack.remove(*entryId);
+        if (entryId && m_puttingBack.remove(*entryId))
+            emit historyRowsChanged();
         finishPutBack(entryId, pairs, tallyPutBack(pairs, results), undo);
     });
 }

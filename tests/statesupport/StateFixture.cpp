@@ -45,7 +45,7 @@ AppServices StateFixture::services()
     s.readVolumeFigures = [this] { return volume; };
     s.openURL = [this](const QUrl &url) {
         openedURLs.append(url);
-        return true;
+        return opensURL ? opensURL(url) : true;
     };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };

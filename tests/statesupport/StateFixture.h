@@ -10,6 +10,7 @@
 #include <QList>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace tidwick::testing {
@@ -41,6 +42,7 @@ public:
     std::atomic<PermissionStatus> access{PermissionStatus::granted};
     std::optional<DiskUsage> volume;
     bool active = false;
+    std::function<bool(const QUrl &)> opensURL;  // what opening a URL answers; true when unset
 
     // What the fakes were asked.
     std::atomic<int> accessProbes{0};
