@@ -55,7 +55,10 @@ private slots:
         state.setSelection(SidebarItem::sweep);
         fixture.volume = StateFixture::volumeReading(500'000'000'000, 123'000'000'000);
 
-        sweepAndWait(state, {caches, logs});
+        // As a screen calls it, with the items as QML holds them.
+        QVERIFY(QMetaObject::invokeMethod(&state, "sweepSelected", Q_ARG(QVariantList, toVariantList(QList{caches, logs})),
+                                          Q_ARG(QString, QString())));
+        QTRY_VERIFY(!state.isSweeping());
         const qint64 freed = caches.bytes + logs.bytes;
         QCOMPARE(state.crumbItems(), QList<CleanupItem>());
         QCOMPARE(state.leftoverItems(), QList<CleanupItem>{mail});
