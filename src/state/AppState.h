@@ -522,7 +522,7 @@ private:
     void checkDayChange();
     void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
-    void startPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs, bool undo);
+    void startPutBack(std::optional<QUuid> entryId, QMap<QString, QString> pairs, bool undo);
     void finishPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs,
                        const PutBackTally &tally, bool undo);
 

@@ -66,7 +66,8 @@ void AppState::putBack(const QString &entryId)
         startPutBack(id, m_history.at(index).trashed, false);
 }
 
-void AppState::startPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs, bool undo)
+// Takes its own copies: the history may change before the answer comes.
+void AppState::startPutBack(std::optional<QUuid> entryId, QMap<QString, QString> pairs, bool undo)
 {
     if (entryId) {
         if (m_puttingBack.contains(*entryId))
