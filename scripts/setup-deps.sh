@@ -11,9 +11,10 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-image-formats-plugins qt6-qpa-plugins
-  libplist-dev
+  libplist-dev libicu-dev
   fonts-inter fonts-jetbrains-mono
   xvfb xauth dbus
+  libglib2.0-bin gvfs
 )
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then
   packages+=(gdu time)

@@ -120,6 +120,12 @@ struct SweepOutcome {
     QSet<QString> removedIDs;
     int failedCount = 0;
     QMap<QString, QString> trashed;
+    // The mode the removal actually used (the setting may change while it
+    // runs); false when nothing went through the removal step.
+    bool usedTrash = false;
+    // Every freed byte is in the Trash: nothing was deleted outright and no
+    // command freed anything.
+    bool freedOnlyIntoTrash = false;
 };
 
 // A list of gadgets as QML reads it.

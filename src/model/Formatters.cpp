@@ -1,6 +1,10 @@
 #include "model/Formatters.h"
 
 #include <charconv>
+#include <string>
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+#include <unicode/uloc.h>
 #include <cmath>
 
 namespace tidwick {
@@ -54,79 +58,55 @@ QString relativeDayText(const std::optional<QDateTime> &date, const QDateTime &n
 
 namespace {
 
-struct FormatToken {
-    QString text;
-    bool isField = false;
-};
-
-// Splits a date format into runs of one field letter and the literal text
-// between them, keeping quoted literals whole.
-QList<FormatToken> tokenize(const QString &format)
+QByteArray icuLocaleId(const QLocale &locale)
 {
-    QList<FormatToken> tokens;
-    int i = 0;
-    while (i < format.size()) {
-        const QChar c = format.at(i);
-        if (c.isLetter() && c.unicode() < 128) {
-            int j = i;
-            while (j < format.size() && format.at(j) == c)
-                ++j;
-            tokens.append({format.mid(i, j - i), true});
-            i = j;
-            continue;
-        }
-        int j = i;
-        while (j < format.size() && !(format.at(j).isLetter() && format.at(j).unicode() < 128)) {
-            if (format.at(j) == QLatin1Char('\'')) {
-                const int close = format.indexOf(QLatin1Char('\''), j + 1);
-                j = close < 0 ? format.size() : close + 1;
-            } else {
-                ++j;
-            }
-        }
-        if (!tokens.isEmpty() && !tokens.last().isField)
-            tokens.last().text += format.mid(i, j - i);
-        else
-            tokens.append({format.mid(i, j - i), false});
-        i = j;
-    }
-    return tokens;
+    if (locale.language() == QLocale::C)
+        return QByteArrayLiteral("en_US_POSIX");
+    char id[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_forLanguageTag(locale.bcp47Name().toLatin1().constData(), id, sizeof id, nullptr, &status);
+    return U_SUCCESS(status) ? QByteArray(id) : locale.name().toLatin1();
 }
 
-bool isDropped(const FormatToken &token, bool withYear)
+// The locale's own pattern for a date made of these fields ("MMMMd" gives
+// "d MMMM", "MMMM d" or "M月d日" as the locale writes a day and its month).
+std::optional<std::u16string> bestPattern(const QByteArray &localeId, std::u16string_view skeleton)
 {
-    if (!token.isField)
-        return false;
-    const QChar c = token.text.at(0);
-    if (c == QLatin1Char('d') && token.text.size() >= 3)
-        return true;  // weekday name
-    return !withYear && c == QLatin1Char('y');
+    UErrorCode status = U_ZERO_ERROR;
+    UDateTimePatternGenerator *generator = udatpg_open(localeId.constData(), &status);
+    char16_t pattern[128];
+    const int32_t length = udatpg_getBestPattern(generator, skeleton.data(), int32_t(skeleton.size()),
+                                                 pattern, 128, &status);
+    udatpg_close(generator);
+    if (U_FAILURE(status) || length <= 0 || length >= 128)
+        return std::nullopt;
+    return std::u16string(pattern, std::size_t(length));
+}
+
+std::optional<QString> formatDate(const QByteArray &localeId, const std::u16string &pattern, const QDate &date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    // Only the date fields show, so noon UTC names the same day everywhere.
+    UDateFormat *format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.constData(), u"UTC", -1,
+                                    pattern.data(), int32_t(pattern.size()), &status);
+    const UDate when = UDate(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
+    char16_t text[256];
+    const int32_t length = udat_format(format, when, text, 256, nullptr, &status);
+    udat_close(format);
+    if (U_FAILURE(status) || length <= 0 || length >= 256)
+        return std::nullopt;
+    return QString::fromUtf16(text, length);
 }
 
 } // namespace
 
 QString longDateText(const QDate &date, bool withYear, const QLocale &locale)
 {
-    QList<FormatToken> tokens = tokenize(locale.dateFormat(QLocale::LongFormat));
-    // Drop a field with the separator that joins it to its neighbour, so
-    // "dddd, MMMM d, yyyy" becomes "MMMM d" and "dddd, d. MMMM yyyy" "d. MMMM".
-    for (int i = 0; i < tokens.size();) {
-        if (!isDropped(tokens.at(i), withYear)) {
-            ++i;
-            continue;
-        }
-        const bool hasNextLiteral = i + 1 < tokens.size() && !tokens.at(i + 1).isField;
-        const bool hasPrevLiteral = i > 0 && !tokens.at(i - 1).isField;
-        if (i == 0 && hasNextLiteral)
-            tokens.removeAt(i + 1);
-        else if (hasPrevLiteral)
-            tokens.removeAt(--i);
-        tokens.removeAt(i);
-    }
-    QString format;
-    for (const FormatToken &token : tokens)
-        format += token.text;
-    return locale.toString(date, format.trimmed());
+    const QByteArray id = icuLocaleId(locale);
+    if (const auto pattern = bestPattern(id, withYear ? u"yMMMMd" : u"MMMMd"))
+        if (const auto text = formatDate(id, *pattern, date))
+            return *text;
+    return locale.toString(date, withYear ? QStringLiteral("d MMMM yyyy") : QStringLiteral("d MMMM"));
 }
 
 } // namespace tidwick

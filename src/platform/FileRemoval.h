@@ -16,15 +16,28 @@ struct RemovalOutcome {
     bool usedTrash = true;  // false when the paths were deleted outright
 };
 
-// Moves paths to the Trash or deletes them. A path that is a symbolic link
-// is removed as the link, never through it. Blocks the calling thread;
-// never call it on the main thread.
+// What putting one item back from the Trash did.
+enum class PutBackResult {
+    restored,    // it is back at its old place
+    notInTrash,  // nothing of ours is at the Trash path any more
+    inTheWay,    // something else is at the old place; nothing was moved
+    failed,      // its folder could not be made, or the move failed
+};
+
+// Moves paths to the Trash, deletes them, and puts things back. A path that
+// is a symbolic link is removed as the link, never through it. Every call
+// blocks the calling thread; never call one on the main thread.
 class FileRemoval
 {
 public:
     virtual ~FileRemoval() = default;
     virtual RemovalOutcome moveToTrash(const QStringList &paths) = 0;
     virtual RemovalOutcome deletePermanently(const QStringList &paths) = 0;
+    // Creates the missing folders above `originalPath`, then moves the item
+    // back; never replaces anything at `originalPath`.
+    virtual PutBackResult putBack(const QString &trashPath, const QString &originalPath) = 0;
+    // The folder that holds the user's trashed files, created when missing.
+    virtual QString trashFilesFolder() = 0;
 };
 
 } // namespace tidwick

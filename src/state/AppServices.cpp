@@ -1,5 +1,6 @@
 #include "state/AppServices.h"
 
+#include "platform/FreedesktopTrash.h"
 #include "platform/FullDiskAccess.h"
 #include "platform/VolumeFigures.h"
 #include "scan/BackupsScanner.h"
@@ -62,6 +63,7 @@ AppServices AppServices::forEnvironment(Environment env, std::shared_ptr<KeyValu
     services.settings = std::move(settings);
     services.notifications = std::move(notifications);
     services.quitter = std::make_shared<ProcessQuitter>();
+    services.removal = std::make_shared<FreedesktopTrash>(FreedesktopTrash::dataHomeFor(services.env.home));
     services.probeFullDiskAccess = [environment = services.env] {
         return fullDiskAccessStatus(environment);
     };

@@ -35,6 +35,7 @@ AppState::AppState(AppServices services, QObject *parent)
     m_fullDiskAccess = m_services.probeFullDiskAccess();
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
     connectDerivedNotices();
+    connectRemovalNotices();
 }
 
 AppState::~AppState()

@@ -4,21 +4,28 @@
 #include "model/DiskUsage.h"
 #include "model/Enums.h"
 #include "model/HistoryEntry.h"
+#include "model/IgnoreList.h"
 #include "model/InstalledApp.h"
 #include "model/LargeFile.h"
 #include "model/Results.h"
 #include "model/StorageNode.h"
 #include "state/AppServices.h"
+#include "state/HistoryRows.h"
+#include "state/HistoryRules.h"
+#include "state/SweepTally.h"
 #include "state/Task.h"
 
 #include <QAbstractListModel>
+#include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +78,10 @@ class AppState final : public QObject
     Q_PROPERTY(QStringList expandedSweepItems READ expandedSweepItemList WRITE setExpandedSweepItemList NOTIFY expandedSweepItemsChanged)
     Q_PROPERTY(bool isSweeping READ isSweeping NOTIFY isSweepingChanged)
     Q_PROPERTY(QString sweepProblem READ sweepProblemText NOTIFY sweepProblemChanged)
+    // The sweep run: "Last swept today", and whether the last sweep's freed
+    // space all went to the Trash (the success card's wording).
+    Q_PROPERTY(QString lastSweptText READ lastSweptText NOTIFY lastSweptTextChanged)
+    Q_PROPERTY(bool sweptToTrash READ sweptToTrash NOTIFY sweptToTrashChanged)
 
     // Derived from the sweep lists and the selection.
     Q_PROPERTY(QVariantList allSweepItems READ allSweepItemList NOTIFY sweepReviewChanged)
@@ -127,11 +138,16 @@ class AppState final : public QObject
     Q_PROPERTY(QDateTime remindedAt READ remindedAtOrInvalid NOTIFY remindedAtChanged)
 
     // The ignore list.
-    Q_PROPERTY(QStringList ignoredFolders READ ignoredFolders NOTIFY ignoredFoldersChanged)
+    Q_PROPERTY(QStringList ignoredFolders READ ignoredFolders WRITE setIgnoredFolders NOTIFY ignoredFoldersChanged)
+
+    // The sweep history: its rows and the sentences of the last put backs (by entry id).
+    Q_PROPERTY(QVariantList historyRows READ historyRowList NOTIFY historyRowsChanged)
+    Q_PROPERTY(QVariantMap restoreProblem READ restoreProblemMap NOTIFY restoreProblemChanged)
 
     // The menu-bar panel's quick sweep.
     Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
     Q_PROPERTY(double menuBarSweptMB READ menuBarSweptMB NOTIFY menuBarSweptMBChanged)
+    Q_PROPERTY(QVariantMap menuBarTrashed READ menuBarTrashedMap NOTIFY menuBarTrashedChanged)
 
     // The start-up volume's figures.
     Q_PROPERTY(tidwick::DiskUsage disk READ disk NOTIFY diskChanged)
@@ -394,13 +410,45 @@ public:
     void historyEntries(const QString &summary, const QMap<QString, QString> &trashed);
     void addHistoryEntry(const HistoryEntry &entry);
 
+    // The sweep run. performSweep removes the items (parts inside ignored
+    // folders are skipped), prunes the lists and selections, records the
+    // history and hands the outcome to `done` on the main thread.
+    void performSweep(const QList<CleanupItem> &items, const std::optional<QString> &label,
+                      std::function<void(const SweepOutcome &)> done);
+    void sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label);
+    // The screens' entry: CleanupItem values as QML holds them; an empty label is none.
+    Q_INVOKABLE void sweepSelected(const QVariantList &items, const QString &label = QString());
+    void pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems);
+    QString lastSweptText() const;
+    bool sweptToTrash() const { return m_sweptToTrash; }
+    void setSweptToTrash(bool value);
+    // The file manager's Trash view, else the Trash folder itself.
+    Q_INVOKABLE void openTrash();
+
     // The ignore list and the sweep history.
     QStringList ignoredFolders() const { return m_ignoredFolders; }
+    // Brings every result list and selection in line with the new list.
     void setIgnoredFolders(const QStringList &folders);
     const QList<HistoryEntry> &history() const { return m_history; }
     void setHistory(QList<HistoryEntry> entries);
     const QMap<QUuid, QString> &restoreProblem() const { return m_restoreProblem; }
     void setRestoreProblem(QMap<QUuid, QString> value);
+
+    // The ignore list: the folder picker (the app layer's) hands its
+    // confirmed choice, file URLs or paths, to addIgnoredFolders.
+    Q_INVOKABLE void addIgnoredFolders(const QStringList &picked);
+    Q_INVOKABLE void removeIgnoredFolder(const QString &path);
+    void ignoredFoldersDidChange(const QStringList &oldFolders);
+    void applyIgnoreList(const IgnoreList &list);
+
+    // The history's put back, off the main thread; putBackFinished follows.
+    void putBack(const HistoryEntry &entry);
+    Q_INVOKABLE void putBack(const QString &entryId);
+    // Asks the disk again which entries can still be put back.
+    Q_INVOKABLE void refreshHistoryStates();
+    QList<HistoryRow> historyRows() const;
+    QVariantList historyRowList() const { return toVariantList(historyRows()); }
+    QVariantMap restoreProblemMap() const;
 
     // The menu-bar panel's quick sweep.
     MenuBarPhase menuBarPhase() const { return m_menuBarPhase; }
@@ -409,6 +457,11 @@ public:
     void setMenuBarSweptMB(double value);
     const QMap<QString, QString> &menuBarTrashed() const { return m_menuBarTrashed; }
     void setMenuBarTrashed(QMap<QString, QString> value);
+    QVariantMap menuBarTrashedMap() const;
+    Q_INVOKABLE void menuBarSweep();
+    // Puts the quick sweep's items back as the history's put back does (the
+    // crumbs and downloads come back to the lists with the next scan).
+    Q_INVOKABLE void undoMenuBarSweep();
 
     // Disk usage.
     const DiskUsage &disk() const { return m_disk; }
@@ -485,6 +538,11 @@ signals:
     void menuBarSweptMBChanged();
     void menuBarTrashedChanged();
     void diskChanged();
+    // The sweep run, the history and put back.
+    void lastSweptTextChanged();
+    void sweptToTrashChanged();
+    void historyRowsChanged();
+    void putBackFinished(const QString &entryId);
 
 private:
     void loadSettings(const StoredSettings &stored);
@@ -512,6 +570,15 @@ private:
     void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
                          const QList<bool> &presentAfter);
     void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
+
+    // The sweep run, the history and put back, the quick sweep.
+    void connectRemovalNotices();
+    void checkDayChange();
+    void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
+                     const std::function<void(const SweepOutcome &)> &done);
+    void startPutBack(std::optional<QUuid> entryId, QMap<QString, QString> pairs, bool undo);
+    void finishPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs,
+                       const PutBackTally &tally, bool undo);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk
@@ -598,6 +665,14 @@ private:
     MenuBarPhase m_menuBarPhase = MenuBarPhase::idle;
     double m_menuBarSweptMB = 0;
     QMap<QString, QString> m_menuBarTrashed;
+
+    // The sweep run, the history and put back, the quick sweep.
+    bool m_sweptToTrash = false;
+    QDate m_watchedDay;
+    QHash<QUuid, HistoryEntry::PutBackState> m_historyStates;  // the disk's last answers
+    quint64 m_historyStateRound = 0;
+    QSet<QUuid> m_puttingBack;
+    std::optional<QUuid> m_menuBarEntry;  // the entry the last quick sweep recorded
 
     DiskUsage m_disk;
     TaskHandle m_diskTask;

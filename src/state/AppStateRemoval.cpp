@@ -36,18 +36,12 @@ void AppState::historyEntries(const QString &summary, const QMap<QString, QStrin
 
 void AppState::addHistoryEntry(const HistoryEntry &entry)
 {
-    QList<HistoryEntry> entries{entry};
-    for (HistoryEntry older : m_history) {
-        // The Trash reuses a name once its first owner has left it: an older
-        // entry must not put the new file back in place of its own.
-        for (const QString &trashPath : entry.trashed)
-            for (auto it = older.trashed.begin(); it != older.trashed.end();)
-                it = it.value() == trashPath ? older.trashed.erase(it) : std::next(it);
-        entries.append(older);
-    }
-    if (entries.size() > historyLimit)
-        entries.resize(historyLimit);
-    setHistory(entries);
+    // The Trash reuses a name once its first owner has left it: neither an
+    // older entry nor the quick sweep's undo may put the new item back in
+    // place of its own.
+    const QList<QString> taken = entry.trashed.values();
+    setMenuBarTrashed(withoutTrashPaths(m_menuBarTrashed, QSet<QString>(taken.begin(), taken.end())));
+    setHistory(withNewEntry(entry, m_history, historyLimit));
 }
 
 } // namespace tidwick

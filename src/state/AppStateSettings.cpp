@@ -69,8 +69,10 @@ void AppState::setRemindedAt(std::optional<QDateTime> value)
 
 void AppState::setIgnoredFolders(const QStringList &folders)
 {
-    changeProperty(this, m_ignoredFolders, folders, &AppState::ignoredFoldersChanged);
+    const QStringList old = m_ignoredFolders;
+    changeProperty(this, m_ignoredFolders, IgnoreList(folders).paths(), &AppState::ignoredFoldersChanged);
     store().setValue(settingsKey::ignoredFolders, m_ignoredFolders);
+    ignoredFoldersDidChange(old);
 }
 
 void AppState::setHistory(QList<HistoryEntry> entries)

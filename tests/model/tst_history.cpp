@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tidwick;
@@ -146,6 +147,34 @@ private slots:
         QVERIFY(QFile::link(gone, link));
         entry.trashed = {{QStringLiteral("/c"), link}};
         QCOMPARE(entry.putBackState(), HistoryEntry::PutBackState::available);
+    }
+
+    // Day and month as each locale writes them, never the long format with
+    // its year cut out ("3月5" for 3月5日, "5 марта г.").
+    void dateLabelsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("thisYear");
+        QTest::addColumn<QString>("earlierYear");
+        QTest::newRow("Japanese") << "ja_JP" << "3月5日" << "2025年3月5日";
+        QTest::newRow("Chinese") << "zh_CN" << "3月5日" << "2025年3月5日";
+        QTest::newRow("Russian") << "ru_RU" << "5 марта" << "5 марта 2025\u202Fг.";  // a narrow no-break space
+        QTest::newRow("English (US)") << "en_US" << "March 5" << "March 5, 2025";
+        QTest::newRow("German") << "de_DE" << "5. März" << "5. März 2025";
+    }
+    void dateLabelsFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, thisYear);
+        QFETCH(QString, earlierYear);
+        QLocale::setDefault(QLocale(locale));
+        const auto reset = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        const QDateTime now(QDate(2026, 12, 14), QTime(15, 0));
+        HistoryEntry entry = sampleEntry();
+        entry.date = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toUTC();
+        QCOMPARE(historyDateText(entry, now), thisYear);
+        entry.date = QDateTime(QDate(2025, 3, 5), QTime(8, 0)).toUTC();
+        QCOMPARE(historyDateText(entry, now), earlierYear);
     }
 
     void dateLabels()

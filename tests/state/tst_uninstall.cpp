@@ -1,7 +1,7 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
 #include "state/Uninstall.h"
-#include "statesupport/AppTestRemoval.h"
+#include "platform/TreeDeletion.h"
 #include "statesupport/StateFixture.h"
 
 #include <QFile>
@@ -111,7 +111,10 @@ class TestUninstall : public QObject
     Q_OBJECT
 
     StateFixture *m_fixture = nullptr;
-    std::shared_ptr<AppTestRemoval> m_removal;
+    std::shared_ptr<RecordingFileRemoval> m_removal;
+
+    // Every removal asked for, moves and deletions alike, in order.
+    QList<QStringList> removalCalls() const { return m_removal->trashCalls() + m_removal->deleteCalls(); }
 
     StateFixture &fixture() { return *m_fixture; }
     AppState &state() { return m_fixture->state(); }
@@ -121,8 +124,8 @@ private slots:
     void init()
     {
         m_fixture = new StateFixture;
-        m_removal = std::make_shared<AppTestRemoval>(m_fixture->home.rootPath(QStringLiteral("Trash")));
-        m_fixture->testRemoval = m_removal;
+        m_removal = std::make_shared<RecordingFileRemoval>(m_fixture->home.rootPath(QStringLiteral("Trash")));
+        m_fixture->removalService = m_removal;
     }
 
     void cleanup()
@@ -227,7 +230,7 @@ private slots:
         QTRY_COMPARE(process.state(), QProcess::NotRunning);
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));
-        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(app->parts)});
+        QCOMPARE(removalCalls(), QList<QStringList>{pathsOf(app->parts)});
         for (const AppPart &part : app->parts)
             QVERIFY2(!exists(part.url), qPrintable(part.url));
         QFile unloads(log);
@@ -268,7 +271,7 @@ private slots:
         QCOMPARE(s.property("uninstallResult").toMap().value(QStringLiteral("sentence")).toString(),
                  QStringLiteral("Kiwi didn’t quit. Quit it yourself, then try again."));
         QCOMPARE(process.state(), QProcess::Running);
-        QVERIFY(m_removal->requests().isEmpty());
+        QVERIFY(removalCalls().isEmpty());
         QVERIFY(!QFile::exists(log));
         for (const AppPart &part : app->parts)
             QVERIFY(exists(part.url));
@@ -332,15 +335,15 @@ private slots:
         QTest::addColumn<bool>("useTrash");
         QTest::addColumn<int>("chosenCount");
         QTest::addColumn<int>("failing");
-        QTest::addColumn<QString>("sentence");  // %1: the first chosen part's name
+        QTest::addColumn<QString>("sentence");  // %1: the removal's own error for the first part left
         QTest::newRow("one of two left, Trash")
             << true << 2 << 1 << QStringLiteral("Moved 1 of 2 items. The rest couldn’t be removed.");
         QTest::newRow("one of five locked, deleting")
             << false << 5 << 1 << QStringLiteral("Deleted 4 of 5 items. The rest couldn’t be removed.");
         QTest::newRow("nothing moved")
-            << true << 2 << 2 << QStringLiteral("Couldn’t move Kiwi to the Trash. “%1” couldn’t be moved to the Trash.");
+            << true << 2 << 2 << QStringLiteral("Couldn’t move Kiwi to the Trash. %1");
         QTest::newRow("nothing deleted")
-            << false << 3 << 3 << QStringLiteral("Couldn’t delete Kiwi. “%1” couldn’t be deleted.");
+            << false << 3 << 3 << QStringLiteral("Couldn’t delete Kiwi. %1");
     }
 
     void partialRemovals()
@@ -359,11 +362,15 @@ private slots:
         const QList<AppPart> chosen = s.partsToRemove(*app);
         QCOMPARE(chosen.size(), chosenCount);
         for (const AppPart &part : chosen.last(failing))
-            m_removal->failPath(part.url);
+            m_removal->failFor({part.url});
         QVERIFY(uninstalled(s, *app));
 
         const QList<AppPart> gone = chosen.first(chosenCount - failing);
-        QCOMPARE(s.uninstallResult(), UninstallResult::failed(sentence.arg(fileName(chosen.at(chosenCount - failing).url))));
+        const QString firstLeft = chosen.at(chosenCount - failing).url;
+        const QString wanted = sentence.contains(QStringLiteral("%1"))
+                                     ? sentence.arg(removalErrorText(firstLeft, EPERM, useTrash))
+                                     : sentence;
+        QCOMPARE(s.uninstallResult(), UninstallResult::failed(wanted));
         QCOMPARE(s.history().size(), gone.isEmpty() ? 0 : 1);
         InstalledApp expected = *app;
         expected.parts.removeIf([&](const AppPart &part) { return gone.contains(part); });
@@ -408,7 +415,7 @@ private slots:
         QVERIFY(s.isUninstalling());
         s.uninstallSelectedApp(*figApp);
         QTRY_VERIFY(!s.isUninstalling());
-        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(kiwiApp->parts)});
+        QCOMPARE(removalCalls(), QList<QStringList>{pathsOf(kiwiApp->parts)});
         QVERIFY(exists(fig.bundle));
         QCOMPARE(listed(s, fig.bundle), figApp);
     }
@@ -470,7 +477,7 @@ private slots:
         QVERIFY(app);
         QVERIFY(uninstalled(s, *app));
         QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));
-        QCOMPARE(m_removal->requests(), QList<QStringList>{pathsOf(app->parts)});
+        QCOMPARE(removalCalls(), QList<QStringList>{pathsOf(app->parts)});
         QCOMPARE(s.history().first().trashed.keys(), [&] {
             QStringList keys = pathsOf(app->parts);
             keys.sort();

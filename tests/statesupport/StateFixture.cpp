@@ -9,7 +9,9 @@ namespace tidwick::testing {
 StateFixture::StateFixture()
     : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
       notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
-      scanners(Scanners::real())
+      scanners(Scanners::real()),
+      removal(std::make_shared<RecordingFileRemoval>(home.rootPath(QStringLiteral("Trash")))),
+      removalService(removal)
 {
     using std::chrono::milliseconds;
     timing.locationTick = milliseconds(5);
@@ -33,8 +35,9 @@ AppServices StateFixture::services()
     AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
-    if (testRemoval)
-        s.removal = testRemoval;
+    s.removal = removalService;
+    if (clock)
+        s.env.clock = clock;
     if (testQuitter)
         s.quitter = testQuitter;
     if (testRunning)
@@ -46,7 +49,7 @@ AppServices StateFixture::services()
     s.readVolumeFigures = [this] { return volume; };
     s.openURL = [this](const QUrl &url) {
         openedURLs.append(url);
-        return true;
+        return opensURL ? opensURL(url) : true;
     };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notifications.h"
+#include "platform/RecordingFileRemoval.h"
 #include "platform/SettingsStore.h"
 #include "state/AppServices.h"
 #include "state/AppState.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace tidwick::testing {
@@ -29,8 +31,13 @@ public:
     std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
+    // Removals go to a Trash folder inside the fixture (`removal`), never to
+    // the user's; a test may put the real Trash over a folder of its own here.
+    std::shared_ptr<RecordingFileRemoval> removal;
+    std::shared_ptr<FileRemoval> removalService;  // `removal` unless a test swaps it
+    // When set, the state's clock; the fixture home's fixed time otherwise.
+    std::shared_ptr<FixedClock> clock;
     // Replace the real services when set.
-    std::shared_ptr<FileRemoval> testRemoval;
     std::shared_ptr<ApplicationQuitter> testQuitter;
     std::shared_ptr<RunningApplications> testRunning;
 
@@ -38,6 +45,7 @@ public:
     std::atomic<PermissionStatus> access{PermissionStatus::granted};
     std::optional<DiskUsage> volume;
     bool active = false;
+    std::function<bool(const QUrl &)> opensURL;  // what opening a URL answers; true when unset
 
     // What the fakes were asked.
     std::atomic<int> accessProbes{0};

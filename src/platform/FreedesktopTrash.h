@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/FileRemoval.h"
+#include "platform/MountTable.h"
+
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace tidwick {
+
+// The freedesktop.org Trash, shared with the desktop's file manager and
+// `gio trash`. Items on the home Trash's device go to $XDG_DATA_HOME/Trash;
+// items on another file system go to that file system's own Trash
+// ($topdir/.Trash/$uid when the shared folder passes the standard's checks,
+// else $topdir/.Trash-$uid). A move is always one rename: an item that has
+// no Trash on its own file system stays where it is, never copied.
+class FreedesktopTrash final : public FileRemoval
+{
+public:
+    // `dataHome` is the user's $XDG_DATA_HOME; `mounts` reads the mount table.
+    explicit FreedesktopTrash(QString dataHome,
+                              std::function<QList<MountPoint>()> mounts = readMountTable);
+
+    // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
+    static QString dataHomeFor(const QString &home);
+
+    RemovalOutcome moveToTrash(const QStringList &paths) override;
+    RemovalOutcome deletePermanently(const QStringList &paths) override;
+    PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
+    QString trashFilesFolder() override;
+
+    QString homeTrash() const { return m_dataHome + QLatin1String("/Trash"); }
+
+private:
+    struct Target {
+        QString root;      // the Trash folder holding files/ and info/
+        QString infoPath;  // what the .trashinfo records as the item's path
+    };
+
+    std::optional<QString> moveOne(const QString &path, QString &error);
+    std::optional<Target> targetFor(const QString &path, const struct stat &st, int &error);
+    std::optional<Target> topdirTarget(const QString &path, const struct stat &st, int &error);
+    bool ensureHomeTrash();
+    bool claimsOtherPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
+                          QString &infoFile);
+
+    QString m_dataHome;
+    std::function<QList<MountPoint>()> m_mounts;
+    uid_t m_uid;
+};
+
+} // namespace tidwick

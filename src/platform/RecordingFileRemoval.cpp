@@ -1,0 +1,172 @@
+#include "platform/RecordingFileRemoval.h"
+
+#include "platform/FileInfo.h"
+#include "platform/TrashInfo.h"
+#include "platform/TreeDeletion.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace tidwick {
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+RecordingFileRemoval::RecordingFileRemoval(QString trashRoot)
+    : m_trashRoot(QDir::cleanPath(std::move(trashRoot)))
+{
+}
+
+QString RecordingFileRemoval::trashFilesFolder()
+{
+    const QString files = m_trashRoot + QLatin1String("/files");
+    QDir().mkpath(files);
+    return files;
+}
+
+void RecordingFileRemoval::failFor(const QStringList &paths)
+{
+    const QMutexLocker lock(&m_mutex);
+    for (const QString &path : paths)
+        m_failing.insert(QDir::cleanPath(path));
+}
+
+void RecordingFileRemoval::clearFailures()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_failing.clear();
+}
+
+void RecordingFileRemoval::setBeforeEach(std::function<void(const QString &)> hook)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_beforeEach = std::move(hook);
+}
+
+bool RecordingFileRemoval::fails(const QString &path) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_failing.contains(QDir::cleanPath(path));
+}
+
+void RecordingFileRemoval::before(const QString &path) const
+{
+    std::function<void(const QString &)> hook;
+    {
+        const QMutexLocker lock(&m_mutex);
+        hook = m_beforeEach;
+    }
+    if (hook)
+        hook(path);
+}
+
+std::optional<QString> RecordingFileRemoval::moveOne(const QString &path, QString &error) const
+{
+    if (fails(path) || !exists(path)) {
+        error = removalErrorText(path, fails(path) ? EPERM : ENOENT, true);
+        return std::nullopt;
+    }
+    const QString files = m_trashRoot + QLatin1String("/files");
+    QDir().mkpath(files);
+    for (int attempt = 1; attempt < 10'000; ++attempt) {
+        const QString destination = files + QLatin1Char('/') + trashName(fileName(path), attempt);
+        if (::renameat2(AT_FDCWD, native(path).constData(), AT_FDCWD,
+                        native(destination).constData(), RENAME_NOREPLACE) == 0)
+            return destination;
+        if (errno != EEXIST) {
+            error = removalErrorText(path, errno, true);
+            return std::nullopt;
+        }
+    }
+    error = removalErrorText(path, EEXIST, true);
+    return std::nullopt;
+}
+
+RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_trashCalls.append(paths);
+    }
+    RemovalOutcome outcome;
+    outcome.usedTrash = true;
+    for (const QString &path : paths) {
+        before(path);
+        QString error;
+        const QString clean = QDir::cleanPath(path);
+        if (const auto target = moveOne(clean, error))
+            outcome.trashed.insert(clean, *target);
+        else if (!outcome.error)
+            outcome.error = error;
+    }
+    return outcome;
+}
+
+RemovalOutcome RecordingFileRemoval::deletePermanently(const QStringList &paths)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_deleteCalls.append(paths);
+    }
+    RemovalOutcome outcome;
+    outcome.usedTrash = false;
+    for (const QString &path : paths) {
+        before(path);
+        const auto error = fails(path) ? std::optional(removalErrorText(path, EPERM, false))
+                                       : deleteTree(QDir::cleanPath(path));
+        if (error && !outcome.error)
+            outcome.error = error;
+    }
+    return outcome;
+}
+
+PutBackResult RecordingFileRemoval::putBack(const QString &trashPath, const QString &originalPath)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_putBackCalls.append({trashPath, originalPath});
+    }
+    before(trashPath);
+    if (!exists(trashPath))
+        return PutBackResult::notInTrash;
+    if (exists(originalPath))
+        return PutBackResult::inTheWay;
+    if (fails(trashPath) || fails(originalPath))
+        return PutBackResult::failed;
+    const QString parent = originalPath.left(originalPath.lastIndexOf(QLatin1Char('/')));
+    if (!QDir().mkpath(parent.isEmpty() ? QStringLiteral("/") : parent))
+        return PutBackResult::failed;
+    if (::renameat2(AT_FDCWD, native(trashPath).constData(), AT_FDCWD,
+                    native(originalPath).constData(), RENAME_NOREPLACE) != 0)
+        return errno == EEXIST ? PutBackResult::inTheWay : PutBackResult::failed;
+    return PutBackResult::restored;
+}
+
+QList<QStringList> RecordingFileRemoval::trashCalls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_trashCalls;
+}
+
+QList<QStringList> RecordingFileRemoval::deleteCalls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_deleteCalls;
+}
+
+QList<QPair<QString, QString>> RecordingFileRemoval::putBackCalls() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_putBackCalls;
+}
+
+} // namespace tidwick

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/FileRemoval.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QSet>
+#include <functional>
+
+namespace tidwick {
+
+// For tests: a removal that works on real files but keeps its own Trash
+// folder (`<trashRoot>/files`), so no test touches the user's Trash. It
+// records every call and can be told to fail for chosen paths: such a path
+// is left exactly as it is. Deletion is the real link-safe walk. Safe to
+// call from any thread.
+class RecordingFileRemoval final : public FileRemoval
+{
+public:
+    explicit RecordingFileRemoval(QString trashRoot);
+
+    RemovalOutcome moveToTrash(const QStringList &paths) override;
+    RemovalOutcome deletePermanently(const QStringList &paths) override;
+    PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
+    QString trashFilesFolder() override;
+
+    // Every later call that names one of these paths (as the item, the Trash
+    // path or the place to put back) fails for it and leaves it alone.
+    void failFor(const QStringList &paths);
+    void clearFailures();
+    // Runs on the removal's thread just before each path is handled.
+    void setBeforeEach(std::function<void(const QString &)> hook);
+
+    QList<QStringList> trashCalls() const;
+    QList<QStringList> deleteCalls() const;
+    QList<QPair<QString, QString>> putBackCalls() const;  // (Trash path, old place)
+
+private:
+    bool fails(const QString &path) const;
+    void before(const QString &path) const;
+    std::optional<QString> moveOne(const QString &path, QString &error) const;
+
+    QString m_trashRoot;
+    mutable QMutex m_mutex;
+    QSet<QString> m_failing;
+    std::function<void(const QString &)> m_beforeEach;
+    QList<QStringList> m_trashCalls;
+    QList<QStringList> m_deleteCalls;
+    QList<QPair<QString, QString>> m_putBackCalls;
+};
+
+} // namespace tidwick

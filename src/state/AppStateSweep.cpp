@@ -1,0 +1,181 @@
+// The sweep run: removing the chosen items, counting what came free, and
+// the texts and notices that follow it.
+#include "state/AppState.h"
+
+#include "model/Formatters.h"
+#include "model/PropertyChange.h"
+#include "platform/ToolRunner.h"
+#include "state/Background.h"
+#include "state/DayChange.h"
+
+#include <QTimer>
+#include <QUrl>
+
+namespace tidwick {
+
+namespace {
+
+// A tool's own clean-up command may take this long before it is ended.
+constexpr double commandLimitSeconds = 600;
+
+QList<ItemFacts> factsBefore(const QList<CleanupItem> &items)
+{
+    QList<ItemFacts> facts(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        for (const CleanupPart &part : items.at(i).action.parts)
+            facts[i].presentBefore.append(partPresent(part.url));
+    return facts;
+}
+
+// After the removal: what is left of each part, then the commands, one after
+// another in item order.
+QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, QList<ItemFacts> facts)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        for (const CleanupPart &part : items.at(i).action.parts)
+            facts[i].presentAfter.append(partPresent(part.url));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CleanupAction &action = items.at(i).action;
+        if (!action.isCommand())
+            continue;
+        const auto result = runTool(action.executable, action.arguments, commandLimitSeconds);
+        facts[i].commandStatus = result ? std::optional<int>(result->status) : std::nullopt;
+    }
+    return facts;
+}
+
+QSet<QString> withoutIds(QSet<QString> selection, const QSet<QString> &removed)
+{
+    selection.subtract(removed);
+    return selection;
+}
+
+} // namespace
+
+void AppState::performSweep(const QList<CleanupItem> &items, const std::optional<QString> &label,
+                            std::function<void(const SweepOutcome &)> done)
+{
+    // Parts inside ignored folders are never touched, whatever list the
+    // caller held on to.
+    const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
+    runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
+                    [this, swept, label, done](const QList<ItemFacts> &before) {
+        const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
+            runInBackground(toolPool(), this, [swept, before] { return factsAfter(swept, before); },
+                            [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
+                finishSweep(label, tallySweep(swept, facts, removal.trashed, removal.usedTrash), done);
+            });
+        };
+        const QStringList paths = trashPartPaths(swept);
+        if (paths.isEmpty())
+            removed(RemovalOutcome{{}, std::nullopt, false});
+        else
+            discard(paths, removed);
+    });
+}
+
+void AppState::finishSweep(const std::optional<QString> &label, const SweepTally &tally,
+                           const std::function<void(const SweepOutcome &)> &done)
+{
+    const SweepOutcome &outcome = tally.outcome;
+    pruneSweptItems(outcome.removedIDs, tally.updatedItems);
+    setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
+    setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
+    if (outcome.freedBytes >= 1) {
+        setLastSweptAt(now());
+        historyEntries(sweepSummary(label, int(outcome.removedIDs.size()), outcome.freedBytes),
+                       outcome.trashed);
+    }
+    refreshVolumeFigures();
+    if (done)
+        done(outcome);
+}
+
+void AppState::pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems)
+{
+    // The lists as they stand now: a scan may have replaced them meanwhile.
+    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems));
+    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems));
+    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems));
+    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems));
+    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems))
+                                 : std::nullopt);
+}
+
+void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label)
+{
+    if (items.isEmpty() || m_isSweeping)
+        return;
+    setIsSweeping(true);
+    setSweepProblem(std::nullopt);
+    performSweep(items, label, [this](const SweepOutcome &outcome) {
+        setIsSweeping(false);
+        if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size())))
+            setSweepProblem(sentence);
+        if (outcome.freedBytes < 1)
+            return;
+        setFreedMB(double(outcome.freedBytes) / 1'000'000.0);
+        setSweptToTrash(outcome.freedOnlyIntoTrash);
+        setSelection(SidebarItem::overview);
+        setScanPhase(ScanPhase::success);
+    });
+}
+
+void AppState::sweepSelected(const QVariantList &items, const QString &label)
+{
+    QList<CleanupItem> list;
+    for (const QVariant &item : items)
+        if (item.canConvert<CleanupItem>())
+            list.append(item.value<CleanupItem>());
+    sweepSelected(list, label.isEmpty() ? std::nullopt : std::optional<QString>(label));
+}
+
+QString AppState::lastSweptText() const
+{
+    if (!m_lastSweptAt)
+        return QStringLiteral("Not swept yet");
+    return QStringLiteral("Last swept ") + relativeDayText(m_lastSweptAt, now()).toLower();
+}
+
+void AppState::setSweptToTrash(bool value)
+{
+    changeProperty(this, m_sweptToTrash, value, &AppState::sweptToTrashChanged);
+}
+
+void AppState::openTrash()
+{
+    if (m_services.openURL && m_services.openURL(QUrl(QStringLiteral("trash:///"))))
+        return;
+    // No Trash view: show the folder itself, made first if it is missing.
+    runInBackground(toolPool(), this,
+                    [removal = m_services.removal] { return removal ? removal->trashFilesFolder() : QString(); },
+                    [this](const QString &folder) {
+        if (!folder.isEmpty() && m_services.openURL)
+            m_services.openURL(QUrl::fromLocalFile(folder));
+    });
+}
+
+void AppState::connectRemovalNotices()
+{
+    connect(this, &AppState::lastSweptAtChanged, this, &AppState::lastSweptTextChanged);
+    for (auto changed : {&AppState::historyChanged, &AppState::restoreProblemChanged})
+        connect(this, changed, this, &AppState::historyRowsChanged);
+    connect(this, &AppState::historyChanged, this, &AppState::refreshHistoryStates);
+    m_watchedDay = now().toLocalTime().date();
+    QTimer::singleShot(delayUntilNextDay(now()), this, &AppState::checkDayChange);
+    refreshHistoryStates();
+}
+
+// "Today" turns into "yesterday" at midnight without any other change.
+void AppState::checkDayChange()
+{
+    const QDate today = now().toLocalTime().date();
+    if (today != m_watchedDay) {
+        m_watchedDay = today;
+        emit lastSweptTextChanged();
+        emit historyRowsChanged();
+    }
+    QTimer::singleShot(delayUntilNextDay(now()), this, &AppState::checkDayChange);
+}
+
+} // namespace tidwick

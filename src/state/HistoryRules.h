@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/HistoryEntry.h"
+#include "platform/FileRemoval.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QUuid>
+#include <optional>
+
+namespace tidwick {
+
+// The history as it stands after recording `entry`: newest first, at most
+// `limit` entries. A Trash path the new entry holds was free when it was
+// taken, so an older entry's item with that path had left the Trash: the
+// older pair keeps its place but loses its Trash path, and can no longer put
+// the new item back in place of its own (the entry then reads as emptied).
+QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryEntry> &older,
+                                 qsizetype limit);
+
+// `pairs` without those whose Trash path is one of `taken`.
+QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, const QSet<QString> &taken);
+
+// What putting back a map of (old place, Trash path) pairs did.
+struct PutBackTally {
+    int moved = 0;
+    int inTheWay = 0;
+    QMap<QString, QString> leftover;  // the pairs still in the Trash
+
+    bool changedNothing() const { return moved == 0 && leftover.isEmpty(); }
+};
+
+// `results` are in the order of `pairs`. A pair no longer in the Trash is
+// neither counted nor kept.
+PutBackTally tallyPutBack(const QMap<QString, QString> &pairs, const QList<PutBackResult> &results);
+
+// "Something new is in the way of 1 item." when only taken places kept
+// items back, "2 items couldn’t be put back." otherwise, none when all came.
+std::optional<QString> putBackSentence(const PutBackTally &tally);
+
+// The entry after a put back of `pairs`: the pairs tried leave its map unless
+// left over (pairs changed meanwhile are kept as they are now), and it is
+// restored when nothing was left over.
+HistoryEntry afterPutBack(HistoryEntry entry, const QMap<QString, QString> &pairs,
+                          const PutBackTally &tally);
+
+// The entry a quick sweep's undo concerns: `recorded` while it is in the
+// history, else the newest entry with moved files whose old places are
+// exactly those of `pairs`.
+std::optional<QUuid> entryForUndo(const QList<HistoryEntry> &history, const QMap<QString, QString> &pairs,
+                                  const std::optional<QUuid> &recorded);
+
+} // namespace tidwick

@@ -1,0 +1,136 @@
+#include "state/SweepTally.h"
+
+#include "model/Formatters.h"
+
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace tidwick {
+
+bool partPresent(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+QStringList trashPartPaths(const QList<CleanupItem> &items)
+{
+    QStringList paths;
+    for (const CleanupItem &item : items)
+        if (item.action.isTrash())
+            for (const CleanupPart &part : item.action.parts)
+                paths.append(part.url);
+    return paths;
+}
+
+namespace {
+
+// One trash item: adds what it freed and says what is left of it.
+std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFacts &facts,
+                                          const QMap<QString, QString> &trashed, SweepTally &tally)
+{
+    QList<CleanupPart> left;
+    for (qsizetype i = 0; i < item.action.parts.size(); ++i) {
+        const CleanupPart &part = item.action.parts.at(i);
+        const bool before = facts.presentBefore.value(i, true);
+        const bool after = facts.presentAfter.value(i, true);
+        if (after) {
+            left.append(part);
+        } else if (before) {
+            tally.outcome.freedBytes += part.bytes;
+            if (!trashed.contains(part.url))
+                tally.outcome.freedOnlyIntoTrash = false;
+        }
+    }
+    if (left.isEmpty())
+        return std::nullopt;
+    CleanupItem rest = item;
+    rest.action = CleanupAction::trash(left);
+    rest.bytes = rest.action.partsBytes();
+    return rest;
+}
+
+} // namespace
+
+SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
+                      const QMap<QString, QString> &trashed, bool usedTrash)
+{
+    SweepTally tally;
+    tally.outcome.trashed = trashed;
+    tally.outcome.usedTrash = usedTrash;
+    tally.outcome.freedOnlyIntoTrash = usedTrash;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CleanupItem &item = items.at(i);
+        const ItemFacts itemFacts = facts.value(i);
+        if (item.action.isCommand()) {
+            if (itemFacts.commandStatus == 0) {
+                tally.outcome.freedBytes += item.bytes;
+                tally.outcome.removedIDs.insert(item.id);
+                if (item.bytes > 0)
+                    tally.outcome.freedOnlyIntoTrash = false;
+            } else {
+                ++tally.outcome.failedCount;
+            }
+            continue;
+        }
+        if (const auto rest = tallyTrashItem(item, itemFacts, trashed, tally)) {
+            ++tally.outcome.failedCount;
+            tally.updatedItems.insert(item.id, *rest);
+        } else {
+            tally.outcome.removedIDs.insert(item.id);
+        }
+    }
+    if (tally.outcome.freedBytes < 1)
+        tally.outcome.freedOnlyIntoTrash = false;
+    return tally;
+}
+
+QList<CleanupItem> pruneItems(const QList<CleanupItem> &items, const QSet<QString> &removed,
+                              const QMap<QString, CleanupItem> &updated)
+{
+    QList<CleanupItem> kept;
+    kept.reserve(items.size());
+    for (const CleanupItem &item : items) {
+        if (removed.contains(item.id))
+            continue;
+        kept.append(updated.value(item.id, item));
+    }
+    return kept;
+}
+
+QList<DevSection> pruneSections(const QList<DevSection> &sections, const QSet<QString> &removed,
+                                const QMap<QString, CleanupItem> &updated)
+{
+    QList<DevSection> kept;
+    for (DevSection section : sections) {
+        section.items = pruneItems(section.items, removed, updated);
+        if (!section.items.isEmpty())
+            kept.append(std::move(section));
+    }
+    return kept;
+}
+
+QString sweepSummary(const std::optional<QString> &label, int removedCount, qint64 freedBytes)
+{
+    QString first = label.value_or(QString());
+    if (!label) {
+        const int count = std::max(removedCount, 1);
+        first = QString::number(count) + (count < 2 ? QLatin1String(" item") : QLatin1String(" items"));
+    }
+    return first + QStringLiteral(" \u00B7 ") + megabytesText(double(freedBytes) / 1'000'000.0);
+}
+
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount)
+{
+    if (failedCount < 1)
+        return std::nullopt;
+    if (removedCount < 1)
+        return QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
+    return QString::number(failedCount) + (failedCount == 1 ? QLatin1String(" item") : QLatin1String(" items"))
+           + QStringLiteral(" couldn\u2019t be removed. They may be in use.");
+}
+
+} // namespace tidwick

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/CleanupItem.h"
+
+#include <QList>
+#include <QMap>
+#include <optional>
+
+namespace tidwick {
+
+// What the disk said about one swept item.
+struct ItemFacts {
+    QList<bool> presentBefore;  // per part of a trash item
+    QList<bool> presentAfter;
+    std::optional<int> commandStatus;  // a command item's exit status; none when it could not start
+};
+
+// Whether something is at a path, link or not. Only "no such file" counts as
+// gone: any other error (a folder we may not read) counts as still there.
+bool partPresent(const QString &path);
+
+// The paths of every part of every trash item, in order.
+QStringList trashPartPaths(const QList<CleanupItem> &items);
+
+// The result of one sweep, and the items that lost only some parts.
+struct SweepTally {
+    SweepOutcome outcome;
+    QMap<QString, CleanupItem> updatedItems;
+};
+
+// Counts only what the sweep freed: a part that was there before and is gone
+// after. An item with nothing left is removed (with 0 bytes when it was
+// already gone); an item with parts left is one failure and keeps those
+// parts with their sizes. A command counts its item's size on status 0.
+SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
+                      const QMap<QString, QString> &trashed, bool usedTrash);
+
+// The lists after a sweep: removed items dropped, partly removed ones replaced.
+QList<CleanupItem> pruneItems(const QList<CleanupItem> &items, const QSet<QString> &removed,
+                              const QMap<QString, CleanupItem> &updated);
+QList<DevSection> pruneSections(const QList<DevSection> &sections, const QSet<QString> &removed,
+                                const QMap<QString, CleanupItem> &updated);
+
+// "Developer sweep · 1.2 GB", "3 items · 12 MB", "1 item · 512 KB".
+QString sweepSummary(const std::optional<QString> &label, int removedCount, qint64 freedBytes);
+
+// The sentence under the sweep review after failures; none without any.
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount);
+
+} // namespace tidwick

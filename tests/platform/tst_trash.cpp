@@ -1,0 +1,297 @@
+#include "platform/FileInfo.h"
+#include "platform/FreedesktopTrash.h"
+#include "platform/TrashInfo.h"
+#include "support/FileFaults.h"
+#include "support/FixtureHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace tidwick;
+using tidwick::testing::FixtureHome;
+using tidwick::testing::ImmutableFlag;
+using tidwick::testing::TmpfsMount;
+
+namespace {
+
+bool g_privateMounts = false;
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+ino_t inode(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st ? st->st_ino : 0;
+}
+
+int modeOf(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st ? int(st->st_mode & 07777) : -1;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A home Trash under the fixture (same file system as its files).
+struct TrashFixture {
+    FixtureHome fx;
+    QString dataHome = fx.rootPath(QStringLiteral("data/share"));
+    FreedesktopTrash trash{dataHome};
+    QString files = dataHome + QStringLiteral("/Trash/files");
+    QString info = dataHome + QStringLiteral("/Trash/info");
+};
+
+} // namespace
+
+class TestTrash : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { g_privateMounts = tidwick::testing::enterPrivateMountNamespace(); }
+
+    void homeTrashIsCreatedPrivate()
+    {
+        TrashFixture t;
+        QCOMPARE(t.trash.trashFilesFolder(), t.files);
+        for (const QString &folder : {t.dataHome, t.dataHome + QStringLiteral("/Trash"), t.files, t.info})
+            QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(FreedesktopTrash::dataHomeFor(QStringLiteral("/home/ann")).isEmpty(), false);
+    }
+
+    // The item is renamed (same inode), its .trashinfo names where it was,
+    // and the map holds the absolute Trash path.
+    void movesIntoTheHomeTrash()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeFile(t.fx.homePath(QStringLiteral("Downloads/old setup.dmg")), 5000);
+        const ino_t before = inode(file);
+        const RemovalOutcome outcome = t.trash.moveToTrash({file});
+        QVERIFY(!outcome.error);
+        QVERIFY(outcome.usedTrash);
+        const QString trashed = t.files + QStringLiteral("/old setup.dmg");
+        QCOMPARE(outcome.trashed, (QMap<QString, QString>{{file, trashed}}));
+        QVERIFY(!exists(file));
+        QCOMPARE(inode(trashed), before);
+        const QByteArray info = contents(t.info + QStringLiteral("/old setup.dmg.trashinfo"));
+        QCOMPARE(trashInfoPath(info), std::optional<QString>(file));
+        QVERIFY(info.contains("\nDeletionDate=" + QDate::currentDate().toString(Qt::ISODate).toLatin1() + "T"));
+    }
+
+    void takenNamesGetANumber()
+    {
+        TrashFixture t;
+        const QString a = t.fx.writeText(t.fx.homePath(QStringLiteral("one/notes.txt")), "first");
+        const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/notes.txt")), "second");
+        // A file left in files/ without its .trashinfo still holds its name.
+        t.trash.trashFilesFolder();
+        t.fx.writeText(t.files + QStringLiteral("/notes.2.txt"), "orphan");
+        const RemovalOutcome outcome = t.trash.moveToTrash({a, b});
+        QCOMPARE(outcome.trashed.value(a), t.files + QStringLiteral("/notes.txt"));
+        QCOMPARE(outcome.trashed.value(b), t.files + QStringLiteral("/notes.3.txt"));
+        QCOMPARE(contents(t.files + QStringLiteral("/notes.2.txt")), QByteArray("orphan"));
+        QCOMPARE(contents(t.files + QStringLiteral("/notes.3.txt")), QByteArray("second"));
+        QCOMPARE(entries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
+    }
+
+    void linkGoesAsTheLink()
+    {
+        TrashFixture t;
+        const QString target = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Projects/app")));
+        t.fx.writeFile(target + QStringLiteral("/main.c"), 100);
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/app")), target);
+        const RemovalOutcome outcome = t.trash.moveToTrash({link});
+        QVERIFY(!outcome.error);
+        const QString trashed = outcome.trashed.value(link);
+        QVERIFY(isSymlink(trashed));
+        QCOMPARE(entries(target), QStringList{"main.c"});
+        QVERIFY(!exists(link));
+    }
+
+    // A part that cannot be moved stays whole, leaves no .trashinfo behind,
+    // and does not stop the parts after it.
+    void unmovablePartStays()
+    {
+        TrashFixture t;
+        const QString locked = t.fx.writeText(t.fx.homePath(QStringLiteral("Locked/keep.txt")), "keep");
+        const QString free = t.fx.writeText(t.fx.homePath(QStringLiteral("Free/go.txt")), "go");
+        t.trash.trashFilesFolder();
+        ImmutableFlag flag(t.fx.homePath(QStringLiteral("Locked")));
+        if (!flag.isSet())
+            QSKIP("the immutable flag needs root and a file system that has it");
+        const RemovalOutcome outcome = t.trash.moveToTrash({locked, free});
+        QCOMPARE(outcome.trashed.keys(), QStringList{free});
+        QVERIFY(outcome.error);
+        QVERIFY(outcome.error->contains(QStringLiteral("“keep.txt” couldn’t be moved to the Trash.")));
+        QCOMPARE(contents(locked), QByteArray("keep"));
+        QCOMPARE(entries(t.info), QStringList{"go.txt.trashinfo"});
+    }
+
+    void missingOrRelativePathsMoveNothing()
+    {
+        TrashFixture t;
+        const RemovalOutcome outcome = t.trash.moveToTrash(
+            {t.fx.homePath(QStringLiteral("gone")), QStringLiteral("relative/path"), QStringLiteral("/")});
+        QVERIFY(outcome.trashed.isEmpty());
+        QVERIFY(outcome.error);
+        QVERIFY(entries(t.info).isEmpty());
+    }
+
+    // An item on another file system goes to that file system's own Trash,
+    // by rename (the inode stays), with a path relative to the mount.
+    void otherFileSystemUsesItsOwnTrash_data()
+    {
+        QTest::addColumn<QString>("shared");  // what $topdir/.Trash is beforehand
+        QTest::addColumn<QString>("trashRoot");
+        QTest::newRow("no shared Trash") << "" << ".Trash-%1";
+        QTest::newRow("shared Trash with sticky bit") << "sticky" << ".Trash/%1";
+        QTest::newRow("shared Trash without sticky bit") << "plain" << ".Trash-%1";
+        QTest::newRow("shared Trash is a link") << "link" << ".Trash-%1";
+    }
+    void otherFileSystemUsesItsOwnTrash()
+    {
+        QFETCH(QString, shared);
+        QFETCH(QString, trashRoot);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        TrashFixture t;
+        const QString volume = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Volumes/Stick")));
+        TmpfsMount mount(volume);
+        QVERIFY(mount.isMounted());
+        const QString sharedPath = volume + QStringLiteral("/.Trash");
+        if (shared == QLatin1String("sticky") || shared == QLatin1String("plain")) {
+            QVERIFY(QDir().mkdir(sharedPath));
+            QVERIFY(::chmod(QFile::encodeName(sharedPath).constData(),
+                            shared == QLatin1String("sticky") ? 01777 : 0777) == 0);
+        } else if (shared == QLatin1String("link")) {
+            const QString elsewhere = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("elsewhere")));
+            ::chmod(QFile::encodeName(elsewhere).constData(), 01777);
+            t.fx.makeSymlink(sharedPath, elsewhere);
+        }
+        const QString file = t.fx.writeText(volume + QStringLiteral("/photos/beach.jpg"), "sand");
+        const ino_t before = inode(file);
+
+        const RemovalOutcome outcome = t.trash.moveToTrash({file});
+        const QString root = volume + QLatin1Char('/') + trashRoot.arg(::getuid());
+        QCOMPARE(outcome.trashed.value(file), root + QStringLiteral("/files/beach.jpg"));
+        QCOMPARE(inode(root + QStringLiteral("/files/beach.jpg")), before);
+        QCOMPARE(modeOf(root), 0700);
+        QCOMPARE(trashInfoPath(contents(root + QStringLiteral("/info/beach.jpg.trashinfo"))),
+                 std::optional<QString>(QStringLiteral("photos/beach.jpg")));
+        QVERIFY(entries(t.files).isEmpty());
+        if (shared == QLatin1String("link"))
+            QVERIFY(entries(t.fx.rootPath(QStringLiteral("elsewhere"))).isEmpty());
+
+        // Putting it back reads the relative path against the volume.
+        QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::restored);
+        QCOMPARE(contents(file), QByteArray("sand"));
+        QVERIFY(entries(root + QStringLiteral("/info")).isEmpty());
+    }
+
+    // A volume whose own Trash folder was planted by someone else (a link)
+    // gets nothing: the item stays where it is rather than being copied.
+    void plantedVolumeTrashIsRefused()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        TrashFixture t;
+        const QString volume = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Volumes/Stick")));
+        TmpfsMount mount(volume);
+        QVERIFY(mount.isMounted());
+        const QString elsewhere = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("elsewhere")));
+        t.fx.makeSymlink(volume + QStringLiteral("/.Trash-%1").arg(::getuid()), elsewhere);
+        const QString file = t.fx.writeText(volume + QStringLiteral("/a.txt"), "a");
+        const QString mountPoint = volume;
+
+        const RemovalOutcome outcome = t.trash.moveToTrash({file, mountPoint});
+        QVERIFY(outcome.trashed.isEmpty());
+        QVERIFY(outcome.error);
+        QCOMPARE(contents(file), QByteArray("a"));
+        QVERIFY(entries(elsewhere).isEmpty());
+        QVERIFY(entries(t.files).isEmpty());
+    }
+
+    void putBackRestoresAndForgetsTheInfo()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Deep/er/notes.txt")), "mine");
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Deep/link")), QStringLiteral("/nowhere"));
+        const RemovalOutcome outcome = t.trash.moveToTrash({file, link});
+        QVERIFY(QDir(t.fx.homePath(QStringLiteral("Deep"))).removeRecursively());
+
+        QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::restored);
+        QCOMPARE(t.trash.putBack(outcome.trashed.value(link), link), PutBackResult::restored);
+        QCOMPARE(contents(file), QByteArray("mine"));
+        QVERIFY(isSymlink(link));
+        QVERIFY(entries(t.files).isEmpty());
+        QVERIFY(entries(t.info).isEmpty());
+        // Done once; the Trash no longer holds it.
+        QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::notInTrash);
+    }
+
+    void putBackNeverReplaces()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("notes.txt")), "old");
+        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        t.fx.writeText(file, "new");
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::inTheWay);
+        QCOMPARE(contents(file), QByteArray("new"));
+        QCOMPARE(contents(trashed), QByteArray("old"));
+        QCOMPARE(entries(t.info), QStringList{"notes.txt.trashinfo"});
+    }
+
+    // After the Trash was emptied, another program may give the same name to
+    // something else: that item is not ours to put back.
+    void putBackLeavesAnotherItemWithTheSameName()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("a/notes.txt")), "mine");
+        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        QVERIFY(QDir(t.dataHome + QStringLiteral("/Trash")).removeRecursively());  // emptied
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
+
+        const QString other = t.fx.writeText(t.fx.homePath(QStringLiteral("b/notes.txt")), "theirs");
+        QCOMPARE(t.trash.moveToTrash({other}).trashed.value(other), trashed);
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
+        QVERIFY(!exists(file));
+        QCOMPARE(contents(trashed), QByteArray("theirs"));
+    }
+
+    void putBackRefusesPathsOutsideATrash()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("x.txt")), "x");
+        QCOMPARE(t.trash.putBack(file, t.fx.homePath(QStringLiteral("y.txt"))), PutBackResult::notInTrash);
+        QVERIFY(exists(file));
+    }
+
+    void deletingRemovesLinksNotTargets()
+    {
+        TrashFixture t;
+        const QString target = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Projects/app")));
+        t.fx.writeFile(target + QStringLiteral("/main.c"), 100);
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/app")), target);
+        const QString folder = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Library/Caches/tool")));
+        t.fx.makeSymlink(folder + QStringLiteral("/inner-link"), target);
+        const RemovalOutcome outcome = t.trash.deletePermanently({link, folder});
+        QVERIFY(!outcome.error);
+        QVERIFY(!outcome.usedTrash);
+        QVERIFY(outcome.trashed.isEmpty());
+        QVERIFY(!exists(link));
+        QVERIFY(!exists(folder));
+        QCOMPARE(entries(target), QStringList{"main.c"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrash)
+#include "tst_trash.moc"

@@ -1,0 +1,353 @@
+#include "state/DayChange.h"
+#include "state/HistoryRows.h"
+#include "state/HistoryRules.h"
+#include "state/IgnoreRules.h"
+#include "state/SweepTally.h"
+
+#include <QTest>
+
+using namespace tidwick;
+
+namespace {
+
+CleanupItem item(const QString &id, const QList<qint64> &partSizes)
+{
+    QList<CleanupPart> parts;
+    for (qsizetype i = 0; i < partSizes.size(); ++i)
+        parts.append({QStringLiteral("/h/%1/%2").arg(id).arg(i), partSizes.at(i)});
+    CleanupItem i;
+    i.id = id;
+    i.name = id;
+    i.action = CleanupAction::trash(parts);
+    i.bytes = i.action.partsBytes();
+    return i;
+}
+
+CleanupItem command(const QString &id, qint64 bytes)
+{
+    CleanupItem i;
+    i.id = id;
+    i.bytes = bytes;
+    i.action = CleanupAction::command(QStringLiteral("/bin/tool"), {});
+    return i;
+}
+
+ItemFacts parts(const QList<bool> &before, const QList<bool> &after)
+{
+    return ItemFacts{before, after, std::nullopt};
+}
+
+HistoryEntry entry(const QString &summary, const QMap<QString, QString> &trashed, bool restored = false)
+{
+    HistoryEntry e;
+    e.id = QUuid::createUuid();
+    e.date = QDateTime(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+    e.summary = summary;
+    e.trashed = trashed;
+    e.restored = restored;
+    return e;
+}
+
+using Pairs = QMap<QString, QString>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<tidwick::CleanupItem>)
+Q_DECLARE_METATYPE(QList<tidwick::ItemFacts>)
+Q_DECLARE_METATYPE(QList<tidwick::PutBackResult>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestRemovalRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Only a part that was there before and is gone after counts as freed.
+    void sweepCountsWhatItFreed_data()
+    {
+        QTest::addColumn<QList<CleanupItem>>("items");
+        QTest::addColumn<QList<ItemFacts>>("facts");
+        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<qint64>("leftBytes");  // of the first item, when it stays
+        QTest::addColumn<bool>("onlyIntoTrash");
+
+        const QList<CleanupItem> two{item("a", {100, 200}), item("b", {50})};
+        QTest::newRow("everything went") << two << QList<ItemFacts>{parts({1, 1}, {0, 0}), parts({1}, {0})}
+                                         << qint64(350) << QStringList{"a", "b"} << 0 << qint64(0) << true;
+        QTest::newRow("one part stayed") << two << QList<ItemFacts>{parts({1, 1}, {1, 0}), parts({1}, {0})}
+                                         << qint64(250) << QStringList{"b"} << 1 << qint64(100) << true;
+        QTest::newRow("already gone frees nothing")
+            << two << QList<ItemFacts>{parts({0, 0}, {0, 0}), parts({1}, {0})} << qint64(50)
+            << QStringList{"a", "b"} << 0 << qint64(0) << true;
+        QTest::newRow("nothing went") << two << QList<ItemFacts>{parts({1, 1}, {1, 1}), parts({1}, {1})}
+                                      << qint64(0) << QStringList{} << 2 << qint64(300) << false;
+        QTest::newRow("no parts at all") << QList<CleanupItem>{item("e", {})} << QList<ItemFacts>{parts({}, {})}
+                                         << qint64(0) << QStringList{"e"} << 0 << qint64(0) << false;
+        QTest::newRow("command done") << QList<CleanupItem>{command("c", 900), item("b", {50})}
+                                      << QList<ItemFacts>{{{}, {}, 0}, parts({1}, {0})} << qint64(950)
+                                      << QStringList{"b", "c"} << 0 << qint64(0) << false;
+        QTest::newRow("command failed or missing")
+            << QList<CleanupItem>{command("c", 900), command("d", 10)}
+            << QList<ItemFacts>{{{}, {}, 3}, {{}, {}, std::nullopt}} << qint64(0) << QStringList{} << 2
+            << qint64(900) << false;
+    }
+    void sweepCountsWhatItFreed()
+    {
+        QFETCH(QList<CleanupItem>, items);
+        QFETCH(QList<ItemFacts>, facts);
+        QFETCH(qint64, freed);
+        QFETCH(QStringList, removed);
+        QFETCH(int, failed);
+        QFETCH(qint64, leftBytes);
+        QFETCH(bool, onlyIntoTrash);
+        QMap<QString, QString> trashed;
+        for (const CleanupItem &i : items)
+            for (const CleanupPart &p : i.action.parts)
+                trashed.insert(p.url, QStringLiteral("/t/files/") + i.id);
+        const SweepTally tally = tallySweep(items, facts, trashed, true);
+        QCOMPARE(tally.outcome.freedBytes, freed);
+        QStringList ids(tally.outcome.removedIDs.begin(), tally.outcome.removedIDs.end());
+        ids.sort();
+        QCOMPARE(ids, removed);
+        QCOMPARE(tally.outcome.failedCount, failed);
+        QCOMPARE(tally.outcome.freedOnlyIntoTrash, onlyIntoTrash);
+        if (leftBytes && items.first().action.isTrash()) {
+            const CleanupItem rest = tally.updatedItems.value(items.first().id);
+            QCOMPARE(rest.bytes, leftBytes);
+            QCOMPARE(rest.action.partsBytes(), leftBytes);
+            QCOMPARE(rest.name, items.first().name);
+        }
+    }
+
+    // A freed part the removal did not move was deleted: not "in the Trash".
+    void deletedPartsAreNotInTheTrash()
+    {
+        const QList<CleanupItem> items{item("a", {100})};
+        const QList<ItemFacts> facts{parts({1}, {0})};
+        QVERIFY(!tallySweep(items, facts, {}, true).outcome.freedOnlyIntoTrash);
+        const SweepOutcome deleted = tallySweep(items, facts, {}, false).outcome;
+        QVERIFY(!deleted.usedTrash && !deleted.freedOnlyIntoTrash);
+        QCOMPARE(deleted.freedBytes, 100);
+    }
+
+    void pruningKeepsOrderAndDropsEmptySections()
+    {
+        const QList<CleanupItem> list{item("a", {1}), item("b", {2}), item("c", {3})};
+        QMap<QString, CleanupItem> updated{{"b", item("b", {1})}};
+        const QList<CleanupItem> pruned = pruneItems(list, {"a"}, updated);
+        QCOMPARE(pruned.size(), 2);
+        QCOMPARE(pruned.at(0).action.parts.size(), 1);
+        QCOMPARE(pruned.at(1).id, QStringLiteral("c"));
+        const QList<DevSection> sections{{"x", "X", "hammer", "s", {item("a", {1})}},
+                                         {"y", "Y", "shippingbox", "t", {item("c", {1})}}};
+        const QList<DevSection> kept = pruneSections(sections, {"a"}, {});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().id, QStringLiteral("y"));
+        QCOMPARE(kept.first().subtitle, QStringLiteral("t"));
+    }
+
+    void sweepSentences_data()
+    {
+        QTest::addColumn<std::optional<QString>>("label");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("developer") << std::optional<QString>("Developer sweep") << 4 << qint64(1'234'000'000)
+                                   << "Developer sweep \u00B7 1.2 GB";
+        QTest::newRow("several") << std::optional<QString>() << 3 << qint64(12'400'000) << "3 items \u00B7 12 MB";
+        QTest::newRow("one") << std::optional<QString>() << 1 << qint64(512'000) << "1 item \u00B7 512 KB";
+        QTest::newRow("none fully removed") << std::optional<QString>() << 0 << qint64(2'000'000)
+                                            << "1 item \u00B7 2 MB";
+    }
+    void sweepSentences()
+    {
+        QFETCH(std::optional<QString>, label);
+        QFETCH(int, removed);
+        QFETCH(qint64, freed);
+        QFETCH(QString, summary);
+        QCOMPARE(sweepSummary(label, removed, freed), summary);
+    }
+
+    void sweepProblems_data()
+    {
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<std::optional<QString>>("sentence");
+        QTest::newRow("no failure") << 0 << 3 << std::optional<QString>();
+        QTest::newRow("one of several") << 1 << 2 << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
+        QTest::newRow("two of several") << 2 << 1 << std::optional<QString>("2 items couldn\u2019t be removed. They may be in use.");
+        QTest::newRow("nothing removed")
+            << 2 << 0 << std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it.");
+    }
+    void sweepProblems()
+    {
+        QFETCH(int, failed);
+        QFETCH(int, removed);
+        QFETCH(std::optional<QString>, sentence);
+        QCOMPARE(sweepProblemSentence(failed, removed), sentence);
+    }
+
+    void putBackTallies_data()
+    {
+        using R = PutBackResult;
+        QTest::addColumn<QList<PutBackResult>>("results");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<std::optional<QString>>("sentence");
+        QTest::newRow("all back") << QList<R>{R::restored, R::restored, R::restored} << 3 << QStringList{}
+                                  << std::optional<QString>();
+        QTest::newRow("one in the way") << QList<R>{R::restored, R::inTheWay, R::restored} << 2 << QStringList{"/b"}
+                                        << std::optional<QString>("Something new is in the way of 1 item.");
+        QTest::newRow("two in the way") << QList<R>{R::inTheWay, R::inTheWay, R::notInTrash} << 0
+                                        << QStringList{"/a", "/b"}
+                                        << std::optional<QString>("Something new is in the way of 2 items.");
+        QTest::newRow("in the way and failed") << QList<R>{R::failed, R::inTheWay, R::restored} << 1
+                                               << QStringList{"/a", "/b"}
+                                               << std::optional<QString>("2 items couldn\u2019t be put back.");
+        QTest::newRow("one failed") << QList<R>{R::failed, R::notInTrash, R::restored} << 1 << QStringList{"/a"}
+                                    << std::optional<QString>("1 item couldn\u2019t be put back.");
+        QTest::newRow("Trash emptied") << QList<R>{R::notInTrash, R::notInTrash, R::notInTrash} << 0
+                                       << QStringList{} << std::optional<QString>();
+    }
+    void putBackTallies()
+    {
+        QFETCH(QList<PutBackResult>, results);
+        QFETCH(int, moved);
+        QFETCH(QStringList, left);
+        QFETCH(std::optional<QString>, sentence);
+        const Pairs pairs{{"/a", "/t/files/a"}, {"/b", "/t/files/b"}, {"/c", "/t/files/c"}};
+        const PutBackTally tally = tallyPutBack(pairs, results);
+        QCOMPARE(tally.moved, moved);
+        QCOMPARE(tally.leftover.keys(), left);
+        QCOMPARE(putBackSentence(tally), sentence);
+
+        HistoryEntry e = entry("s", pairs);
+        const HistoryEntry after = afterPutBack(e, pairs, tally);
+        QCOMPARE(after.trashed.keys(), left);
+        QCOMPARE(after.restored, left.isEmpty());
+    }
+
+    // A pair whose Trash path changed while the put back ran keeps its new value.
+    void putBackLeavesPairsChangedMeanwhile()
+    {
+        const Pairs pairs{{"/a", "/t/files/a"}, {"/b", "/t/files/b"}};
+        HistoryEntry now = entry("s", {{"/a", "/t/files/a"}, {"/b", ""}});
+        const PutBackTally tally = tallyPutBack(pairs, {PutBackResult::restored, PutBackResult::restored});
+        QCOMPARE(afterPutBack(now, pairs, tally).trashed, (Pairs{{"/b", ""}}));
+    }
+
+    // A reused Trash name: the older pair loses its Trash path, keeps its
+    // place, and the entry reads as emptied rather than deleted right away.
+    void newEntryTakesReusedTrashPaths()
+    {
+        const HistoryEntry older = entry("old", {{"/a/x", "/t/files/x"}});
+        const HistoryEntry other = entry("other", {{"/a/y", "/t/files/y"}});
+        const HistoryEntry newer = entry("new", {{"/b/x", "/t/files/x"}});
+        const QList<HistoryEntry> history = withNewEntry(newer, {other, older}, 10);
+        QCOMPARE(history.size(), 3);
+        QCOMPARE(history.at(0), newer);
+        QCOMPARE(history.at(1), other);
+        QCOMPARE(history.at(2).trashed, (Pairs{{"/a/x", ""}}));
+        QCOMPARE(stateWithoutDisk(history.at(2)), HistoryEntry::PutBackState::trashEmptied);
+        QCOMPARE(history.at(2).putBackState(), HistoryEntry::PutBackState::trashEmptied);
+        QCOMPARE(withoutTrashPaths({{"/a/x", "/t/files/x"}, {"/a/y", "/t/files/y"}}, {"/t/files/x"}),
+                 (Pairs{{"/a/y", "/t/files/y"}}));
+    }
+
+    void historyKeepsTenNewestFirst()
+    {
+        QList<HistoryEntry> history;
+        for (int i = 1; i <= 11; ++i)
+            history = withNewEntry(entry(QString::number(i), {}), history, 10);
+        QCOMPARE(history.size(), 10);
+        QCOMPARE(history.first().summary, QStringLiteral("11"));
+        QCOMPARE(history.last().summary, QStringLiteral("2"));
+    }
+
+    void undoFindsItsEntry()
+    {
+        const Pairs pairs{{"/a", "/t/files/a"}};
+        const HistoryEntry deleted = entry("deleted", {});
+        const HistoryEntry moved = entry("moved", pairs);
+        const HistoryEntry same = entry("same places", {{"/a", "/t/files/a.2"}});
+        QCOMPARE(entryForUndo({same, moved}, pairs, moved.id), moved.id);
+        QCOMPARE(entryForUndo({deleted, same, moved}, pairs, std::nullopt), same.id);
+        QCOMPARE(entryForUndo({deleted}, {}, std::nullopt), std::nullopt);
+        QCOMPARE(entryForUndo({moved}, {{"/b", "/t/files/b"}}, QUuid::createUuid()), std::nullopt);
+    }
+
+    void historyRowsAskTheDiskOnlyForLiveEntries()
+    {
+        const HistoryEntry done = entry("done", {{"/a", "/t/a"}}, true);
+        const HistoryEntry deleted = entry("deleted", {});
+        const HistoryEntry live = entry("live", {{"/a", "/t/files/a"}});
+        const HistoryEntry busy = entry("busy", {{"/b", "/t/files/b"}});
+        const QHash<QUuid, HistoryEntry::PutBackState> states{
+            {live.id, HistoryEntry::PutBackState::trashEmptied},
+            {done.id, HistoryEntry::PutBackState::available}};
+        const QDateTime now(QDate(2026, 6, 15), QTime(12, 0), Qt::UTC);
+        const QList<HistoryRow> rows = historyRows({done, deleted, live, busy}, states,
+                                                   {{busy.id, QStringLiteral("1 item couldn\u2019t be put back.")}},
+                                                   {busy.id}, now);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0).putBackState, QStringLiteral("restored"));
+        QCOMPARE(rows.at(1).putBackState, QStringLiteral("deletedRightAway"));
+        QCOMPARE(rows.at(2).putBackState, QStringLiteral("trashEmptied"));
+        QCOMPARE(rows.at(3).putBackState, QStringLiteral("available"));
+        QVERIFY(!rows.at(3).canPutBack && rows.at(3).isPuttingBack);
+        QCOMPARE(rows.at(3).problem, QStringLiteral("1 item couldn\u2019t be put back."));
+        QCOMPARE(rows.at(2).id, entryIdText(live.id));
+        QCOMPARE(rows.at(2).summary, QStringLiteral("live"));
+        QVERIFY(rows.at(2).dateText.startsWith(QStringLiteral("Today, ")));
+    }
+
+    void addingIgnoredFolders_data()
+    {
+        QTest::addColumn<QStringList>("current");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QStringList>("result");
+        QTest::newRow("new folder") << QStringList{"/h/a"} << QStringList{"/h/b"} << QStringList{"/h/a", "/h/b"};
+        QTest::newRow("inside an entry") << QStringList{"/h/a"} << QStringList{"/h/a/x"} << QStringList{"/h/a"};
+        QTest::newRow("same again") << QStringList{"/h/a"} << QStringList{"/h/a/"} << QStringList{"/h/a"};
+        QTest::newRow("covers entries") << QStringList{"/h/a/x", "/h/b", "/h/a/y"} << QStringList{"/h/a"}
+                                        << QStringList{"/h/b", "/h/a"};
+        QTest::newRow("sibling with the same start") << QStringList{"/h/ab"} << QStringList{"/h/a"}
+                                                     << QStringList{"/h/ab", "/h/a"};
+        QTest::newRow("in order, each against the last")
+            << QStringList{} << QStringList{"/h/a/x", "/h/a", "/h/a/y"} << QStringList{"/h/a"};
+        QTest::newRow("file URLs") << QStringList{} << QStringList{"file:///h/My%20Stuff"}
+                                   << QStringList{"/h/My Stuff"};
+        QTest::newRow("root covers all") << QStringList{"/h/a", "/x"} << QStringList{"/"} << QStringList{"/"};
+        QTest::newRow("under root") << QStringList{"/"} << QStringList{"/h"} << QStringList{"/"};
+        QTest::newRow("not a local path") << QStringList{} << QStringList{"relative", "https://x/y", ""}
+                                          << QStringList{};
+    }
+    void addingIgnoredFolders()
+    {
+        QFETCH(QStringList, current);
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, result);
+        QCOMPARE(withAddedFolders(current, picked), result);
+    }
+
+    void dayChecks_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<qint64>("delay");
+        QTest::newRow("just before midnight") << QTime(23, 59, 59, 900) << qint64(100);
+        QTest::newRow("half an hour before") << QTime(23, 30) << qint64(1'800'000);
+        QTest::newRow("midday, capped at an hour") << QTime(12, 0) << qint64(3'600'000);
+        QTest::newRow("just after midnight") << QTime(0, 0, 0, 5) << qint64(3'600'000);
+    }
+    void dayChecks()
+    {
+        QFETCH(QTime, time);
+        QFETCH(qint64, delay);
+        const QDateTime now(QDate(2026, 6, 15), time, Qt::LocalTime);
+        QCOMPARE(qint64(delayUntilNextDay(now).count()), delay);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemovalRules)
+#include "tst_removalrules.moc"

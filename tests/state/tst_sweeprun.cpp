@@ -1,0 +1,367 @@
+#include "model/Formatters.h"
+#include "platform/FileInfo.h"
+#include "platform/FreedesktopTrash.h"
+#include "statesupport/Gate.h"
+#include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
+#include "support/FileFaults.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+bool g_privateMounts = false;
+
+void sweepAndWait(AppState &state, const QList<CleanupItem> &items,
+                  const std::optional<QString> &label = std::nullopt)
+{
+    state.sweepSelected(items, label);
+    QTRY_VERIFY(!state.isSweeping());
+}
+
+QSet<QString> ids(const QList<CleanupItem> &items)
+{
+    QSet<QString> set;
+    for (const CleanupItem &item : items)
+        set.insert(item.id);
+    return set;
+}
+
+} // namespace
+
+class TestSweepRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { g_privateMounts = enterPrivateMountNamespace(); }
+
+    void sweepToTheTrashRecordsAndShowsSuccess()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const CleanupItem caches = trashItem("caches", {home.writeFile(home.homePath("Library/Caches/a/blob"), 40'000),
+                                                        home.writeFile(home.homePath("Library/Caches/b"), 20'000)});
+        const CleanupItem logs = trashItem("logs", {home.writeFile(home.homePath("Library/Logs/x.log"), 8'000)});
+        const CleanupItem mail = trashItem("mail", {home.writeFile(home.homePath("Library/Mail"), 1'000)}, Safety::review);
+        AppState &state = fixture.state();
+        state.setCrumbItems({caches, logs});
+        state.setLeftoverItems({mail});
+        state.setSweepSelection({"caches", "logs", "mail"});
+        state.setSelection(SidebarItem::sweep);
+        fixture.volume = StateFixture::volumeReading(500'000'000'000, 123'000'000'000);
+
+        // As a screen calls it, with the items as QML holds them.
+        QVERIFY(QMetaObject::invokeMethod(&state, "sweepSelected", Q_ARG(QVariantList, toVariantList(QList{caches, logs})),
+                                          Q_ARG(QString, QString())));
+        QTRY_VERIFY(!state.isSweeping());
+        const qint64 freed = caches.bytes + logs.bytes;
+        QCOMPARE(state.crumbItems(), QList<CleanupItem>());
+        QCOMPARE(state.leftoverItems(), QList<CleanupItem>{mail});
+        QCOMPARE(state.sweepSelection(), QSet<QString>{"mail"});
+        QCOMPARE(state.freedMB(), double(freed) / 1e6);
+        QVERIFY(state.sweptToTrash());
+        QCOMPARE(state.selectionOrOverview(), SidebarItem::overview);
+        QCOMPARE(state.scanPhase(), ScanPhase::success);
+        QCOMPARE(state.lastSweptAt(), std::optional(fixture.home.now()));
+        QCOMPARE(state.disk().freeBytes, 123'000'000'000);
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+
+        QCOMPARE(state.history().size(), 1);
+        const HistoryEntry entry = state.history().first();
+        QCOMPARE(entry.summary, QStringLiteral("2 items \u00B7 ") + megabytesText(double(freed) / 1e6));
+        QCOMPARE(entry.trashed.size(), 3);
+        for (auto it = entry.trashed.begin(); it != entry.trashed.end(); ++it) {
+            QVERIFY(!exists(it.key()));
+            QVERIFY(exists(it.value()));
+            QVERIFY(it.value().startsWith(fixture.removal->trashFilesFolder() + QLatin1Char('/')));
+        }
+        QCOMPARE(fixture.removal->trashCalls().size(), 1);  // one removal for every part
+        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray()), state.history());
+    }
+
+    // A part that is a link to a folder: the link goes, the folder stays whole.
+    void aLinkPartGoesAsTheLink_data()
+    {
+        QTest::addColumn<bool>("toTrash");
+        QTest::newRow("to the Trash") << true;
+        QTest::newRow("deleted") << false;
+    }
+    void aLinkPartGoesAsTheLink()
+    {
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString target = home.makeFolder(home.homePath("Projects/DerivedData"));
+        home.writeFile(target + "/Build/app.o", 30'000);
+        const QString link = home.makeSymlink(home.homePath("Library/Developer/DerivedData"), target);
+        // A short link has no blocks of its own; the file makes the sweep free something.
+        const QString log = home.writeFile(home.homePath("Library/Developer/Logs/build.log"), 6'000);
+        const CleanupItem derived = trashItem("derived", {link, log});
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setDevSections(QList<DevSection>{{"xcode", "Xcode", "hammer", "", {derived}}});
+        state.setDevSelection({"derived"});
+
+        sweepAndWait(state, {derived}, QStringLiteral("Developer sweep"));
+        QVERIFY(!exists(link));
+        QCOMPARE(folderEntries(target + "/Build"), QStringList{"app.o"});
+        QCOMPARE(state.devSections(), std::optional(QList<DevSection>()));
+        QVERIFY(state.devSelection().isEmpty());
+        QCOMPARE(state.history().first().trashed.isEmpty(), !toTrash);
+        QVERIFY(state.history().first().summary.startsWith(QStringLiteral("Developer sweep \u00B7 ")));
+        QCOMPARE(state.sweptToTrash(), toTrash);
+    }
+
+    // One part that cannot go: one failure, the item keeps that part and
+    // its size, stays selected, and the other part and item are gone.
+    void anUnmovablePartStays_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<bool>("otherItem");
+        QTest::addColumn<QString>("sentence");
+        const QString some = QStringLiteral("1 item couldn\u2019t be removed. They may be in use.");
+        const QString none = QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
+        QTest::newRow("immutable, Trash") << "immutable" << true << true << some;
+        QTest::newRow("immutable, delete") << "immutable" << false << true << some;
+        QTest::newRow("injected, Trash") << "injected" << true << true << some;
+        QTest::newRow("injected, delete, nothing else") << "injected" << false << false << none;
+    }
+    void anUnmovablePartStays()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, toTrash);
+        QFETCH(bool, otherItem);
+        QFETCH(QString, sentence);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString locked = home.writeFile(home.homePath("Library/Caches/locked/in-use.db"), 30'000);
+        const QString loose = home.writeFile(home.homePath("Library/Caches/loose.bin"), 12'000);
+        const CleanupItem caches = trashItem("caches", {locked, loose});
+        const CleanupItem logs = trashItem("logs", {home.writeFile(home.homePath("Library/Logs/a.log"), 4'000)});
+        std::optional<ImmutableFlag> flag;
+        if (fault == QLatin1String("immutable")) {
+            flag.emplace(home.homePath("Library/Caches/locked"));
+            if (!flag->isSet())
+                QSKIP("the immutable flag needs root and a file system that has it");
+        } else {
+            fixture.removal->failFor({locked});
+        }
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        const QList<CleanupItem> items = otherItem ? QList<CleanupItem>{caches, logs} : QList<CleanupItem>{caches};
+        state.setCrumbItems(items);
+        state.setSweepSelection(ids(items));
+
+        sweepAndWait(state, items);
+        QCOMPARE(state.sweepProblem(), std::optional(sentence));
+        QVERIFY(exists(locked));
+        QVERIFY(!exists(loose));
+        QCOMPARE(state.crumbItems().size(), 1);
+        const CleanupItem left = state.crumbItems().first();
+        QCOMPARE(left.action.parts, (QList<CleanupPart>{{locked, FixtureHome::allocated(locked)}}));
+        QCOMPARE(left.bytes, FixtureHome::allocated(locked));
+        QCOMPARE(state.sweepSelection(), QSet<QString>{"caches"});
+        const qint64 freed = caches.action.parts.at(1).bytes + (otherItem ? logs.bytes : 0);
+        QCOMPARE(state.freedMB(), double(freed) / 1e6);
+        QCOMPARE(state.history().first().trashed.contains(locked), false);
+        QVERIFY(state.history().first().summary.startsWith(QStringLiteral("1 item \u00B7 ")));
+    }
+
+    // An item whose files are already gone leaves the lists but frees nothing.
+    void anItemAlreadyGoneFreesNothing()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString path = home.writeFile(home.homePath("Downloads/old.dmg"), 50'000);
+        const CleanupItem dmg = trashItem("dmg", {path});
+        QVERIFY(QFile::remove(path));
+        AppState &state = fixture.state();
+        state.setDownloadItems({dmg});
+        state.setSweepSelection({"dmg"});
+        state.setSelection(SidebarItem::sweep);
+
+        sweepAndWait(state, {dmg});
+        QVERIFY(state.downloadItems().isEmpty());
+        QVERIFY(state.sweepSelection().isEmpty());
+        QVERIFY(state.history().isEmpty());
+        QCOMPARE(state.lastSweptAt(), std::nullopt);
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+        QCOMPARE(state.selectionOrOverview(), SidebarItem::sweep);
+        QCOMPARE(state.freedMB(), 0.0);
+    }
+
+    void commandsCountTheirStatus()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString record = home.rootPath("ran.txt");
+        const QString tool = home.makeTool(home.rootPath("bin/prune"),
+                                           "echo \"$@\" >> '" + QFile::encodeName(record) + "'\nexit 0");
+        const QString failing = home.makeTool(home.rootPath("bin/fail"), "exit 3");
+        const CleanupItem prune = commandItem("docker", tool, 2'000'000, {"system", "prune", "-f"});
+        const CleanupItem broken = commandItem("sims", failing, 1'000'000);
+        const CleanupItem missing = commandItem("gone", home.rootPath("bin/none"), 1'000'000);
+        AppState &state = fixture.state();
+        state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", {prune, broken, missing}}});
+
+        sweepAndWait(state, {prune, broken, missing}, QStringLiteral("Developer sweep"));
+        QCOMPARE(fileText(record), QByteArray("system prune -f\n"));
+        QCOMPARE(state.freedMB(), 2.0);
+        QCOMPARE(state.sweepProblem(), std::optional<QString>("2 items couldn\u2019t be removed. They may be in use."));
+        QCOMPARE(state.allDevItems(), (QList<CleanupItem>{broken, missing}));
+        QVERIFY(!state.sweptToTrash());  // a command's space never was in the Trash
+        QVERIFY(fixture.removal->trashCalls().isEmpty());
+
+        // Only failing commands: nothing freed, nothing recorded, no switch.
+        state.setSelection(SidebarItem::developer);
+        sweepAndWait(state, {broken, missing});
+        QCOMPARE(state.sweepProblem(),
+                 std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it."));
+        QCOMPARE(state.history().size(), 1);
+        QCOMPARE(state.selectionOrOverview(), SidebarItem::developer);
+    }
+
+    void refusedSweepsChangeNothing()
+    {
+        StateFixture fixture;
+        const CleanupItem item = trashItem("a", {fixture.home.writeFile(fixture.home.homePath("Library/Caches/a"), 100)});
+        auto gate = std::make_shared<Gate>();
+        fixture.removal->setBeforeEach([gate](const QString &) { gate->wait(std::stop_token()); });
+        AppState &state = fixture.state();
+        state.setSweepProblem(QStringLiteral("old sentence"));
+        state.sweepSelected(QList<CleanupItem>(), std::nullopt);
+        QCOMPARE(state.sweepProblem(), std::optional<QString>("old sentence"));
+
+        state.sweepSelected({item}, std::nullopt);
+        QVERIFY(state.isSweeping());
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+        state.sweepSelected({item}, std::nullopt);
+        state.menuBarSweep();
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+        gate->open();
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(fixture.removal->trashCalls().size(), 1);
+    }
+
+    // The mode is what the removal used, not what the setting says later.
+    void theOutcomeKeepsTheModeUsed()
+    {
+        StateFixture fixture;
+        const QString path = fixture.home.writeFile(fixture.home.homePath("Library/Caches/a"), 4'000);
+        const CleanupItem item = trashItem("a", {path});
+        auto gate = std::make_shared<Gate>();
+        fixture.removal->setBeforeEach([gate](const QString &) { gate->wait(std::stop_token()); });
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(false);
+        state.sweepSelected({item}, std::nullopt);
+        QTRY_COMPARE(fixture.removal->deleteCalls().size(), 1);
+        state.setAlwaysUseTrash(true);
+        gate->open();
+        QTRY_VERIFY(!state.isSweeping());
+        QVERIFY(!exists(path));
+        QVERIFY(!state.sweptToTrash());
+        QVERIFY(state.history().first().trashed.isEmpty());
+    }
+
+    // A part inside an ignored folder is never touched, even when a stale
+    // list still offers it.
+    void ignoredPartsAreSkipped()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString kept = home.writeFile(home.homePath("Library/Caches/Keep/blob"), 10'000);
+        const QString gone = home.writeFile(home.homePath("Library/Caches/Other/blob"), 10'000);
+        const CleanupItem caches = trashItem("caches", {kept, gone});
+        AppState &state = fixture.state();
+        state.addIgnoredFolders({home.homePath("Library/Caches/Keep")});
+        sweepAndWait(state, {caches});
+        QVERIFY(exists(kept));
+        QVERIFY(!exists(gone));
+        QCOMPARE(fixture.removal->trashCalls(), QList<QStringList>{{gone}});
+        QCOMPARE(state.freedMB(), double(caches.action.parts.at(1).bytes) / 1e6);
+    }
+
+    // With the real Trash: a part on another file system goes to that file
+    // system's own Trash (the inode stays: moved, not copied) and comes back.
+    void anotherFileSystemKeepsItsOwnTrash()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString volume = home.makeFolder(home.rootPath("Volumes/Stick"));
+        TmpfsMount mount(volume);
+        QVERIFY(mount.isMounted());
+        fixture.removalService = std::make_shared<FreedesktopTrash>(home.homePath(".local/share"));
+        const QString onVolume = home.writeFile(volume + "/Backups/old.sparseimage", 64'000);
+        const QString atHome = home.writeFile(home.homePath("Downloads/a.zip"), 8'000);
+        const ino_t inode = lstatPath(onVolume)->st_ino;
+        AppState &state = fixture.state();
+
+        sweepAndWait(state, {trashItem("volume", {onVolume}), trashItem("home", {atHome})});
+        const HistoryEntry entry = state.history().first();
+        const QString volumeTrash = volume + QStringLiteral("/.Trash-%1/files/old.sparseimage").arg(::getuid());
+        QCOMPARE(entry.trashed.value(onVolume), volumeTrash);
+        QCOMPARE(entry.trashed.value(atHome), home.homePath(".local/share/Trash/files/a.zip"));
+        QCOMPARE(lstatPath(volumeTrash)->st_ino, inode);
+        QVERIFY(state.sweptToTrash());
+
+        QSignalSpy done(&state, &AppState::putBackFinished);
+        state.putBack(entry);
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(lstatPath(onVolume)->st_ino, inode);
+        QVERIFY(exists(atHome));
+        QVERIFY(state.history().first().restored);
+    }
+
+    void lastSweptTextFollowsTheDay()
+    {
+        StateFixture fixture;
+        const QDateTime evening(QDate(2026, 6, 15), QTime(23, 59, 59, 800), Qt::LocalTime);
+        fixture.clock = std::make_shared<FixedClock>(evening);
+        AppState &state = fixture.state();
+        QCOMPARE(state.lastSweptText(), QStringLiteral("Not swept yet"));
+        QSignalSpy text(&state, &AppState::lastSweptTextChanged);
+        QSignalSpy rows(&state, &AppState::historyRowsChanged);
+        state.setLastSweptAt(evening.addSecs(-3600));
+        QCOMPARE(text.size(), 1);
+        QCOMPARE(state.lastSweptText(), QStringLiteral("Last swept today"));
+
+        // Past midnight, nothing else changes, yet readers are told.
+        fixture.clock->set(evening.addMSecs(400));
+        QTRY_COMPARE(text.size(), 2);
+        QCOMPARE(state.lastSweptText(), QStringLiteral("Last swept yesterday"));
+        QVERIFY(rows.size() >= 1);
+        fixture.clock->set(evening.addDays(9));
+        QCOMPARE(state.lastSweptText(), QStringLiteral("Last swept last week"));
+    }
+
+    void openTrashPrefersTheTrashView()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        state.openTrash();
+        QCOMPARE(fixture.openedURLs, QList<QUrl>{QUrl(QStringLiteral("trash:///"))});
+    }
+
+    void openTrashFallsBackToTheFolder()
+    {
+        StateFixture fixture;
+        fixture.removalService = std::make_shared<FreedesktopTrash>(fixture.home.homePath(".local/share"));
+        fixture.opensURL = [](const QUrl &url) { return url.isLocalFile(); };  // no Trash view
+        AppState &state = fixture.state();
+        state.openTrash();
+        QTRY_COMPARE(fixture.openedURLs.size(), 2);
+        QCOMPARE(fixture.openedURLs.last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
+        QVERIFY(isDirectory(fixture.openedURLs.last().toLocalFile()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSweepRun)
+#include "tst_sweeprun.moc"

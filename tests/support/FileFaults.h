@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace tidwick::testing {
+
+// Faults on real files for removal tests. CI runs as root, where a mode of
+// 000 stops nothing; these need root too, and tests skip when they fail.
+
+// Moves this process into a mount namespace of its own, so the mounts a
+// test makes vanish with it. Call from initTestCase, before threads start.
+bool enterPrivateMountNamespace();
+
+// A small tmpfs mounted at `folder` while the guard lives.
+class TmpfsMount
+{
+public:
+    explicit TmpfsMount(const QString &folder);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount &) = delete;
+    TmpfsMount &operator=(const TmpfsMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// The immutable flag (chattr +i) on a file or folder while the guard lives:
+// nothing in an immutable folder can be renamed, removed or added.
+class ImmutableFlag
+{
+public:
+    explicit ImmutableFlag(const QString &path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag &) = delete;
+    ImmutableFlag &operator=(const ImmutableFlag &) = delete;
+
+    bool isSet() const { return m_set; }
+    void clear();
+
+private:
+    QString m_path;
+    bool m_set = false;
+};
+
+} // namespace tidwick::testing
