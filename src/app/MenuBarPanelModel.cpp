@@ -31,7 +31,7 @@ void MenuBarPanelModel::setWindows(WindowOpener *windows)
 
 void MenuBarPanelModel::follow(AppState *state)
 {
-    for (auto signal : {&AppState::lastSweptAtChanged, &AppState::diskChanged,
+    for (auto signal : {&AppState::lastSweptTextChanged, &AppState::diskChanged,
                         &AppState::scannedAtChanged, &AppState::sweepReviewChanged,
                         &AppState::scanPhaseChanged, &AppState::isSweepingChanged,
                         &AppState::alwaysUseTrashChanged, &AppState::menuBarSweptMBChanged,
@@ -41,12 +41,7 @@ void MenuBarPanelModel::follow(AppState *state)
 
 QString MenuBarPanelModel::lastSweptText() const
 {
-    if (!m_state)
-        return {};
-    const auto swept = m_state->lastSweptAt();
-    if (!swept)
-        return QStringLiteral("Not swept yet");
-    return QStringLiteral("Last swept ") + relativeDayText(swept, m_state->now()).toLower();
+    return m_state ? m_state->lastSweptText() : QString();
 }
 
 QString MenuBarPanelModel::volumeName() const
@@ -135,14 +130,15 @@ void MenuBarPanelModel::sweepOrScan(bool ready)
 {
     if (!m_state)
         return;
-    // The quick sweep (menuBarSweep) and the scan (startScan) join here when
-    // the state offers them.
-    Q_UNUSED(ready);
+    if (ready)
+        m_state->menuBarSweep();
+    // A scan from the panel joins here once the state can start one.
 }
 
 void MenuBarPanelModel::undo()
 {
-    // undoMenuBarSweep joins here when the state offers it.
+    if (m_state)
+        m_state->undoMenuBarSweep();
 }
 
 void MenuBarPanelModel::openMainWindow()

@@ -3,6 +3,10 @@
 #include "ShellFixture.h"
 #include "app/MenuBarPanelModel.h"
 #include "model/Formatters.h"
+#include "statesupport/SweepItems.h"
+
+#include <QFile>
+#include <QQuickItem>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +26,23 @@ CleanupItem finding(const QString &id, qint64 bytes, Safety safety)
     item.bytes = bytes;
     item.safety = safety;
     return item;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 } // namespace
@@ -127,6 +148,41 @@ private slots:
         QCOMPARE(model.usedShare(), 0.75);
         shell.appState().setLastSweptAt(shell.appState().now());
         QCOMPARE(model.lastSweptText(), QStringLiteral("Last swept today"));
+    }
+
+    void oneClickSweepsAndUndoes()
+    {
+        ShellFixture shell;
+        FixtureHome &home = shell.state.home;
+        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
+        const QString mail = home.writeText(home.homePath("Library/Mail/box"), "mail");
+        AppState &state = shell.appState();
+        state.setHasOnboarded(true);
+        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
+        state.setLeftoverItems({trashItem(QStringLiteral("mail"), {mail}, Safety::review)});
+        state.setScannedAt(state.now());
+
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QQuickItem *button = findItem(panel->contentItem(), QStringLiteral("mainButton"));
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Sweep"));
+        click(panel, button);
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        // Everything safe went, nothing to review.
+        QVERIFY(!QFile::exists(cache));
+        QVERIFY(QFile::exists(mail));
+        QQuickItem *done = findItem(panel->contentItem(), QStringLiteral("done"));
+        QVERIFY(done->isVisible());
+        QCOMPARE(findItem(panel->contentItem(), QStringLiteral("doneDetail"))->property("text").toString(),
+                 QStringLiteral("It’s in the Trash if you need it."));
+
+        QQuickItem *undo = findItem(panel->contentItem(), QStringLiteral("undo"));
+        QVERIFY(undo && undo->isVisible());
+        click(panel, undo);
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+        QTRY_VERIFY(QFile::exists(cache));
+        QVERIFY(state.history().first().restored);
     }
 
     void theRowsBringUpTheMainWindow_data()
