@@ -35,6 +35,9 @@ AppState::AppState(AppServices services, QObject *parent)
     m_fullDiskAccess = m_services.probeFullDiskAccess();
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
     connectDerivedNotices();
+    connectScanNotices();
+    connectStorageNotices();
+    setUpFileRows();
 }
 
 AppState::~AppState()
@@ -71,7 +74,7 @@ void AppState::shutdown()
 {
     for (const TaskHandle *task :
          {&m_accessWatchTask, &m_notificationRequest, &m_scanTask, &m_locationTask, &m_diskTask,
-          &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask})
+          &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask, &m_developerRun})
         cancelTask(*task);
     const QDeadlineTimer deadline(m_services.timing.shutdownWait);
     for (auto *pool : {&m_diskPool, &m_toolPool}) {

@@ -25,7 +25,11 @@ void AppState::refreshAfterAccessChange(PermissionStatus previous)
     refreshDisk();
     setAppsScannedAt(std::nullopt);
     setFilesScannedAt(std::nullopt);
+    if (selectionOrOverview() == SidebarItem::large)
+        scanFiles(false);
     setStorageScannedAt(std::nullopt);
+    if (selectionOrOverview() == SidebarItem::storage)
+        scanStorage(false);
 }
 
 void AppState::refreshPermissions()
