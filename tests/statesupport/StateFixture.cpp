@@ -9,7 +9,9 @@ namespace tidwick::testing {
 StateFixture::StateFixture()
     : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
       notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
-      scanners(Scanners::real())
+      scanners(Scanners::real()), clock(std::make_shared<MovableClock>(home.now())),
+      running(std::make_shared<FakeRunningApplications>()),
+      removal(std::make_shared<FolderRemoval>(home.rootPath(QStringLiteral("Trash"))))
 {
     using std::chrono::milliseconds;
     timing.locationTick = milliseconds(5);
@@ -33,6 +35,9 @@ AppServices StateFixture::services()
     AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
+    s.env.clock = clock;
+    s.env.runningApplications = running;
+    s.removal = removal;
     s.probeFullDiskAccess = [this] {
         ++accessProbes;
         return access.load();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Notifications.h"
+#include "platform/RunningApplications.h"
 #include "platform/SettingsStore.h"
 #include "state/AppServices.h"
 #include "state/AppState.h"
+#include "statesupport/FolderRemoval.h"
+#include "statesupport/MovableClock.h"
 #include "support/FixtureHome.h"
 
 #include <QList>
@@ -29,6 +32,9 @@ public:
     std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
+    std::shared_ptr<MovableClock> clock;             // the state's now(), starting at home.now()
+    std::shared_ptr<FakeRunningApplications> running;  // none running unless a test says so
+    std::shared_ptr<FolderRemoval> removal;          // a "Trash" folder inside the fixture
 
     // What the fakes answer; change them at any time.
     std::atomic<PermissionStatus> access{PermissionStatus::granted};
