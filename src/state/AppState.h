@@ -8,7 +8,6 @@
 #include "model/LargeFile.h"
 #include "model/Results.h"
 #include "model/StorageNode.h"
-#include "model/IgnoreList.h"
 #include "state/AppServices.h"
 #include "state/LargeFileListModel.h"
 #include "state/Task.h"
@@ -29,6 +28,7 @@ class QThreadPool;
 
 namespace tidwick {
 
+class IgnoreList;
 struct DiskRun;
 struct FileSearch;
 struct ScanRun;

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "model/Formatters.h"
+#include "model/IgnoreList.h"
 #include "state/Background.h"
 #include "state/LargeFileRules.h"
 #include "state/ScanRules.h"

@@ -2,6 +2,7 @@
 // totals the overview shows.
 #include "state/AppState.h"
 
+#include "model/IgnoreList.h"
 #include "platform/RunningApplications.h"
 #include "state/Background.h"
 #include "state/ScanRules.h"
