@@ -122,6 +122,29 @@ private slots:
         QVERIFY(scanLocationPaths().contains(state.scanLocation()));
     }
 
+    // The location line starts at the first label and cycles through all
+    // eleven, back to the first; a stop ends it where it stands.
+    void locationLineCycles()
+    {
+        StateFixture fixture;
+        auto fakes = Fakes::installIn(fixture.scanners);
+        AppState &state = fixture.state();
+        QStringList shown;
+        QObject::connect(&state, &AppState::scanLocationChanged, [&] { shown.append(state.scanLocation()); });
+        state.startScan(false);
+        QTRY_VERIFY(shown.size() >= 13);
+        state.stopScan();
+        const QStringList &paths = scanLocationPaths();
+        QCOMPARE(paths.size(), 11);
+        QCOMPARE(shown.mid(0, 13), paths + paths.mid(0, 2));
+        const QString last = state.scanLocation();
+        const qsizetype count = shown.size();
+        QTest::qWait(30);
+        QCOMPARE(shown.size(), count);
+        QCOMPARE(state.scanLocation(), last);
+        fakes->openAll();
+    }
+
     // A restart cancels the old scan without waiting: its children store
     // nothing, its developer scan is dropped and the new scan runs its own,
     // and the new location line keeps cycling.
