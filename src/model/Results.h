@@ -42,9 +42,13 @@ struct TrashResult {
     int count = 0;
     double mb = 0;
     QString message;
+    bool usedTrash = true;  // how the files went: the sentence tells what happened
 
-    static TrashResult removed(int count, double mb) { return {Kind::removed, count, mb, {}}; }
-    static TrashResult failed(QString message) { return {Kind::failed, 0, 0, std::move(message)}; }
+    static TrashResult removed(int count, double mb, bool usedTrash = true)
+    {
+        return {Kind::removed, count, mb, {}, usedTrash};
+    }
+    static TrashResult failed(QString message) { return {Kind::failed, 0, 0, std::move(message), true}; }
 
     bool operator==(const TrashResult &other) const
     {
@@ -52,7 +56,7 @@ struct TrashResult {
             return false;
         if (kind == Kind::failed)
             return message == other.message;
-        return count == other.count && mb == other.mb;
+        return count == other.count && mb == other.mb && usedTrash == other.usedTrash;
     }
 };
 

@@ -10,6 +10,15 @@ std::optional<StorageNode> StorageNode::child(const QString &childName) const
     return std::nullopt;
 }
 
+QVariantList StorageNode::childList() const
+{
+    QVariantList list;
+    list.reserve(children.size());
+    for (const StorageNode &node : children)
+        list.append(QVariant::fromValue(node));
+    return list;
+}
+
 bool StorageNode::operator==(const StorageNode &other) const
 {
     return name == other.name && url == other.url && kind == other.kind && bytes == other.bytes

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace tidwick {
@@ -14,6 +15,8 @@ struct StorageNode {
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(qint64 bytes MEMBER bytes)
     Q_PROPERTY(Kind kind MEMBER kind)
+    Q_PROPERTY(QString url READ urlText)
+    Q_PROPERTY(QVariantList children READ childList)
 public:
     enum class Kind { folder, file, rest, system, systemData, pending };
     Q_ENUM(Kind)
@@ -23,6 +26,10 @@ public:
     Kind kind = Kind::folder;
     qint64 bytes = 0;
     QList<StorageNode> children;
+
+    QString urlText() const { return url.value_or(QString()); }
+    // The children as QML reads them (each with its own subtree, shared).
+    QVariantList childList() const;
 
     // The first child of that name.
     std::optional<StorageNode> child(const QString &childName) const;

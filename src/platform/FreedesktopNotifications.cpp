@@ -10,6 +10,8 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
 
 } // namespace
 
@@ -53,15 +55,57 @@ void FreedesktopNotifications::requestAuthorization()
         m_store->setValue(notificationsRequestedKey, true);
 }
 
+// The bus instance and the service's connection on it. Notification ids
+// count from 1 again when the service restarts, so a stored id counts only
+// for the instance that gave it: another one would replace some other
+// application's notification.
+QString FreedesktopNotifications::serverIdentity()
+{
+    const QDBusMessage idCall = QDBusMessage::createMethodCall(
+        busService, busPath, busService, QStringLiteral("GetId"));
+    const QDBusMessage busId = m_bus.call(idCall, QDBus::Block, m_timeoutMs);
+    QDBusMessage ownerCall = QDBusMessage::createMethodCall(busService, busPath, busService,
+                                                            QStringLiteral("GetNameOwner"));
+    ownerCall << service;
+    const QDBusMessage owner = m_bus.call(ownerCall, QDBus::Block, m_timeoutMs);
+    if (busId.type() != QDBusMessage::ReplyMessage || busId.arguments().isEmpty()
+        || owner.type() != QDBusMessage::ReplyMessage || owner.arguments().isEmpty())
+        return {};
+    return busId.arguments().constFirst().toString() + QLatin1Char('/')
+           + owner.arguments().constFirst().toString();
+}
+
+uint FreedesktopNotifications::replacedId(const QString &identifier, const QString &server)
+{
+    if (server.isEmpty())
+        return 0;
+    const QMutexLocker lock(&m_mutex);
+    Shown shown = m_shown.value(identifier);
+    if (shown.id == 0 && m_store) {
+        const QVariantMap stored = m_store->value(shownNotificationsKey).toMap().value(identifier).toMap();
+        shown = {stored.value(QStringLiteral("id")).toUInt(), stored.value(QStringLiteral("server")).toString()};
+    }
+    return shown.server == server ? shown.id : 0;
+}
+
+void FreedesktopNotifications::rememberShown(const QString &identifier, const Shown &shown)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_shown.insert(identifier, shown);
+    if (!m_store)
+        return;
+    QVariantMap stored = m_store->value(shownNotificationsKey).toMap();
+    stored.insert(identifier, QVariantMap{{QStringLiteral("id"), qint64(shown.id)},
+                                          {QStringLiteral("server"), shown.server}});
+    m_store->setValue(shownNotificationsKey, stored);
+}
+
 bool FreedesktopNotifications::add(const NotificationRequest &request)
 {
     if (!m_bus.isConnected())
         return false;
-    uint replaces = 0;
-    {
-        const QMutexLocker lock(&m_mutex);
-        replaces = m_shownIds.value(request.identifier, 0);
-    }
+    const QString server = serverIdentity();
+    const uint replaces = replacedId(request.identifier, server);
     QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, interface,
                                                        QStringLiteral("Notify"));
     call << QStringLiteral("Tidwick") << replaces << QString() << request.title << request.body
@@ -69,8 +113,7 @@ bool FreedesktopNotifications::add(const NotificationRequest &request)
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    const QMutexLocker lock(&m_mutex);
-    m_shownIds.insert(request.identifier, reply.arguments().constFirst().toUInt());
+    rememberShown(request.identifier, {reply.arguments().constFirst().toUInt(), server});
     return true;
 }
 

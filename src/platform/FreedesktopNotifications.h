@@ -26,17 +26,30 @@ public:
     bool add(const NotificationRequest &request) override;
 
 private:
+    // A notification the service showed for one of our identifiers, and
+    // which service instance showed it.
+    struct Shown {
+        uint id = 0;
+        QString server;
+    };
+
     bool serviceAnswers();
     bool wasRequested();
+    QString serverIdentity();
+    uint replacedId(const QString &identifier, const QString &server);
+    void rememberShown(const QString &identifier, const Shown &shown);
 
     QDBusConnection m_bus;
     KeyValueStore *m_store;
     const int m_timeoutMs;
     QMutex m_mutex;
     bool m_requested = false;
-    QHash<QString, uint> m_shownIds;  // our identifier -> the service's id, for replacing
+    QHash<QString, Shown> m_shown;  // our identifier -> what the service showed, for replacing
 };
 
 inline const QString notificationsRequestedKey = QStringLiteral("notificationsRequested");
+// Identifier -> {"id", "server"}: a reminder replaces the last one also
+// after a restart of the application.
+inline const QString shownNotificationsKey = QStringLiteral("shownNotifications");
 
 } // namespace tidwick

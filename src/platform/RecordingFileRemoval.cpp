@@ -58,6 +58,18 @@ bool RecordingFileRemoval::fails(const QString &path) const
     return m_failing.contains(QDir::cleanPath(path));
 }
 
+void RecordingFileRemoval::setReportsErrors(bool reports)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_reportsErrors = reports;
+}
+
+bool RecordingFileRemoval::reportsErrors() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_reportsErrors;
+}
+
 void RecordingFileRemoval::before(const QString &path) const
 {
     std::function<void(const QString &)> hook;
@@ -105,7 +117,7 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths)
         const QString clean = QDir::cleanPath(path);
         if (const auto target = moveOne(clean, error))
             outcome.trashed.insert(clean, *target);
-        else if (!outcome.error)
+        else if (!outcome.error && reportsErrors())
             outcome.error = error;
     }
     return outcome;
@@ -123,7 +135,7 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QStringList &paths)
         before(path);
         const auto error = fails(path) ? std::optional(removalErrorText(path, EPERM, false))
                                        : deleteTree(QDir::cleanPath(path));
-        if (error && !outcome.error)
+        if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }
     return outcome;

@@ -29,6 +29,9 @@ public:
     // path or the place to put back) fails for it and leaves it alone.
     void failFor(const QStringList &paths);
     void clearFailures();
+    // Off: a path that fails leaves no error behind, as a service that
+    // reports nothing would.
+    void setReportsErrors(bool reports);
     // Runs on the removal's thread just before each path is handled.
     void setBeforeEach(std::function<void(const QString &)> hook);
 
@@ -38,12 +41,14 @@ public:
 
 private:
     bool fails(const QString &path) const;
+    bool reportsErrors() const;
     void before(const QString &path) const;
     std::optional<QString> moveOne(const QString &path, QString &error) const;
 
     QString m_trashRoot;
     mutable QMutex m_mutex;
     QSet<QString> m_failing;
+    bool m_reportsErrors = true;
     std::function<void(const QString &)> m_beforeEach;
     QList<QStringList> m_trashCalls;
     QList<QStringList> m_deleteCalls;

@@ -36,6 +36,9 @@ AppState::AppState(AppServices services, QObject *parent)
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
     connectDerivedNotices();
     connectRemovalNotices();
+    connectScanNotices();
+    connectStorageNotices();
+    setUpFileRows();
 }
 
 AppState::~AppState()
@@ -73,7 +76,7 @@ void AppState::shutdown()
 {
     for (const TaskHandle *task :
          {&m_accessWatchTask, &m_notificationRequest, &m_scanTask, &m_locationTask, &m_diskTask,
-          &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask})
+          &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask, &m_developerRun})
         cancelTask(*task);
     const QDeadlineTimer deadline(m_services.timing.shutdownWait);
     for (auto *pool : {&m_diskPool, &m_toolPool}) {

@@ -13,6 +13,7 @@
 #include "state/HistoryRows.h"
 #include "state/HistoryRules.h"
 #include "state/SweepTally.h"
+#include "state/LargeFileListModel.h"
 #include "state/Task.h"
 
 #include <QAbstractListModel>
@@ -36,9 +37,13 @@ namespace tidwick {
 
 struct AppScanRun;
 struct DiskRun;
+struct FileSearch;
 struct QuitRequests;
+struct ScanRun;
+struct StorageRun;
 struct UninstallRun;
 class AppListModel;
+class IgnoreList;
 struct StoredSettings;
 
 // The one state object the screens read and change. It lives on the main
@@ -67,6 +72,10 @@ class AppState final : public QObject
     Q_PROPERTY(QString scanLocation READ scanLocation NOTIFY scanLocationChanged)
     Q_PROPERTY(QDateTime scannedAt READ scannedAtOrInvalid NOTIFY scannedAtChanged)
     Q_PROPERTY(double freedMB READ freedMB NOTIFY freedMBChanged)
+    // What the scan found: megabytes by category raw value, and in the
+    // categories finished so far.
+    Q_PROPERTY(QVariantMap foundMegabytes READ foundMegabytes NOTIFY foundChanged)
+    Q_PROPERTY(double totalFoundMB READ totalFoundMB NOTIFY foundChanged)
 
     // The four sweep lists, their selection and the sweep's state.
     Q_PROPERTY(QDateTime lastSweptAt READ lastSweptAtOrInvalid NOTIFY lastSweptAtChanged)
@@ -118,6 +127,9 @@ class AppState final : public QObject
     Q_PROPERTY(QString storageHover READ storageHoverText WRITE setStorageHoverText NOTIFY storageHoverChanged)
     Q_PROPERTY(bool isScanningStorage READ isScanningStorage NOTIFY isScanningStorageChanged)
     Q_PROPERTY(bool storageSkippedProtected READ storageSkippedProtected NOTIFY storageSkippedProtectedChanged)
+    // The map's root and the nodes from it to the folder in view (never empty).
+    Q_PROPERTY(tidwick::StorageNode storageRoot READ storageRoot NOTIFY storageMapChanged)
+    Q_PROPERTY(QVariantList storageTrail READ storageTrailList NOTIFY storageMapChanged)
 
     // Large files and their filters.
     Q_PROPERTY(bool isScanningFiles READ isScanningFiles NOTIFY isScanningFilesChanged)
@@ -128,6 +140,18 @@ class AppState final : public QObject
     Q_PROPERTY(QString focusedFileID READ focusedFileIDText WRITE setFocusedFileIDText NOTIFY focusedFileIDChanged)
     Q_PROPERTY(QString quickLookURL READ quickLookURLText WRITE setQuickLookURLText NOTIFY quickLookURLChanged)
     Q_PROPERTY(bool isTrashingFiles READ isTrashingFiles NOTIFY isTrashingFilesChanged)
+    // The table's rows: the filtered files, largest first, updated in place.
+    Q_PROPERTY(tidwick::LargeFileListModel *fileRows READ fileRows CONSTANT)
+    Q_PROPERTY(int filteredFileCount READ filteredFileCount NOTIFY fileListChanged)
+    Q_PROPERTY(QString fileListSummary READ fileListSummary NOTIFY fileListChanged)
+    Q_PROPERTY(QString fileTableMessage READ fileTableMessage NOTIFY fileListChanged)
+    Q_PROPERTY(int selectedFileCount READ selectedFileCount NOTIFY fileListChanged)
+    Q_PROPERTY(QString selectedFilesCountText READ selectedFilesCountText NOTIFY fileListChanged)
+    Q_PROPERTY(double selectedFilesMB READ selectedFilesMB NOTIFY fileListChanged)
+    Q_PROPERTY(QString selectedFilesSizeText READ selectedFilesSizeText NOTIFY fileListChanged)
+    // The last removal's outcome: "removed", "failed" or "" (none), and the footer's note.
+    Q_PROPERTY(QString fileResultKind READ fileResultKind NOTIFY fileResultChanged)
+    Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
 
     // Settings.
     Q_PROPERTY(tidwick::ScanSchedule schedule READ schedule WRITE setSchedule NOTIFY scheduleChanged)
@@ -211,6 +235,27 @@ public:
     void setScanTask(TaskHandle task) { m_scanTask = std::move(task); }
     const TaskHandle &locationTask() const { return m_locationTask; }
     void setLocationTask(TaskHandle task) { m_locationTask = std::move(task); }
+
+    // Scan orchestration: the full scan, its children and its totals.
+    Q_INVOKABLE void startScan(bool navigate);
+    Q_INVOKABLE void stopScan();
+    Q_INVOKABLE void refreshScanPhase();
+    Q_INVOKABLE double foundMB(tidwick::ScanCategory category) const;
+    double totalFoundMB() const;
+    QVariantMap foundMegabytes() const;
+    QList<LargeFile> staleFiles() const;
+    void markCategoryFinished(ScanCategory category);
+    // The crumbs-and-downloads child; also run alone (the menu-bar undo),
+    // then with a task of its own. `done` runs when it has ended either way.
+    void scanCrumbsAndDownloads(TaskHandle task = nullptr, std::function<void()> done = {});
+    // The developer child, and the developer screen's entry (a task of its own).
+    Q_INVOKABLE void scanDeveloper();
+    void scanDeveloper(const TaskHandle &task, std::function<void()> done);
+
+    // The scheduled scan: starts the loop once per process into autoScanTask.
+    Q_INVOKABLE void startAutoScanLoop();
+    void runAutoScanLoop(const TaskHandle &task);
+    void autoScanIfDue();
 
     // The sweep lists and their review.
     std::optional<QDateTime> lastSweptAt() const { return m_lastSweptAt; }
@@ -348,6 +393,16 @@ public:
     const TaskHandle &storageTask() const { return m_storageTask; }
     void setStorageTask(TaskHandle task) { m_storageTask = std::move(task); }
 
+    // The storage map's scan, root and trail, and moves through it.
+    Q_INVOKABLE void scanStorage(bool force);
+    StorageNode storageRoot() const;
+    QList<StorageNode> storageTrail() const;
+    QVariantList storageTrailList() const { return toVariantList(storageTrail()); }
+    Q_INVOKABLE void openStorageChild(const QString &name);
+    Q_INVOKABLE void openStorageGrandchild(const QString &child, const QString &grandchild);
+    Q_INVOKABLE void storageBack();
+    Q_INVOKABLE void storageJumpTo(int depth);
+
     // Large files.
     const QList<LargeFile> &files() const { return m_files; }
     void setFiles(QList<LargeFile> files);
@@ -381,6 +436,22 @@ public:
     void setFilesScannedAt(std::optional<QDateTime> value);
     const TaskHandle &fileScanTask() const { return m_fileScanTask; }
     void setFileScanTask(TaskHandle task) { m_fileScanTask = std::move(task); }
+
+    // The large-file search, its filtered list and the removal of files.
+    Q_INVOKABLE void scanFiles(bool force);
+    QList<LargeFile> filteredFiles() const;
+    QList<LargeFile> selectedFiles() const;
+    Q_INVOKABLE void trashSelectedFiles();
+    LargeFileListModel *fileRows() const { return m_fileRows; }
+    int filteredFileCount() const { return m_fileRows->count(); }
+    QString fileListSummary() const;
+    QString fileTableMessage() const;
+    int selectedFileCount() const;
+    QString selectedFilesCountText() const;
+    double selectedFilesMB() const;
+    QString selectedFilesSizeText() const;
+    QString fileResultKind() const;
+    QString fileResultNoteText() const;
 
     // Settings, each written to the store on every assignment.
     ScanSchedule schedule() const { return m_schedule; }
@@ -544,6 +615,13 @@ signals:
     void historyRowsChanged();
     void putBackFinished(const QString &entryId);
 
+    // Scan orchestration.
+    void foundChanged();
+    // The storage map's root or trail.
+    void storageMapChanged();
+    // Large files: the filtered rows or the selection within them.
+    void fileListChanged();
+
 private:
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
@@ -580,6 +658,34 @@ private:
     void finishPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs,
                        const PutBackTally &tally, bool undo);
 
+    // Scan orchestration.
+    void connectScanNotices();
+    void runLocationTicker();
+    void tickLocation(const TaskHandle &ticker, int next);
+    void startScanChildren(const std::shared_ptr<ScanRun> &run);
+    void scanLeftoverItems(const TaskHandle &task, std::function<void()> done);
+    void rescanLargeFiles(const TaskHandle &task, std::function<void()> done);
+    void scanBackupItems(const TaskHandle &task, std::function<void()> done);
+    void runDeveloperScan(const TaskHandle &task, std::function<void()> done);
+    void waitForDeveloperScan(const TaskHandle &task, const TaskHandle &awaited,
+                              std::function<void()> done);
+    void finishScan(const std::shared_ptr<ScanRun> &run);
+    void remindIfReady();
+    void postReminder(double megabytes);
+    IgnoreList currentIgnoreList() const;
+
+    // The storage map.
+    void connectStorageNotices();
+    void finishStorageRun(const TaskHandle &task, const std::shared_ptr<StorageRun> &run);
+
+    // Large files.
+    void setUpFileRows();
+    void refreshFileRows();
+    void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
+                        QList<LargeFile> found);
+    void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
+                           const QSet<QString> &gone);
+
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk
     std::unique_ptr<QThreadPool> m_toolPool;  // work that waits on tools or services
@@ -601,6 +707,7 @@ private:
     double m_freedMB = 0;
     TaskHandle m_scanTask;
     TaskHandle m_locationTask;
+    TaskHandle m_developerRun;  // the task of the developer scan under way
 
     std::optional<QDateTime> m_lastSweptAt;
     QList<CleanupItem> m_crumbItems;
@@ -649,6 +756,7 @@ private:
     std::optional<TrashResult> m_fileResult;
     std::optional<QDateTime> m_filesScannedAt;
     TaskHandle m_fileScanTask;
+    LargeFileListModel *m_fileRows = nullptr;  // owned as a child
 
     ScanSchedule m_schedule = ScanSchedule::weekly;
     bool m_remindWhenReady = true;

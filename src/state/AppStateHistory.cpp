@@ -96,6 +96,9 @@ void AppState::finishPutBack(const std::optional<QUuid> &entryId, const QMap<QSt
     const auto finished = [&] {
         if (undo || !tally.changedNothing())
             refreshVolumeFigures();
+        // What the quick sweep took shows again in the review.
+        if (undo)
+            scanCrumbsAndDownloads();
         emit putBackFinished(entryId ? entryIdText(*entryId) : QString());
     };
     if (tally.changedNothing()) {

@@ -24,10 +24,14 @@ void AppState::refreshAfterAccessChange(PermissionStatus previous)
     // the screen in view, on their next visit for the others.
     refreshDisk();
     setAppsScannedAt(std::nullopt);
-    setFilesScannedAt(std::nullopt);
-    setStorageScannedAt(std::nullopt);
-    if (m_selection == SidebarItem::uninstaller)
+    if (selectionOrOverview() == SidebarItem::uninstaller)
         scanApps(false);
+    setFilesScannedAt(std::nullopt);
+    if (selectionOrOverview() == SidebarItem::large)
+        scanFiles(false);
+    setStorageScannedAt(std::nullopt);
+    if (selectionOrOverview() == SidebarItem::storage)
+        scanStorage(false);
 }
 
 void AppState::refreshPermissions()

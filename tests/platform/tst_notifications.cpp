@@ -197,6 +197,53 @@ private slots:
         serverThread.wait();
     }
 
+    // The reminder replaces the one shown before the application restarted,
+    // but never a notification of another service instance, whose ids
+    // started over and may belong to someone else.
+    void replacesItsNotificationAcrossRestarts()
+    {
+        PrivateBus bus;
+        if (!bus.isValid())
+            QSKIP("dbus-daemon is not available");
+        QThread serverThread;
+        serverThread.start();
+        FakeNotificationServer first;
+        FakeNotificationServer second;
+        first.moveToThread(&serverThread);
+        second.moveToThread(&serverThread);
+        const QString service = QStringLiteral("org.freedesktop.Notifications");
+        const QString path = QStringLiteral("/org/freedesktop/Notifications");
+        QDBusConnection firstBus = bus.connect(QStringLiteral("first"));
+        QVERIFY(firstBus.registerObject(path, &first, QDBusConnection::ExportAllSlots));
+        QVERIFY(firstBus.registerService(service));
+
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("defaults.plist"));
+        const auto postOnce = [&](const QString &connection) {
+            SettingsStore store(settings);  // read back from the file each time
+            FreedesktopNotifications centre(bus.connect(connection), &store);
+            QVERIFY(centre.add(readyNotification(true, 6200.0)));
+        };
+        postOnce(QStringLiteral("run1"));
+        postOnce(QStringLiteral("run2"));
+        QCOMPARE(first.shown().size(), 2);
+        QCOMPARE(first.shown().at(0).replaces, 0u);
+        QCOMPARE(first.shown().at(1).replaces, 41u);
+
+        firstBus.unregisterService(service);
+        QDBusConnection secondBus = bus.connect(QStringLiteral("second"));
+        QVERIFY(secondBus.registerObject(path, &second, QDBusConnection::ExportAllSlots));
+        QVERIFY(secondBus.registerService(service));
+        postOnce(QStringLiteral("run3"));
+        postOnce(QStringLiteral("run4"));
+        QCOMPARE(second.shown().size(), 2);
+        QCOMPARE(second.shown().at(0).replaces, 0u);
+        QCOMPARE(second.shown().at(1).replaces, 41u);
+
+        serverThread.quit();
+        serverThread.wait();
+    }
+
     void noBusMeansDenied()
     {
         FreedesktopNotifications centre(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),

@@ -53,6 +53,11 @@ private slots:
     void sweepsEverythingSafeAndUndoes()
     {
         StateFixture fixture;
+        auto crumbScans = std::make_shared<std::atomic<int>>(0);
+        fixture.scanners.crumbs = [crumbScans](const Environment &env, const QSet<QString> &, std::stop_token) {
+            ++*crumbScans;
+            return QList<CleanupItem>{trashItem("caches", {env.homePath("Library/Caches/app")})};
+        };
         const Findings f = find(fixture);
         AppState &state = fixture.state();
         state.setScanPhase(ScanPhase::done);
@@ -75,6 +80,10 @@ private slots:
         QCOMPARE(state.menuBarSweptMB(), 0.0);
         QVERIFY(state.history().first().restored);
         QVERIFY(state.restoreProblem().isEmpty());
+        // What came back shows again in the review once the crumbs are read again.
+        QTRY_COMPARE(crumbScans->load(), 1);
+        QTRY_COMPARE(state.crumbItems().size(), 1);
+        QCOMPARE(state.crumbItems().first().id, QStringLiteral("caches"));
     }
 
     void onlyReviewItemsDoNothing()

@@ -324,7 +324,7 @@ private slots:
     {
         StateFixture fixture;
         const QDateTime evening(QDate(2026, 6, 15), QTime(23, 59, 59, 800), Qt::LocalTime);
-        fixture.clock = std::make_shared<FixedClock>(evening);
+        fixture.clock->set(evening);
         AppState &state = fixture.state();
         QCOMPARE(state.lastSweptText(), QStringLiteral("Not swept yet"));
         QSignalSpy text(&state, &AppState::lastSweptTextChanged);

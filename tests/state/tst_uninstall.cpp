@@ -214,6 +214,7 @@ private slots:
         const AppOnDisk fig = installApp(home, applications(), QStringLiteral("Fig"));
         const QString exe = executableFrom(kiwi, QStringLiteral("/bin/sleep"));
         QVERIFY(!exe.isEmpty());
+        fixture().runningService = std::make_shared<ProcessRunningApplications>();
         QProcess process;
         process.start(exe, {QStringLiteral("60")});
         QVERIFY(process.waitForStarted());
@@ -254,6 +255,7 @@ private slots:
         const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
         const QString exe = executableFrom(kiwi, QStringLiteral("/bin/sh"));
         QVERIFY(!exe.isEmpty());
+        fixture().runningService = std::make_shared<ProcessRunningApplications>();
         QProcess process;
         process.start(exe, {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; while :; do sleep 0.05; done")});
         QVERIFY(process.waitForReadyRead(5000));
@@ -288,8 +290,8 @@ private slots:
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
         auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
-        fixture().testQuitter = quitter;
-        fixture().testRunning = std::make_shared<FakeRunningApplications>(QList{runningFrom(kiwi, 4242)});
+        fixture().quitter = quitter;
+        fixture().running->setApplications(QList{runningFrom(kiwi, 4242)});
         AppState &s = state();
         const auto app = scanned(s, kiwi.bundle);
         QVERIFY(app);
@@ -317,9 +319,9 @@ private slots:
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
         auto quitter = std::make_shared<FakeApplicationQuitter>(3);
-        fixture().testQuitter = quitter;
+        fixture().quitter = quitter;
         const RunningApplication elsewhere{77, QStringLiteral("/Volumes/Old/Kiwi.app"), kiwi.id};
-        fixture().testRunning = std::make_shared<FakeRunningApplications>(
+        fixture().running->setApplications(
             QList{runningFrom(kiwi, 76), elsewhere, RunningApplication{78, QStringLiteral("/Applications/Fig.app"), {}}});
         AppState &s = state();
         const auto app = scanned(s, kiwi.bundle);
@@ -434,8 +436,8 @@ private slots:
         app.parts = {{QStringLiteral("Application"), bundle, 20'000, false},
                      {QStringLiteral("Caches"), home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app")), 4'000, false}};
         auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
-        fixture().testQuitter = quitter;
-        fixture().testRunning = std::make_shared<FakeRunningApplications>(
+        fixture().quitter = quitter;
+        fixture().running->setApplications(
             QList{RunningApplication{5, bundle, QStringLiteral("com.example.kiwi")}});
         AppState &s = state();
         s.setApps({app});

@@ -9,7 +9,8 @@ namespace tidwick::testing {
 StateFixture::StateFixture()
     : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
       notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
-      scanners(Scanners::real()),
+      scanners(Scanners::real()), clock(std::make_shared<MovableClock>(home.now())),
+      running(std::make_shared<FakeRunningApplications>()), runningService(running),
       removal(std::make_shared<RecordingFileRemoval>(home.rootPath(QStringLiteral("Trash")))),
       removalService(removal)
 {
@@ -35,13 +36,11 @@ AppServices StateFixture::services()
     AppServices s = AppServices::forEnvironment(home.environment(), m_store, notificationService);
     s.scanners = scanners;
     s.timing = timing;
+    s.env.clock = clock;
+    s.env.runningApplications = runningService;
     s.removal = removalService;
-    if (clock)
-        s.env.clock = clock;
-    if (testQuitter)
-        s.quitter = testQuitter;
-    if (testRunning)
-        s.env.runningApplications = testRunning;
+    if (quitter)
+        s.quitter = quitter;
     s.probeFullDiskAccess = [this] {
         ++accessProbes;
         return access.load();

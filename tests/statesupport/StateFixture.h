@@ -2,9 +2,11 @@
 
 #include "platform/Notifications.h"
 #include "platform/RecordingFileRemoval.h"
+#include "platform/RunningApplications.h"
 #include "platform/SettingsStore.h"
 #include "state/AppServices.h"
 #include "state/AppState.h"
+#include "statesupport/MovableClock.h"
 #include "support/FixtureHome.h"
 
 #include <QList>
@@ -31,15 +33,14 @@ public:
     std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
     Scanners scanners;
     Timing timing;
+    std::shared_ptr<MovableClock> clock;               // the state's now(), starting at home.now()
+    std::shared_ptr<FakeRunningApplications> running;  // none running unless a test says so
+    std::shared_ptr<RunningApplications> runningService;  // `running` unless a test swaps it
     // Removals go to a Trash folder inside the fixture (`removal`), never to
     // the user's; a test may put the real Trash over a folder of its own here.
     std::shared_ptr<RecordingFileRemoval> removal;
     std::shared_ptr<FileRemoval> removalService;  // `removal` unless a test swaps it
-    // When set, the state's clock; the fixture home's fixed time otherwise.
-    std::shared_ptr<FixedClock> clock;
-    // Replace the real services when set.
-    std::shared_ptr<ApplicationQuitter> testQuitter;
-    std::shared_ptr<RunningApplications> testRunning;
+    std::shared_ptr<ApplicationQuitter> quitter;  // the real one unless set
 
     // What the fakes answer; change them at any time.
     std::atomic<PermissionStatus> access{PermissionStatus::granted};

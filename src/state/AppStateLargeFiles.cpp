@@ -1,0 +1,225 @@
+// The large-file search, the filtered list the table shows and the
+// removal of the selected files.
+#include "state/AppState.h"
+
+#include "model/Formatters.h"
+#include "model/IgnoreList.h"
+#include "state/Background.h"
+#include "state/LargeFileRules.h"
+#include "state/ScanRules.h"
+
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace tidwick {
+
+// One search: what the roots found so far, and how many have yet to report.
+struct FileSearch {
+    QList<LargeFile> collected;
+    bool wasEmpty = false;
+    qsizetype pending = 0;
+};
+
+namespace {
+
+constexpr qint64 rescanWindowMs = 300'000;
+
+// Gone only when the path itself is missing; any other error leaves the
+// file counted as present.
+bool isGone(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
+{
+    if (ignore.isEmpty())
+        return files;
+    QList<LargeFile> kept;
+    for (const LargeFile &file : files)
+        if (!ignore.contains(file.url))
+            kept.append(file);
+    return kept;
+}
+
+} // namespace
+
+void AppState::setUpFileRows()
+{
+    m_fileRows = new LargeFileListModel([this] { return now(); }, m_services.env.home, this);
+    for (auto changed : {&AppState::filesChanged, &AppState::fileMinMBChanged,
+                         &AppState::fileMinMonthsChanged, &AppState::fileKindChanged})
+        connect(this, changed, this, &AppState::refreshFileRows);
+    connect(this, &AppState::fileSelectionChanged, this, [this] {
+        m_fileRows->setSelection(m_fileSelection);
+        emit fileListChanged();
+    });
+    connect(this, &AppState::focusedFileIDChanged, this, [this] { m_fileRows->setFocused(m_focusedFileID); });
+    connect(this, &AppState::isScanningFilesChanged, this, &AppState::fileListChanged);
+}
+
+void AppState::refreshFileRows()
+{
+    m_fileRows->setRows(filteredFiles());
+    emit fileListChanged();
+}
+
+void AppState::scanFiles(bool force)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_isScanningFiles)
+        return;
+    // A stamp in the future counts as recent too.
+    if (!force && m_filesScannedAt && m_filesScannedAt->msecsTo(now()) < rescanWindowMs)
+        return;
+    const QStringList excluded = m_ignoredFolders;
+    const QStringList roots = rootsOutside(m_services.scanners.largeFileSearchRoots(m_services.env), excluded);
+    auto search = std::make_shared<FileSearch>();
+    search->wasEmpty = m_files.isEmpty();
+    search->pending = std::max<qsizetype>(roots.size(), 1);
+    setIsScanningFiles(true);
+    const TaskHandle task = makeTask();
+    m_fileScanTask = task;
+
+    if (roots.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this, task, search] { takeFoundFiles(task, search, {}); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    for (const QString &root : roots) {
+        runInBackground(
+            diskPool(), this,
+            [env = m_services.env, find = m_services.scanners.largeFiles, root, excluded,
+             stop = task->stopToken()] { return find(env, root, excluded, stop); },
+            [this, task, search](QList<LargeFile> found) { takeFoundFiles(task, search, std::move(found)); });
+    }
+}
+
+void AppState::takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
+                              QList<LargeFile> found)
+{
+    search->collected.append(found);
+    // A list that starts empty grows root by root.
+    if (search->wasEmpty && !task->isCancelled()) {
+        found = outsideIgnored(found, currentIgnoreList());
+        if (!found.isEmpty())
+            setFiles(m_files + found);
+    }
+    if (--search->pending > 0)
+        return;
+    if (!task->isCancelled()) {
+        setFiles(outsideIgnored(search->collected, currentIgnoreList()));
+        QSet<QString> present;
+        for (const LargeFile &file : std::as_const(m_files))
+            present.insert(file.url);
+        setFileSelection(m_fileSelection & present);
+        setFilesScannedAt(now());
+    }
+    setIsScanningFiles(false);
+    task->finish();
+}
+
+QList<LargeFile> AppState::filteredFiles() const
+{
+    return filterLargeFiles(m_files, {m_fileMinMB, m_fileMinMonths, m_fileKind}, now());
+}
+
+QList<LargeFile> AppState::selectedFiles() const
+{
+    return selectedLargeFiles(filteredFiles(), m_fileSelection);
+}
+
+void AppState::trashSelectedFiles()
+{
+    const QList<LargeFile> selected = selectedFiles();
+    if (selected.isEmpty() || m_isTrashingFiles)
+        return;
+    setIsTrashingFiles(true);
+    setFileResult(std::nullopt);
+    QStringList paths;
+    for (const LargeFile &file : selected)
+        paths.append(file.url);
+    discard(paths, [this, selected, paths](const RemovalOutcome &outcome) {
+        // What is gone is read from the disk, not taken from the outcome.
+        runInBackground(
+            toolPool(), this,
+            [paths] {
+                QSet<QString> gone;
+                for (const QString &path : paths)
+                    if (isGone(path))
+                        gone.insert(path);
+                return gone;
+            },
+            [this, selected, outcome](const QSet<QString> &gone) { finishFileRemoval(selected, outcome, gone); });
+    });
+}
+
+void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
+                                 const QSet<QString> &gone)
+{
+    QList<LargeFile> removed;
+    for (const LargeFile &file : selected)
+        if (gone.contains(file.url))
+            removed.append(file);
+    if (!removed.isEmpty()) {
+        historyEntries(removedFilesSummary(removed), outcome.trashed);
+        QList<LargeFile> kept;
+        for (const LargeFile &file : std::as_const(m_files))
+            if (!gone.contains(file.url))
+                kept.append(file);
+        setFiles(kept);
+        setFileSelection(m_fileSelection - gone);
+    }
+    setFileResult(largeFileRemovalResult(selected, removed, outcome.usedTrash, outcome.error));
+    refreshVolumeFigures();
+    setIsTrashingFiles(false);
+}
+
+QString AppState::fileListSummary() const
+{
+    const QList<LargeFile> &rows = m_fileRows->rows();
+    return fileCountText(rows.size()) + QStringLiteral(" · ") + megabytesText(megabytesOfFiles(rows));
+}
+
+QString AppState::fileTableMessage() const
+{
+    return emptyFileTableMessage(m_isScanningFiles, !m_files.isEmpty());
+}
+
+int AppState::selectedFileCount() const
+{
+    return int(selectedLargeFiles(m_fileRows->rows(), m_fileSelection).size());
+}
+
+QString AppState::selectedFilesCountText() const
+{
+    return fileCountText(selectedFileCount());
+}
+
+double AppState::selectedFilesMB() const
+{
+    return megabytesOfFiles(selectedLargeFiles(m_fileRows->rows(), m_fileSelection));
+}
+
+QString AppState::selectedFilesSizeText() const
+{
+    return megabytesText(selectedFilesMB());
+}
+
+QString AppState::fileResultKind() const
+{
+    if (!m_fileResult)
+        return {};
+    return m_fileResult->kind == TrashResult::Kind::removed ? QStringLiteral("removed")
+                                                            : QStringLiteral("failed");
+}
+
+QString AppState::fileResultNoteText() const
+{
+    return fileResultNote(m_fileResult);
+}
+
+} // namespace tidwick

@@ -1,0 +1,112 @@
+#include "state/LargeFileRules.h"
+
+#include "model/Formatters.h"
+#include "model/IgnoreList.h"
+#include "platform/FileInfo.h"
+#include "state/ScanRules.h"
+
+#include <algorithm>
+
+namespace tidwick {
+
+void sortLargeFilesBySize(QList<LargeFile> &files)
+{
+    std::stable_sort(files.begin(), files.end(),
+                     [](const LargeFile &a, const LargeFile &b) { return a.bytes > b.bytes; });
+}
+
+QList<LargeFile> filterLargeFiles(const QList<LargeFile> &files, const LargeFileFilter &filter,
+                                  const QDateTime &now)
+{
+    QList<LargeFile> kept;
+    for (const LargeFile &file : files) {
+        if (double(file.bytes) / 1'000'000.0 < filter.minMB)
+            continue;
+        if (std::max<qint64>(agePeriods(file.since, now), 0) < filter.minMonths)
+            continue;
+        if (filter.kind && *filter.kind != file.kind)
+            continue;
+        kept.append(file);
+    }
+    sortLargeFilesBySize(kept);
+    return kept;
+}
+
+QList<LargeFile> selectedLargeFiles(const QList<LargeFile> &files, const QSet<QString> &selection)
+{
+    QList<LargeFile> selected;
+    if (selection.isEmpty())
+        return selected;
+    for (const LargeFile &file : files)
+        if (selection.contains(file.url))
+            selected.append(file);
+    return selected;
+}
+
+QStringList rootsOutside(const QStringList &roots, const QStringList &excluded)
+{
+    const IgnoreList excludedFolders(excluded);
+    QStringList kept;
+    for (const QString &root : roots)
+        if (!excludedFolders.contains(root))
+            kept.append(root);
+    return kept;
+}
+
+QString removedFilesSummary(const QList<LargeFile> &removed)
+{
+    const QString what = removed.size() == 1
+                             ? fileName(removed.first().url)
+                             : QString::number(removed.size()) + QStringLiteral(" large files");
+    return what + QStringLiteral(" · ") + megabytesText(megabytesOfFiles(removed));
+}
+
+TrashResult largeFileRemovalResult(const QList<LargeFile> &selected, const QList<LargeFile> &removed,
+                                   bool usedTrash, const std::optional<QString> &error)
+{
+    if (removed.size() == selected.size())
+        return TrashResult::removed(int(selected.size()), megabytesOfFiles(removed), usedTrash);
+    if (removed.isEmpty()) {
+        const QString what = selected.size() == 1 ? fileName(selected.first().url)
+                                                  : QStringLiteral("the files");
+        return TrashResult::failed(QStringLiteral("Couldn’t ") + (usedTrash ? QStringLiteral("move") : QStringLiteral("delete"))
+                                   + QLatin1Char(' ') + what
+                                   + (usedTrash ? QStringLiteral(" to the Trash") : QString())
+                                   + QStringLiteral(". ")
+                                   + error.value_or(QStringLiteral("Nothing was moved.")));
+    }
+    return TrashResult::failed((usedTrash ? QStringLiteral("Moved") : QStringLiteral("Deleted"))
+                               + QLatin1Char(' ') + QString::number(removed.size())
+                               + QStringLiteral(" of ") + QString::number(selected.size())
+                               + QStringLiteral(" files. The rest couldn’t be removed."));
+}
+
+QString fileCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+}
+
+QString fileResultNote(const std::optional<TrashResult> &result)
+{
+    if (!result)
+        return QStringLiteral("Double-click a file or press the eye to preview it with Quick Look.");
+    if (result->kind == TrashResult::Kind::failed)
+        return result->message;
+    const QString size = megabytesText(result->mb);
+    if (result->usedTrash)
+        return QStringLiteral("Moved ") + fileCountText(result->count)
+               + QStringLiteral(" to the Trash. Empty it to free ") + size + QLatin1Char('.');
+    return QStringLiteral("Deleted ") + fileCountText(result->count) + QStringLiteral(". ") + size
+           + QStringLiteral(" freed.");
+}
+
+QString emptyFileTableMessage(bool isScanning, bool anyFileFound)
+{
+    if (isScanning)
+        return QStringLiteral("Looking for large files…");
+    if (!anyFileFound)
+        return QStringLiteral("No files over 100 MB in your home folder.");
+    return QStringLiteral("Nothing this big or this old. Nice.");
+}
+
+} // namespace tidwick
