@@ -91,6 +91,7 @@ MenuBar {
             text: "Scan Now"
             shortcut: "Ctrl+R"
             enabled: AppState.hasOnboarded
+            onTriggered: AppState.startScan(true)
         }
 
         Action {

@@ -132,7 +132,8 @@ void MenuBarPanelModel::sweepOrScan(bool ready)
         return;
     if (ready)
         m_state->menuBarSweep();
-    // A scan from the panel joins here once the state can start one.
+    else
+        m_state->startScan(false);
 }
 
 void MenuBarPanelModel::undo()

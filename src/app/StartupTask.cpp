@@ -37,6 +37,7 @@ void StartupTask::start()
 {
     if (!m_complete || !m_state || m_refresh.isActive())
         return;
+    m_state->startAutoScanLoop();
     m_state->refreshDisk();
     m_refresh.start(m_state->services().timing.volumeRefresh);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "app/StartupTask.h"
 #include "model/Formatters.h"
+#include "statesupport/GatedScanners.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -247,6 +248,26 @@ private slots:
         QCOMPARE(shell.appState().selection(), std::optional(page));
         // The main view fades in over the onboarding.
         QTRY_COMPARE(shownScreen(window), screen);
+    }
+
+    void scanNowStartsAScanOnTheOverview()
+    {
+        std::shared_ptr<GatedScanners> scanners;
+        ShellFixture shell(QUrl(), [&](StateFixture &state) { scanners = GatedScanners::installIn(state.scanners); });
+        QQuickWindow *window = shell.openMain(false);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QKeySequence scanNow(QStringLiteral("Ctrl+R"));
+        QTest::keySequence(window, scanNow);
+        QCOMPARE(shell.appState().scanPhase(), ScanPhase::idle);
+        QVERIFY(!shell.appState().scanTask());
+
+        shell.appState().setHasOnboarded(true);
+        shell.appState().setSelection(SidebarItem::large);
+        QTest::keySequence(window, scanNow);
+        QCOMPARE(shell.appState().scanPhase(), ScanPhase::scanning);
+        QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::overview));
+        scanners->openAll();
+        QTRY_VERIFY(shell.appState().scanPhase() != ScanPhase::scanning);
     }
 
     void selectionCommandsOpenNoWindow()

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "app/MenuBarPanelModel.h"
 #include "model/Formatters.h"
+#include "statesupport/GatedScanners.h"
 #include "statesupport/SweepItems.h"
 
 #include <QFile>
@@ -182,7 +183,33 @@ private slots:
         click(panel, undo);
         QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::idle);
         QTRY_VERIFY(QFile::exists(cache));
-        QVERIFY(state.history().first().restored);
+        QTRY_VERIFY(state.history().first().restored);
+    }
+
+    void scanningFromThePanelLeavesThePageAlone()
+    {
+        std::shared_ptr<GatedScanners> scanners;
+        ShellFixture shell(QUrl(), [&](StateFixture &state) { scanners = GatedScanners::installIn(state.scanners); });
+        AppState &state = shell.appState();
+        state.setHasOnboarded(true);
+        state.setSelection(SidebarItem::large);
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QQuickItem *button = findItem(panel->contentItem(), QStringLiteral("mainButton"));
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Scan"));
+        click(panel, button);
+        QCOMPARE(state.scanPhase(), ScanPhase::scanning);
+        QCOMPARE(state.selection(), std::optional(SidebarItem::large));
+        QCOMPARE(findItem(panel->contentItem(), QStringLiteral("title"))->property("text").toString(),
+                 QStringLiteral("Looking around…"));
+        QVERIFY(!button->isEnabled());
+
+        // Something safe found: the card offers the sweep.
+        scanners->setItems(GatedScanners::crumbs, {cleanupItem(QStringLiteral("caches"), 2'000'000)});
+        scanners->openAll();
+        QTRY_VERIFY(state.scanPhase() != ScanPhase::scanning);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Sweep"));
+        QVERIFY(button->isEnabled());
     }
 
     void theRowsBringUpTheMainWindow_data()

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "app/StartupTask.h"
+#include "statesupport/GatedScanners.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -85,6 +86,30 @@ private slots:
         }
         // Each opening measured the disk anew.
         QVERIFY(measurements[0] && measurements[0] != measurements[1] && measurements[1] != measurements[2]);
+    }
+
+    void theScheduledScanLoopStartsOncePerProcess()
+    {
+        std::shared_ptr<GatedScanners> scanners;
+        ShellFixture shell(QUrl(), [&](StateFixture &state) { scanners = GatedScanners::installIn(state.scanners); });
+        QVERIFY(!shell.appState().autoScanTask());
+        // Behind the onboarding too; nothing is due before it ends.
+        shell.openMain(false);
+        const TaskHandle loop = shell.appState().autoScanTask();
+        QVERIFY(loop);
+        QVERIFY(!loop->isFinished());
+        QCOMPARE(shell.appState().scanPhase(), ScanPhase::idle);
+        for (int opening = 0; opening < 3; ++opening) {
+            shell.windows->closeWindow(QStringLiteral("main"));
+            QTRY_VERIFY(!shell.windows->window(QStringLiteral("main")));
+            shell.openMain(opening > 0);
+            QCOMPARE(shell.appState().autoScanTask(), loop);
+        }
+        // The loop is alive: now that the onboarding is over, a scan is due.
+        QTRY_COMPARE(shell.appState().scanPhase(), ScanPhase::scanning);
+        QCOMPARE(scanners->calls(GatedScanners::crumbs), 1);
+        scanners->openAll();
+        QTRY_VERIFY(shell.appState().scanPhase() != ScanPhase::scanning);
     }
 
     void becomingActiveReReadsTheVolume()
