@@ -32,9 +32,4 @@ QString shortcutText(const QVariant &sequence)
     return keys.toString(QKeySequence::NativeText);
 }
 
-QString Formatting::megabytes(double megabytes) const
-{
-    return megabytesText(megabytes);
-}
-
 } // namespace tidwick

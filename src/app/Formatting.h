@@ -25,11 +25,6 @@ class Formatting : public QObject
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE double usedShare(double totalBytes, double freeBytes) const
-    {
-        return tidwick::usedShare(totalBytes, freeBytes);
-    }
-    Q_INVOKABLE QString gigabytesOfBytes(double bytes) const { return tidwick::gigabytesOfBytes(bytes); }
     // The disk's used share and its free space in gigabytes.
     Q_INVOKABLE double diskUsedShare(const tidwick::DiskUsage &disk) const
     {
@@ -39,7 +34,6 @@ public:
     {
         return tidwick::gigabytesOfBytes(double(disk.freeBytes));
     }
-    Q_INVOKABLE QString megabytes(double megabytes) const;
     Q_INVOKABLE QString shortcutText(const QVariant &sequence) const { return tidwick::shortcutText(sequence); }
 };
 

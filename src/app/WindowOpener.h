@@ -13,11 +13,12 @@ namespace tidwick {
 
 // Opens the shell's windows by identifier, the only way any part of the shell
 // reaches a window: "main" (the main window), "about" (the About window),
-// "update" (the update dialog), "panel" (the menu-bar panel) and "preview" (one component on its own, for
-// the screenshots). Each exists at most once: opening it again
-// brings the open one forward. A closed window is destroyed, so the next
-// opening builds it anew (the About window then is centred again). The QML
-// singleton `WindowOpener`: `WindowOpener.openWindow("about")`.
+// "update" (the update dialog), "panel" (the menu-bar panel) and "preview"
+// (one component on its own, for the screenshots). Each exists at most
+// once: opening it again brings the open one forward. A closed window is
+// destroyed, so the next opening builds it anew (the About window then is
+// centred again). The QML singleton `WindowOpener`:
+// `WindowOpener.openWindow("about")`.
 class WindowOpener : public QObject
 {
     Q_OBJECT
