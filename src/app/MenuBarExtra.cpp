@@ -21,6 +21,9 @@ namespace tidwick {
 namespace {
 
 constexpr int panelGap = 4;
+// A click on the icon while the panel is open first takes the focus from
+// the panel, which closes it; the click itself must not open it again.
+constexpr qint64 reopenGuardMs = 300;
 
 // Linux trays do not recolour template images as a menu bar does, so the
 // mark is drawn in the appearance's text colour.
@@ -61,6 +64,10 @@ MenuBarExtra::MenuBarExtra(AppState &state, WindowOpener &windows, TrayAvailabil
     connect(&state, &AppState::showInMenuBarChanged, this, &MenuBarExtra::update);
     connect(&state, &AppState::diskChanged, this, &MenuBarExtra::refreshLabel);
     connect(Appearance::instance(), &Appearance::darkChanged, this, &MenuBarExtra::refreshIcon);
+    connect(&windows, &WindowOpener::windowClosed, this, [this](const QString &identifier) {
+        if (identifier == QLatin1String("panel"))
+            m_panelClosed.start();
+    });
     update();
 }
 
@@ -129,6 +136,8 @@ void MenuBarExtra::togglePanel()
         m_windows.closeWindow(QStringLiteral("panel"));
         return;
     }
+    if (m_panelClosed.isValid() && m_panelClosed.elapsed() < reopenGuardMs)
+        return;
     QQuickWindow *panel = m_windows.open(QStringLiteral("panel"));
     if (!panel)
         return;

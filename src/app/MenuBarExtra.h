@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -66,6 +67,7 @@ private:
     TrayAvailability m_trayAvailable;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
+    QElapsedTimer m_panelClosed;  // since the panel last went away
 };
 
 } // namespace tidwick

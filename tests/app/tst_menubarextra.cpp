@@ -91,8 +91,13 @@ private slots:
         QVERIFY(panel->flags() & Qt::FramelessWindowHint);
         extra.togglePanel();
         QVERIFY(!shell.windows->window(QStringLiteral("panel")));
+        // The click whose press took the focus from the panel, closing it,
+        // does not open it again.
+        extra.togglePanel();
+        QVERIFY(!shell.windows->window(QStringLiteral("panel")));
 
         // Taking the icon away puts the panel away with it.
+        QTest::qWait(400);
         extra.togglePanel();
         QVERIFY(shell.windows->window(QStringLiteral("panel")));
         shell.appState().setShowInMenuBar(false);
