@@ -32,8 +32,9 @@ Item {
         opacity: frame.panelOpacity
         scale: frame.panelScale
 
-        SoftShadow {
+        BlurredShadow {
             anchors.fill: parent
+            anchors.margins: -reach
             radius: frame.panelRadius
             blur: 15
             offsetY: 12

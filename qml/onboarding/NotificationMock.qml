@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tidwick
 
 // A sample of the ready-to-sweep notification: faint and a little smaller
@@ -23,42 +22,50 @@ MockFrame {
         }
     }
 
-    RowLayout {
+    // Laid out by hand: the message's wrapped height must reach the panel.
+    Item {
         objectName: "sample"
-        x: 14
-        y: 14
-        width: 310 - 28
-        height: implicitHeight + 14
-        spacing: 10
+        width: 310
+        height: Math.max(logo.height, text.height) + 28
 
         AppLogo {
-            Layout.alignment: Qt.AlignTop
-            Layout.preferredWidth: 32
-            Layout.preferredHeight: 32
+            id: logo
+
+            x: 14
+            y: 14
+            width: 32
+            height: 32
             size: 32
             detailed: false
         }
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignTop
-            Layout.fillWidth: true
+        Column {
+            id: text
+
+            x: logo.x + logo.width + 10
+            y: 14
+            width: parent.width - 14 - x
             spacing: 2
 
-            RowLayout {
-                Layout.fillWidth: true
+            Item {
+                width: parent.width
+                height: Math.max(app.implicitHeight, time.implicitHeight)
 
                 Text {
+                    id: app
+
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "Tidwick"
                     textFormat: Text.PlainText
                     font: Fonts.system(13, Font.DemiBold)
                     color: Color.textPrimary
                 }
 
-                Item {
-                    Layout.fillWidth: true
-                }
-
                 Text {
+                    id: time
+
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "now"
                     textFormat: Text.PlainText
                     font: Fonts.system(11)
@@ -68,7 +75,7 @@ MockFrame {
 
             Text {
                 objectName: "message"
-                Layout.fillWidth: true
+                width: parent.width
                 text: "6.2 GB is ready to sweep. Take a look when you have a minute."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

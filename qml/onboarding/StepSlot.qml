@@ -1,10 +1,11 @@
 import QtQuick
 import Tidwick
 
-// One step's place in the onboarding: its view (with an `active` property,
-// set while its step is the current one) is built while the step shows or moves, and moves with the page spring when the step changes,
-// sliding to or from the container's edges with a fade (`slidesIn` and
-// `slidesOut` false: a fade alone). A step shown at launch simply shows.
+// One step's place in the onboarding. Its view, whose `active` is set while
+// the step is the current one, is built while the step shows or moves; it
+// moves with the page spring when the step changes, sliding to or from the
+// container's edges with a fade (with `slidesIn` or `slidesOut` false, a
+// fade alone). A step shown at launch simply shows.
 Item {
     id: slot
 
@@ -18,8 +19,6 @@ Item {
     property real place: Onboarding.stepPlace(step, AppState.onboardingStep)
     readonly property real slide: place < 0 ? (slidesOut ? place : 0) : (slidesIn ? place : 0)
     readonly property Item item: loader.item as Item
-
-    enabled: current
 
     Behavior on place {
         NumberAnimation {
@@ -38,6 +37,14 @@ Item {
         transform: Translate {
             x: slot.slide * slot.width
         }
+    }
+
+    // A step moving away looks as it did but takes no more clicks.
+    MouseArea {
+        anchors.fill: parent
+        visible: !slot.current && loader.active
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
     }
 
     // Only the step on screen takes Return.

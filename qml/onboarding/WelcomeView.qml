@@ -24,11 +24,11 @@ Item {
             Layout.preferredHeight: 132
 
             // Under the mark's rounded tile, which covers 84% of its frame.
-            SoftShadow {
-                x: 132 * 0.08
-                y: 132 * 0.08
-                width: 132 * 0.84
-                height: 132 * 0.84
+            BlurredShadow {
+                x: 132 * 0.08 - reach
+                y: 132 * 0.08 - reach
+                width: 132 * 0.84 + 2 * reach
+                height: 132 * 0.84 + 2 * reach
                 radius: 132 * 0.19
                 blur: 9
                 offsetY: 10

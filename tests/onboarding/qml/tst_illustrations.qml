@@ -45,7 +45,8 @@ TestCase {
         compare(message.text, "6.2 GB is ready to sweep. Take a look when you have a minute.")
         // It wraps inside the 310-point card rather than running out of it.
         verify(message.lineCount > 1)
-        verify(message.width <= 310 - 28 - 42)
+        compare(message.width, 310 - 28 - 42)
+        verify(findChild(mock, "sample").height >= message.height + 28 + 17)
         verify(!message.truncated)
     }
 
