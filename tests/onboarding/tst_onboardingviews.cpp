@@ -7,6 +7,7 @@
 #include "platform/SettingsURL.h"
 #include "statesupport/StateFixture.h"
 
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTest>
@@ -61,6 +62,10 @@ public:
         m_notifications.afterRequest = *after;
         return true;
     }
+
+    // What the desktop tells the application when the user comes back to it.
+    Q_INVOKABLE void becomeActive() { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }
+    Q_INVOKABLE int accessProbes() const { return m_fixture.accessProbes; }
 
     Q_INVOKABLE void holdNotificationAnswer() { m_notifications.hold(); }
     Q_INVOKABLE void releaseNotificationAnswer() { m_notifications.release(); }

@@ -66,16 +66,19 @@ TestCase {
         const welcome = settledOn(view, "welcome")
         verify(Qt.colorEqual(dotColours(findChild(welcome, "pageDots"))[0], Color.accent))
 
-        mouseClick(findChild(welcome, "getStarted"))
-        compare(AppState.onboardingStep, Onboarding.Access)
         // The welcome step slides out to the leading side while the access
         // step slides in from the trailing side.
-        wait(60)
-        const from = slot(view, "welcome").slide
-        const to = slot(view, "access").slide
-        verify(from < 0 && from > -1, "welcome at " + from)
-        verify(to > 0 && to < 1, "access at " + to)
+        const leaving = slot(view, "welcome")
+        const arriving = slot(view, "access")
+        const moves = []
+        const record = () => moves.push([leaving.slide, arriving.slide])
+        leaving.slideChanged.connect(record)
+        mouseClick(findChild(welcome, "getStarted"))
+        compare(AppState.onboardingStep, Onboarding.Access)
         const access = settledOn(view, "access")
+        leaving.slideChanged.disconnect(record)
+        verify(moves.some(([from, to]) => from < 0 && from > -1 && to > 0 && to < 1), JSON.stringify(moves))
+        verify(moves.every(([from, to]) => from <= 0 && to >= 0), JSON.stringify(moves))
         const dots = dotColours(findChild(access, "pageDots"))
         verify(Qt.colorEqual(dots[1], Color.accent))
         verify(Qt.colorEqual(dots[0], Color.controlFill))
@@ -142,6 +145,9 @@ TestCase {
         }
 
         // Access arrives while the watch runs; no click is needed.
+        const path = []
+        const note = () => path.push(mock.progress)
+        mock.progressChanged.connect(note)
         AppState.openFullDiskAccessSettings()
         verify(AppState.isWatchingAccess)
         compare(fixture.openedURLs(), fixture.settingsPanesExist ? 1 : 0)
@@ -150,9 +156,10 @@ TestCase {
         verify(!AppState.isWatchingAccess)
         verify(mock.granted)
         compare(primary.text, "Continue")
-        // The drawing moves with the spring, not at once.
-        verify(mock.progress < 1)
         tryCompare(mock, "progress", 1)
+        mock.progressChanged.disconnect(note)
+        // The drawing moved with the spring, not at once.
+        verify(path.some(value => value > 0 && value < 1), JSON.stringify(path))
         compare(appSwitch.position, 1)
         compare(pointer.x, pointerOff + 16)
         compare(label.opacity, 1)
@@ -285,5 +292,25 @@ TestCase {
         verify(AppState.hasOnboarded)
         compare(AppState.remindWhenReady, false)
         compare(fixture.notificationRequests(), 0)
+    }
+
+    // Coming back from elsewhere re-reads both permissions, whichever step
+    // shows, for as long as the onboarding does.
+    function test_returningToTheAppReadsThePermissionsAgain() {
+        fixture.setAccess(denied)
+        const view = launch()
+        settledOn(view, "welcome")
+        compare(AppState.fullDiskAccess, denied)
+        fixture.setAccess(granted)
+        verify(fixture.setNotifications("authorized", "authorized"))
+        fixture.becomeActive()
+        compare(AppState.fullDiskAccess, granted)
+        tryCompare(AppState, "notificationStatus", granted)
+
+        view.destroy()
+        wait(0)
+        const probes = fixture.accessProbes()
+        fixture.becomeActive()
+        compare(fixture.accessProbes(), probes)
     }
 }
