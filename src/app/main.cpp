@@ -46,6 +46,8 @@ int main(int argc, char *argv[])
     services.isApplicationActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
     };
+    if (!options.scene.isEmpty())
+        prepareScene(options.scene, services);
     AppState state(std::move(services));
     QmlInstance<AppState>::set(&state);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &AppState::shutdown);
