@@ -58,7 +58,7 @@ private slots:
                                         QStringLiteral("com.example.Notes"));
         fx.makeApp(apps + QStringLiteral("/Suite.app/Contents/Apps"), QStringLiteral("Inner"),
                    QStringLiteral("com.example.Inner"));
-        fx.makeApp(apps + QStringLiteral("/Kit.framework"), QStringLiteral("Tool"), QStringLiteral("com.example.Tool"));
+        fx.makeApp(apps + QStringLiteral("/Kit.bundle"), QStringLiteral("Tool"), QStringLiteral("com.example.Tool"));
         fx.makeApp(apps + QStringLiteral("/Games/Arcade"), QStringLiteral("Pong"), QStringLiteral("com.example.Pong"));
         fx.makeSymlink(apps + QStringLiteral("/Alias.app"), direct);
         fx.makeSymlink(apps + QStringLiteral("/More"), apps + QStringLiteral("/Utilities"));

@@ -58,10 +58,13 @@ private slots:
         fx.makeSymlink(folder + QStringLiteral("/toFile"), big);
 
         QCOMPARE(measureFolder(folder, false).bytes, FixtureHome::allocated(small));
-        // A link given directly is measured as the link, never through it.
+        // An item given directly is measured as the link, never through it;
+        // a folder is a place looked up as a path, so a link to it is followed.
         const QString link = folder + QStringLiteral("/toBig");
         QCOMPARE(measureItem(link).bytes, FixtureHome::allocated(link));
-        QCOMPARE(measureFolder(link, false).bytes, 0);
+        QCOMPARE(measureFolder(link, false).bytes, FixtureHome::allocated(big));
+        QCOMPARE(measurePlace(link).bytes, FixtureHome::allocated(big));
+        QCOMPARE(measurePlace(big).bytes, FixtureHome::allocated(big));
     }
 
     void missingAndEmpty()

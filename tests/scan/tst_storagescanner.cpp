@@ -50,9 +50,12 @@ QStringList names(const StorageNode &node)
     return result;
 }
 
+using LinkSet = QSet<QPair<quint64, quint64>>;
+
 // The storage tree the obvious way: one folder after another, lstat per
-// child. The parallel scan must give exactly this.
-StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
+// child, a file with several hard links counted where it is met first. The
+// parallel scan must give exactly this (the fixtures link within a folder).
+StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded, LinkSet &links)
 {
     QList<StorageNode> children;
     const auto folderStat = lstatPath(folder);
@@ -66,7 +69,7 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         if (st && S_ISDIR(st->st_mode) && st->st_dev != folderStat->st_dev)
             continue;
         if (st && S_ISDIR(st->st_mode) && !hasPackageExtension(name)) {
-            children.append(referenceScan(path, excluded));
+            children.append(referenceScan(path, excluded, links));
             continue;
         }
         StorageNode node;
@@ -74,6 +77,12 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         node.url = path;
         node.kind = StorageNode::Kind::file;
         node.bytes = st ? allocatedBytes(*st) : 0;
+        if (st && st->st_nlink > 1 && !S_ISDIR(st->st_mode)) {
+            const QPair<quint64, quint64> key(st->st_dev, st->st_ino);
+            if (links.contains(key))
+                node.bytes = 0;
+            links.insert(key);
+        }
         if (st && S_ISDIR(st->st_mode)) {
             node.bytes = measureItem(path).bytes;
             if (pathExtension(name) == QLatin1String("app"))
@@ -82,6 +91,12 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         children.append(node);
     }
     return foldChildren(fileName(folder), folder, children);
+}
+
+StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
+{
+    LinkSet links;
+    return referenceScan(folder, excluded, links);
 }
 
 // A seeded tree of folders, files from empty to 6 MB, packages, hidden
