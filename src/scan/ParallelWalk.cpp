@@ -186,22 +186,34 @@ void FolderTask::closeFd()
 
 void FolderTask::run(void *argument)
 {
-    auto *task = static_cast<FolderTask *>(argument);
-    if (!task->stopRequested())
-        task->open();
-    if (task->m_parent)
-        task->m_parent->releaseFd();
-    const std::uint32_t subfolders = task->listIfOpen();
-    if (subfolders > 0 && !task->m_walk.mayHoldFolder())
-        return task->walkAlone(subfolders);
+    for (auto *task = static_cast<FolderTask *>(argument); task;)
+        task = task->runOne();
+}
+
+// Lists the folder, hands all subfolders but the last to the pool and
+// returns the last, which this thread runs next: a chain of single
+// folders never goes through a queue.
+FolderTask *FolderTask::runOne()
+{
+    if (!stopRequested())
+        open();
+    if (m_parent)
+        m_parent->releaseFd();
+    const std::uint32_t subfolders = listIfOpen();
+    if (subfolders > 0 && !m_walk.mayHoldFolder()) {
+        walkAlone(subfolders);
+        return nullptr;
+    }
     // The listing itself counts as one piece, so the folder cannot finish
     // before every subfolder task has been handed out.
-    task->m_pending.store(int(subfolders) + 1);
-    task->m_fdUsers.store(int(subfolders) + 1);
-    for (std::uint32_t i = 0; i < subfolders; ++i)
-        task->m_walk.m_pool.push({run, task->subfolder(i)});
-    task->releaseFd();
-    completeOne(task);
+    m_pending.store(int(subfolders) + 1);
+    m_fdUsers.store(int(subfolders) + 1);
+    for (std::uint32_t i = 0; i + 1 < subfolders; ++i)
+        m_walk.m_pool.push({run, subfolder(i)});
+    FolderTask *next = subfolders > 0 ? subfolder(subfolders - 1) : nullptr;
+    releaseFd();
+    completeOne(this);  // may delete this task
+    return next;
 }
 
 // Depth first on this thread. A folder whose subfolder has subfolders of

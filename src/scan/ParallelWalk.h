@@ -75,6 +75,7 @@ private:
     struct Frame;
 
     static void run(void *task);
+    FolderTask *runOne();
     static void completeOne(FolderTask *task);
     void open();
     bool openAt(int dirFd);

@@ -71,6 +71,24 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // ~/Applications is a named place: moved to another disk and linked
+    // back, its applications are still listed; a link inside it is not.
+    void linkedApplicationsFolder()
+    {
+        FixtureHome fx;
+        const QString elsewhere = fx.makeFolder(fx.homePath(QStringLiteral("Other disk/Apps")));
+        fx.makeApp(elsewhere, QStringLiteral("Figma"), QStringLiteral("com.figma.Desktop"));
+        const QString spare = fx.makeApp(fx.homePath(QStringLiteral("Spare")), QStringLiteral("Spare"),
+                                         QStringLiteral("com.example.Spare"));
+        fx.makeSymlink(elsewhere + QStringLiteral("/Spare.app"), spare);
+        QVERIFY(QDir(fx.homePath(QStringLiteral("Applications"))).removeRecursively());
+        fx.makeSymlink(fx.homePath(QStringLiteral("Applications")), elsewhere);
+
+        const Environment env = fx.environment();
+        QCOMPARE(listAppBundles(env), QStringList{fx.homePath(QStringLiteral("Applications/Figma.app"))});
+        QCOMPARE(installedAppIdentifiers(env).bundleIDs, QSet<QString>{QStringLiteral("com.figma.Desktop")});
+    }
+
     void systemAndOwnApplicationsAreLeftOut_data()
     {
         QTest::addColumn<QString>("identifier");

@@ -16,6 +16,8 @@
 
 using namespace tidwick;
 using tidwick::testing::allocateFile;
+using tidwick::testing::allocateRawNamed;
+using tidwick::testing::makeRawNamedFolder;
 using tidwick::testing::listingOrder;
 using tidwick::testing::FixtureHome;
 
@@ -335,6 +337,60 @@ private slots:
         QVERIFY(example.children.isEmpty());
         QCOMPARE(tree.child(QStringLiteral(".hidden"))->kind, StorageNode::Kind::folder);
         QCOMPARE(tree.bytes, measureFolder(root, false).bytes);
+    }
+
+    // A store of hard links reads its size once, not once per link.
+    void hardLinksCountOnce()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("opt/pnpm")));
+        const QString blob = allocateFile(root + QStringLiteral("/store/blob"), 100'000'000);
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(::link(QFile::encodeName(blob).constData(),
+                           QFile::encodeName(fx.makeFolder(root + QStringLiteral("/project%1").arg(i))
+                                             + QStringLiteral("/blob")).constData()) == 0);
+        const StorageNode tree = scanStorageTree(root, {});
+        QCOMPARE(tree.bytes, FixtureHome::allocated(blob));
+        // The one folder that counts it is whichever the walk met first.
+        QCOMPARE(tree.children.size(), 1);
+        QCOMPARE(tree.children.first().bytes, FixtureHome::allocated(blob));
+    }
+
+    // Frameworks and localisation folders open like folders; true packages stay closed.
+    void frameworksAreFolders()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("Library/Frameworks")));
+        allocateFile(root + QStringLiteral("/Foo.framework/Versions/A/Foo"), 12'000'000);
+        allocateFile(root + QStringLiteral("/Foo.framework/Resources/en.lproj/strings"), 11'000'000);
+        allocateFile(root + QStringLiteral("/Bar.bundle/Contents/code"), 11'000'000);
+        const StorageNode tree = scanStorageTree(root, {});
+        const auto foo = tree.child(QStringLiteral("Foo.framework"));
+        QVERIFY(foo);
+        QCOMPARE(foo->kind, StorageNode::Kind::folder);
+        QCOMPARE(names(*foo), (QStringList{QStringLiteral("Versions"), QStringLiteral("Resources")}));
+        QCOMPARE(names(*foo->child(QStringLiteral("Resources"))), QStringList{QStringLiteral("en.lproj")});
+        QCOMPARE(foo->child(QStringLiteral("Resources"))->child(QStringLiteral("en.lproj"))->kind,
+                 StorageNode::Kind::folder);
+        QCOMPARE(tree.child(QStringLiteral("Bar.bundle"))->kind, StorageNode::Kind::file);
+    }
+
+    // A name that is not UTF-8 counts in its folder but is never a node: as
+    // a string it would name another file.
+    void namesThatAreNotUtf8AreNeverNodes()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("opt/isos")));
+        const QString kept = allocateFile(root + QStringLiteral("/kept.iso"), 200'000'000);
+        const qint64 raw = allocateRawNamed(root, "\xff.iso", 150'000'000);
+        const qint64 real = allocateRawNamed(root, "\xef\xbf\xbd.iso", 4096);
+        QVERIFY(makeRawNamedFolder(root, "\xfe"));
+        const qint64 inFolder = allocateRawNamed(root, "\xfe/inside.iso", 60'000'000);
+        QVERIFY(raw > 0 && real > 0 && inFolder > 0);
+        const StorageNode tree = scanStorageTree(root, {});
+        QCOMPARE(tree.bytes, FixtureHome::allocated(kept) + raw + real + inFolder);
+        QCOMPARE(names(tree), (QStringList{QStringLiteral("kept.iso"), QStringLiteral("Other items")}));
+        QCOMPARE(tree.children.last().bytes, raw + real + inFolder);
     }
 
     void childrenInListingOrder()
