@@ -347,8 +347,8 @@ private slots:
         QVERIFY(allocateRawNamed(fx.home(), "\xff", 10) > 0);
 
         const Environment env = fx.environment();
-        QVERIFY(!largeFileSearchRoots(env).contains(fx.homePath(QStringLiteral("\uFFFD"))));
         QCOMPARE(urls(findLargeFiles(env, fx.homePath(QStringLiteral("Documents")), {})), QStringList{named});
+        QVERIFY(!largeFileSearchRoots(env).contains(fx.homePath(QStringLiteral("\uFFFD"))));
     }
 
     void ignoredRootsYieldNothing()

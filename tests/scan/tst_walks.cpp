@@ -288,13 +288,13 @@ private slots:
 
         const DescriptorLimit limit(64);
         QVERIFY(limit.isSet());
-        QCOMPARE(measureFolder(base, false).bytes, small + big);
         QCOMPARE(scanStorageTree(base, {}).bytes, small + big);
-        QCOMPARE(collectFiles(base, everything).size(), depth + 1);
         const QList<LargeFile> found = findLargeFiles(fx.environment(), base, {});
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().bytes, big);
         QVERIFY(found.first().url.endsWith(QStringLiteral("/d/d/big.iso")));
+        QCOMPARE(measureFolder(base, false).bytes, small + big);
+        QCOMPARE(collectFiles(base, everything).size(), depth + 1);
     }
 
     // 3,000 levels of 255-byte names: a task that copied its full path would
