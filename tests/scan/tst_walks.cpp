@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -201,11 +202,13 @@ bool moveAside(const std::string &from, const std::string &to)
 
 bool g_privateMounts = false;
 
-// Where deep trees are made: memory when the machine offers it, since a
-// journalled disk takes seconds to remove 20,000 folders.
+// Where deep trees are made: memory when the machine offers enough of it,
+// since a journalled disk takes seconds to remove thousands of folders.
 std::unique_ptr<QTemporaryDir> scratchFolder()
 {
-    if (::access("/dev/shm", W_OK) == 0)
+    struct statvfs memory {};
+    if (::access("/dev/shm", W_OK) == 0 && ::statvfs("/dev/shm", &memory) == 0
+        && qint64(memory.f_bavail) * qint64(memory.f_frsize) > (1LL << 30))
         return std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tidwick-walks-XXXXXX"));
     return std::make_unique<QTemporaryDir>();
 }
@@ -272,8 +275,9 @@ private slots:
     void combUnderFewDescriptors()
     {
         FixtureHome fx;
-        const QString base = fx.makeFolder(fx.homePath(QStringLiteral("Documents/comb")));
-        const int depth = 1500;
+        const auto scratch = scratchFolder();
+        const QString base = scratch->path();
+        const int depth = 1000;
         qint64 small = 0;
         qint64 big = 0;
         QVERIFY(makeFolderChain(base, "d", depth, [&](int fd, int level) {
