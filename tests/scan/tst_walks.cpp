@@ -259,6 +259,9 @@ private slots:
         }));
         const auto cleanUp = qScopeGuard([&] { removeFolderChain(base, "d"); });
         QVERIFY(top > 0 && bottom > 0);
+        // A level of recursion each would overflow the stack under AddressSanitizer.
+        QCOMPARE(measureFolder(base, false).bytes, top + bottom);
+        QCOMPARE(collectFiles(base, everything).size(), 2);
 
         const DescriptorLimit limit(64);
         QVERIFY(limit.isSet());
