@@ -16,22 +16,10 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Folder descriptors held by every walk of the process together.
-std::atomic<int> g_openFolders{0};
-
-int openCounted(int dirFd, const char *name, int flags)
-{
-    const int fd = ::openat(dirFd, name, flags);
-    if (fd >= 0)
-        g_openFolders.fetch_add(1, std::memory_order_relaxed);
-    return fd;
-}
-
-void closeCounted(int fd)
-{
-    ::close(fd);
-    g_openFolders.fetch_sub(1, std::memory_order_relaxed);
-}
+// Folder descriptors that the walks of the process keep open for
+// subfolders waiting their turn. The others (a folder being listed, the
+// one a thread walks from) are a few per thread at most.
+std::atomic<int> g_heldFolders{0};
 
 // A quarter of the descriptors the process may open, leaving the rest to
 // everything else it does.
@@ -136,7 +124,7 @@ void FolderTask::open()
     }
     // The root is chosen by the caller, not met in a listing: a link to it
     // is followed unless the caller says otherwise.
-    m_fd = openCounted(AT_FDCWD, m_name.c_str(), m_walk.m_followRootLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
+    m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_walk.m_followRootLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
     if (!readIdentity())
         return;
     m_walk.markBelow(m_name, m_fd);
@@ -145,7 +133,7 @@ void FolderTask::open()
 
 bool FolderTask::openAt(int dirFd)
 {
-    m_fd = openCounted(dirFd, m_name.c_str(), folderFlags);
+    m_fd = ::openat(dirFd, m_name.c_str(), folderFlags);
     return readIdentity();
 }
 
@@ -177,11 +165,20 @@ void FolderTask::releaseFd()
         closeFd();
 }
 
+void FolderTask::hold()
+{
+    g_heldFolders.fetch_add(1, std::memory_order_relaxed);
+    m_held = true;
+}
+
 void FolderTask::closeFd()
 {
     if (m_fd >= 0)
-        closeCounted(m_fd);
+        ::close(m_fd);
     m_fd = -1;
+    if (m_held)
+        g_heldFolders.fetch_sub(1, std::memory_order_relaxed);
+    m_held = false;
 }
 
 void FolderTask::run(void *argument)
@@ -204,6 +201,8 @@ FolderTask *FolderTask::runOne()
         walkAlone(subfolders);
         return nullptr;
     }
+    if (subfolders > 1)
+        hold();  // for the subfolders that wait in the queue
     // The listing itself counts as one piece, so the folder cannot finish
     // before every subfolder task has been handed out.
     m_pending.store(int(subfolders) + 1);
@@ -238,8 +237,12 @@ void FolderTask::walkAlone(std::uint32_t subfolders)
             }
             child->m_pending.store(int(count) + 1);
             // The first folder keeps its descriptor: the way back when ".." fails.
-            if (folder != this && !m_walk.mayHoldFolder())
-                folder->closeFd();
+            if (folder != this && !folder->m_held) {
+                if (m_walk.mayHoldFolder())
+                    folder->hold();
+                else
+                    folder->closeFd();
+            }
             stack.push_back({child, 0, count});
             continue;
         }
@@ -259,13 +262,13 @@ void FolderTask::walkAlone(std::uint32_t subfolders)
 bool FolderTask::regain(FolderTask &child, const std::vector<Frame> &stack)
 {
     if (child.m_fd >= 0) {
-        const int up = openCounted(child.m_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int up = ::openat(child.m_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (up >= 0 && isSameFolder(up, m_device, m_inode)) {
             m_fd = up;
             return true;
         }
         if (up >= 0)
-            closeCounted(up);
+            ::close(up);
     }
     return reopenByName(stack);
 }
@@ -282,13 +285,13 @@ bool FolderTask::reopenByName(const std::vector<Frame> &stack)
     int dirFd = stack[from - 1].task->m_fd;
     for (std::size_t i = from; i < stack.size(); ++i) {
         const FolderTask &step = *stack[i].task;
-        const int fd = openCounted(dirFd, step.m_name.c_str(), folderFlags);
+        const int fd = ::openat(dirFd, step.m_name.c_str(), folderFlags);
         if (i > from)
-            closeCounted(dirFd);
+            ::close(dirFd);
         if (fd < 0)
             return false;
         if (!isSameFolder(fd, step.m_device, step.m_inode)) {
-            closeCounted(fd);
+            ::close(fd);
             return false;
         }
         dirFd = fd;
@@ -320,7 +323,7 @@ ParallelWalk::ParallelWalk(const WalkSetup &setup, std::stop_token stop, std::ve
       m_stop(std::move(stop)),
       m_excluded(std::move(excluded)),
       m_followRootLink(followRootLink),
-      m_openFolderLimit(setup.openFolderLimit > 0 ? setup.openFolderLimit : defaultOpenFolderLimit())
+      m_openFolderLimit(setup.openFolderLimit >= 0 ? setup.openFolderLimit : defaultOpenFolderLimit())
 {
 }
 
@@ -355,7 +358,7 @@ void ParallelWalk::markBelow(const std::string &root, int rootFd)
 
 bool ParallelWalk::mayHoldFolder() const
 {
-    return g_openFolders.load(std::memory_order_relaxed) < m_openFolderLimit;
+    return g_heldFolders.load(std::memory_order_relaxed) < m_openFolderLimit;
 }
 
 } // namespace tidwick

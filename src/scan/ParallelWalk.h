@@ -18,11 +18,12 @@ class ParallelWalk;
 
 // What a walk needs besides its root: the pool it runs on, the mount points
 // it must never enter, and how many folder descriptors the walks of the
-// process may keep open at once (0: a share of RLIMIT_NOFILE).
+// process may keep open for subfolders waiting their turn (-1: a share of
+// RLIMIT_NOFILE; 0: none, every folder with subfolders walks them alone).
 struct WalkSetup {
     WorkPool *pool = &WorkPool::shared();
     MountTable mounts = MountTable::current();
-    int openFolderLimit = 0;
+    int openFolderLimit = -1;
 };
 
 // One folder of a parallel walk. The walk opens it relative to its parent's
@@ -36,7 +37,7 @@ struct WalkSetup {
 // something must be shown. While the walks hold fewer descriptors than
 // their limit, a folder keeps its descriptor until its subfolders have
 // opened theirs. Past the limit, a folder walks its subtree on its own
-// thread, depth first, keeping one descriptor and climbing back through
+// thread, depth first, keeping few descriptors and climbing back through
 // ".." (checked against the folder it left, else reopened by name from an
 // open ancestor, never through a link).
 class FolderTask
@@ -82,6 +83,7 @@ private:
     bool readIdentity();
     std::uint32_t listIfOpen();
     void releaseFd();
+    void hold();
     void closeFd();
     void walkAlone(std::uint32_t subfolders);
     bool regain(FolderTask &child, const std::vector<Frame> &stack);
@@ -95,6 +97,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_mountPoint = false;
+    bool m_held = false;  // counted among the descriptors kept for waiting subfolders
     std::atomic<int> m_fdUsers{0};
     std::atomic<int> m_pending{0};
 };

@@ -404,7 +404,7 @@ private slots:
                 moved = moveAside(path, native + "/c moved");
         };
         WalkSetup setup;
-        setup.openFolderLimit = 1;
+        setup.openFolderLimit = 0;
         ParallelWalk walk(setup, {});
         walk.run(new RecordingTask(record, walk, native));
         QVERIFY(moved);
@@ -432,7 +432,7 @@ private slots:
                        && ::symlink(decoy.constData(), (native + "/a/b").c_str()) == 0;
         };
         WalkSetup setup;
-        setup.openFolderLimit = 1;
+        setup.openFolderLimit = 0;
         ParallelWalk walk(setup, {});
         walk.run(new RecordingTask(record, walk, native));
         QVERIFY(replaced);
