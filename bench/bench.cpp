@@ -2,9 +2,10 @@
 //   tidwick-bench [--rounds N] DIR
 // Every measurement runs as its own process (du, gdu, and this program in
 // worker mode), timed from start to exit, with its peak resident memory
-// from wait4. After one warm-up pass, the rounds run the five measurements
+// from wait4. After one warm-up pass, the rounds run the six measurements
 // in turn (the starting one rotates) and the medians are reported.
 #include "platform/Environment.h"
+#include "scan/CrumbsScanner.h"
 #include "scan/LargeFiles.h"
 #include "scan/Measure.h"
 #include "scan/StorageScanner.h"
@@ -127,6 +128,10 @@ int worker(const std::string &kind, const QString &dir)
     std::string result;
     if (kind == "measure") {
         result = "bytes " + std::to_string(tidwick::measureFolder(dir, false).bytes);
+    } else if (kind == "logs") {
+        // Every file counts as old, as in a Logs folder nobody has cleared.
+        const auto parts = tidwick::collectFiles(dir, [](const QDateTime &) { return true; });
+        result = "files " + std::to_string(parts.size());
     } else if (kind == "storage") {
         result = "bytes " + std::to_string(tidwick::scanStorageTree(dir, {}).bytes);
     } else if (kind == "large") {
@@ -157,6 +162,7 @@ int compare(const std::string &dir, int rounds)
     std::vector<Contender> contenders{
         {"du -s", {du, "-s", dir}, {}},
         {"measureFolder", {me, "--worker", "measure", dir}, {}},
+        {"collectFiles", {me, "--worker", "logs", dir}, {}},
         {"gdu -n -p", {gdu, "-n", "-p", dir}, {}},
         {"scanStorageTree", {me, "--worker", "storage", dir}, {}},
         {"findLargeFiles", {me, "--worker", "large", dir}, {}},
@@ -179,11 +185,14 @@ int compare(const std::string &dir, int rounds)
     auto ratio = [&](std::size_t ours, std::size_t theirs, double (*of)(const Contender &)) {
         return of(contenders[ours]) / of(contenders[theirs]);
     };
-    std::printf("\nmeasureFolder / du -s          wall %.2fx (target <= 1.00)   memory %.2fx\n",
+    std::printf("\nmeasureFolder / du -s          wall %.2fx (target <= 0.35)   memory %.2fx\n",
                 ratio(1, 0, medianWall), ratio(1, 0, medianPeak));
+    std::printf("collectFiles / du -s           wall %.2fx   memory %.2fx\n", ratio(2, 0, medianWall),
+                ratio(2, 0, medianPeak));
     std::printf("scanStorageTree / gdu -n -p    wall %.2fx (target <= 0.50)   memory %.2fx (target <= 0.25)\n",
-                ratio(3, 2, medianWall), ratio(3, 2, medianPeak));
-    std::printf("findLargeFiles / measureFolder wall %.2fx (target <= 1.00)\n", ratio(4, 1, medianWall));
+                ratio(4, 3, medianWall), ratio(4, 3, medianPeak));
+    std::printf("findLargeFiles / du -s         wall %.2fx\n", ratio(5, 0, medianWall));
+    std::printf("findLargeFiles / measureFolder wall %.2fx\n", ratio(5, 1, medianWall));
     return 0;
 }
 

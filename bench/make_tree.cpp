@@ -6,6 +6,8 @@
 // first 16 KiB of a file hold data; the rest is a hole, which keeps the
 // tree to about a gigabyte of disk while every file has its own size.
 // A finished tree is marked and left alone on the next run.
+#include "Random.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -27,20 +29,6 @@ constexpr int symbolicLinks = 1'000;
 constexpr std::uint64_t maxFileBytes = 1 << 20;
 constexpr std::uint64_t writtenBytes = 16 << 10;
 const char *const marker = ".tidwick-bench-tree-v1";
-
-// splitmix64: the same numbers everywhere, unlike the standard distributions.
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    double unit() { return double(next() >> 11) / double(1ULL << 53); }
-    int below(int n) { return int(next() % std::uint64_t(n)); }
-};
 
 // Folder i holds folders 8i+1 ... 8i+8; its path follows from that.
 std::string folderPath(const std::string &root, int index)

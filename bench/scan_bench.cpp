@@ -7,6 +7,8 @@
 // `du -s DIR/home` as a process and one AppState scan, startScan to its
 // end, in this process; meanwhile a zero-interval timer measures the
 // longest time the event loop was kept from running. Medians are reported.
+#include "Random.h"
+
 #include "platform/Notifications.h"
 #include "platform/SettingsStore.h"
 #include "state/AppState.h"
@@ -39,18 +41,6 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 const char *const marker = ".tidwick-bench-home-v1";
 constexpr std::uint64_t writtenBytes = 4 << 10;  // the rest of each file is a hole
-
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return int(next() % std::uint64_t(n)); }
-};
 
 bool makeFolders(const std::string &path)
 {

@@ -5,6 +5,7 @@
 
 #include "design/Appearance.h"
 #include "design/ArtworkItems.h"
+#include "design/BlurredShadow.h"
 #include "design/ColorScheme.h"
 #include "design/DesignText.h"
 #include "design/FlowLayout.h"
@@ -119,6 +120,12 @@ struct CornerCapForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::CornerCap)
     QML_NAMED_ELEMENT(CornerCap)
+};
+
+struct BlurredShadowForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::BlurredShadow)
+    QML_NAMED_ELEMENT(BlurredShadow)
 };
 
 struct HatchingForeign {

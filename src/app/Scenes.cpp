@@ -3,6 +3,7 @@
 #include "app/FeedFetch.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "platform/Notifications.h"
 #include "state/AppState.h"
 
 #include <QCoreApplication>
@@ -86,11 +87,39 @@ QQuickWindow *showPanel(SceneContext &context, const std::function<void(AppState
     return context.windows.open(QStringLiteral("panel"));
 }
 
+// The first run at one step, as the main window's smallest content shows it.
+auto onboardingAt(OnboardingStep step)
+{
+    return [step](SceneContext &context) {
+        context.state.setOnboardingStep(step);
+        return context.windows.open(
+            QStringLiteral("preview"),
+            {{QStringLiteral("source"), QStringLiteral("qrc:/qt/qml/Tidwick/onboarding/OnboardingView.qml")},
+             {QStringLiteral("contentWidth"), 980 + 48}});
+    };
+}
+
+// Scene-only answers of the permission probes.
+auto accessIs(PermissionStatus status)
+{
+    return [status](AppServices &services) { services.probeFullDiskAccess = [status] { return status; }; };
+}
+
+auto notificationsAre(NotificationAuthorization authorization)
+{
+    return [authorization](AppServices &services) {
+        services.notifications = std::make_shared<RecordingNotifications>(authorization, authorization);
+    };
+}
+
 } // namespace
 
 // Add a scene with one line: its name and how to show it.
 const std::vector<Scene> &scenes()
 {
+    using Step = OnboardingStep;
+    using Status = PermissionStatus;
+    using Auth = NotificationAuthorization;
     static const std::vector<Scene> all = {
         {QStringLiteral("main"), [](SceneContext &c) { return c.windows.open(QStringLiteral("main")); }},
         {QStringLiteral("main-overview"), [](SceneContext &c) { return showMainAt(c, SidebarItem::overview); }},
@@ -136,8 +165,22 @@ const std::vector<Scene> &scenes()
          }},
         {QStringLiteral("update-failed"),
          [](SceneContext &c) { return showUpdateOutcome(c, FeedResult{std::nullopt, FeedFailure::unreachable}); }},
+        {QStringLiteral("onboarding-welcome"), onboardingAt(Step::welcome)},
+        {QStringLiteral("onboarding-access"), onboardingAt(Step::access), accessIs(Status::denied)},
+        {QStringLiteral("onboarding-access-granted"), onboardingAt(Step::access), accessIs(Status::granted)},
+        {QStringLiteral("onboarding-notifications"), onboardingAt(Step::notifications), notificationsAre(Auth::notDetermined)},
+        {QStringLiteral("onboarding-notifications-granted"), onboardingAt(Step::notifications), notificationsAre(Auth::authorized)},
+        {QStringLiteral("onboarding-notifications-denied"), onboardingAt(Step::notifications), notificationsAre(Auth::denied)},
     };
     return all;
+}
+
+void prepareScene(const QString &name, AppServices &services)
+{
+    for (const Scene &scene : scenes()) {
+        if (scene.name == name && scene.prepare)
+            scene.prepare(services);
+    }
 }
 
 QStringList sceneNames()

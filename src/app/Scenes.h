@@ -12,6 +12,7 @@ namespace tidwick {
 class AppState;
 class Updater;
 class WindowOpener;
+struct AppServices;
 
 // What a scene may use to put a window into the state it shows.
 struct SceneContext {
@@ -25,11 +26,17 @@ struct SceneContext {
 struct Scene {
     QString name;
     std::function<QQuickWindow *(SceneContext &)> show;
+    // Stand-ins for the machine's answers that the scene needs (a permission
+    // refused, say), put in place before AppState is built; most scenes have none.
+    std::function<void(AppServices &)> prepare = {};
 };
 
 // Every scene, in the order the screenshots are taken.
 const std::vector<Scene> &scenes();
 QStringList sceneNames();
+
+// Puts the named scene's stand-ins into the services AppState will be built over.
+void prepareScene(const QString &name, AppServices &services);
 
 // Shows the scene, lets it settle, writes the window's picture to `output`
 // (PNG, at the screen's pixel ratio) and quits the application: exit code 0

@@ -55,6 +55,8 @@ int main(int argc, char *argv[])
         if (windowsForState)
             windowsForState->open(QStringLiteral("main"));
     };
+    if (!options.scene.isEmpty())
+        prepareScene(options.scene, services);
     AppState state(std::move(services));
     QmlInstance<AppState>::set(&state);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &AppState::shutdown);

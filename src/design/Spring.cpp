@@ -23,6 +23,8 @@ constexpr qreal snappyResponse = 0.15;
 constexpr qreal snappyDamping = 0.85;
 constexpr qreal smoothResponse = 0.5;
 constexpr qreal smoothDamping = 1.0;
+constexpr qreal permissionResponse = 0.5;
+constexpr qreal permissionDamping = 0.85;
 
 // QEasingCurve takes plain function pointers, so each spring gets its own.
 qreal snappyCurve(qreal progress)
@@ -35,6 +37,12 @@ qreal smoothCurve(qreal progress)
 {
     static const qreal duration = springSettlingTime(smoothResponse, smoothDamping);
     return progress >= 1 ? 1 : springProgress(progress * duration, smoothResponse, smoothDamping);
+}
+
+qreal permissionCurve(qreal progress)
+{
+    static const qreal duration = springSettlingTime(permissionResponse, permissionDamping);
+    return progress >= 1 ? 1 : springProgress(progress * duration, permissionResponse, permissionDamping);
 }
 
 QEasingCurve customCurve(QEasingCurve::EasingFunction function)
@@ -91,6 +99,16 @@ QEasingCurve Motion::smoothEasing()
 int Motion::smoothDuration()
 {
     return int(std::lround(springSettlingTime(smoothResponse, smoothDamping) * 1000));
+}
+
+QEasingCurve Motion::permissionEasing()
+{
+    return customCurve(&permissionCurve);
+}
+
+int Motion::permissionDuration()
+{
+    return int(std::lround(springSettlingTime(permissionResponse, permissionDamping) * 1000));
 }
 
 } // namespace tidwick

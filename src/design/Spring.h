@@ -25,6 +25,9 @@ class Motion : public QObject
     // State changes of the screens: response 0.5 s, damping fraction 1.
     Q_PROPERTY(QEasingCurve smoothEasing READ smoothEasing CONSTANT)
     Q_PROPERTY(int smoothDuration READ smoothDuration CONSTANT)
+    // Permission changes: response 0.5 s, damping fraction 0.85.
+    Q_PROPERTY(QEasingCurve permissionEasing READ permissionEasing CONSTANT)
+    Q_PROPERTY(int permissionDuration READ permissionDuration CONSTANT)
 public:
     using QObject::QObject;
 
@@ -32,6 +35,8 @@ public:
     static int snappyDuration();
     static QEasingCurve smoothEasing();
     static int smoothDuration();
+    static QEasingCurve permissionEasing();
+    static int permissionDuration();
 };
 
 } // namespace tidwick

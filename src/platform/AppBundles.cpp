@@ -30,7 +30,7 @@ void collectBundles(const QString &root, QStringList &bundles)
         }
         if (!isPlainFolder(entry))
             continue;
-        for (const QString &inner : folderEntries(entry, HiddenEntries::skip))
+        for (const QString &inner : folderEntries(entry, HiddenEntries::skip, FolderReach::foundEntry))
             if (hasAppExtension(inner))
                 bundles.append(inner);
     }

@@ -9,14 +9,15 @@ namespace tidwick {
 
 namespace {
 
-// Folder extensions that make a folder a package.
+// Folder extensions that make a folder a package. Frameworks and
+// localisation folders are bundles the Finder opens like any folder.
 constexpr std::array packageExtensions{
-    "app",        "appex",     "bundle",   "framework", "plugin",    "kext",
+    "app",        "appex",     "bundle",   "plugin",    "kext",
     "xcarchive",  "xcodeproj", "xcworkspace", "playground", "photoslibrary",
     "musiclibrary", "tvlibrary", "fcpbundle", "logicx", "band",  "rtfd",
     "pages",      "numbers",   "key",      "prefpane",  "qlgenerator", "mdimporter",
     "saver",      "wdgt",      "component", "vst",      "vst3",      "mpkg",
-    "pkg",        "lproj",     "docset",   "scptd",     "xpc",       "dext",
+    "pkg",        "docset",   "scptd",     "xpc",       "dext",
     "imovielibrary", "fcpxbundle", "pvm",   "vmwarevm",  "utm",       "sparsebundle",
 };
 
@@ -87,6 +88,14 @@ bool hasPackageExtension(std::string_view name)
             return true;
     }
     return false;
+}
+
+bool isFaithfulName(std::string_view name)
+{
+    if (std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return true;
+    const QByteArray raw = QByteArray::fromRawData(name.data(), qsizetype(name.size()));
+    return QFile::encodeName(QFile::decodeName(raw)) == raw;
 }
 
 bool isPackage(const QString &path)

@@ -23,6 +23,11 @@ bool hasPackageExtension(const QString &name);
 // that must not allocate per entry.
 bool hasPackageExtension(std::string_view name);
 
+// Whether a file name as the file system spells it comes back unchanged
+// from decodeName then encodeName. Only such a name may become a path that
+// is shown, offered or removed: any other would name a different file.
+bool isFaithfulName(std::string_view name);
+
 // A file-system time stamp as a UTC date (millisecond precision).
 QDateTime dateFromTimestamp(qint64 seconds, qint64 nanoseconds);
 QDateTime modificationDate(const struct stat &st);

@@ -1,5 +1,7 @@
 #include "platform/FolderListing.h"
 
+#include "platform/FileInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <dirent.h>
@@ -8,12 +10,12 @@
 
 namespace tidwick {
 
-std::optional<QStringList> listFolder(const QString &path, HiddenEntries hidden)
+std::optional<QStringList> listFolder(const QString &path, HiddenEntries hidden, FolderReach reach)
 {
     if (path.isEmpty())
         return std::nullopt;
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (reach == FolderReach::foundEntry ? O_NOFOLLOW : 0));
     if (fd < 0)
         return std::nullopt;
     DIR *dir = ::fdopendir(fd);
@@ -28,16 +30,17 @@ std::optional<QStringList> listFolder(const QString &path, HiddenEntries hidden)
             if (name[1] == 0 || (name[1] == '.' && name[2] == 0) || hidden == HiddenEntries::skip)
                 continue;
         }
-        names.append(QFile::decodeName(name));
+        if (isFaithfulName(name))
+            names.append(QFile::decodeName(name));
     }
     ::closedir(dir);
     return names;
 }
 
-QStringList folderEntries(const QString &path, HiddenEntries hidden)
+QStringList folderEntries(const QString &path, HiddenEntries hidden, FolderReach reach)
 {
     QStringList paths;
-    for (const QString &name : listFolder(path, hidden).value_or(QStringList()))
+    for (const QString &name : listFolder(path, hidden, reach).value_or(QStringList()))
         paths.append(joinPath(path, name));
     return paths;
 }

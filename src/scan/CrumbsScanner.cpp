@@ -5,12 +5,6 @@
 #include "scan/Measure.h"
 #include "scan/TrashItems.h"
 
-#include <QDir>
-#include <QFile>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tidwick {
 
@@ -56,16 +50,34 @@ std::optional<CleanupItem> appCaches(const Environment &env, const QSet<QString>
     QList<CleanupPart> parts = measuredParts(taken, stop);
     if (parts.isEmpty())
         return std::nullopt;
+    // Caches whose names cannot become paths still count in the folder's size.
+    const qint64 nameless = measureNamelessEntries(
+        folder, [&](const QString &name) { return isAppCache(name, running, ownID); }, stop);
     const ItemDescription description{
         QStringLiteral("caches"), QStringLiteral("App caches"), Safety::safe,
         QStringLiteral("Temporary files apps keep so things load faster. Apps quietly rebuild whatever they need, "
                        "so clearing these is harmless. The first launch afterwards may be a touch slower. Caches "
                        "of apps that are open right now are left alone.")};
     const qsizetype count = parts.size();
-    return trashItem(description, std::move(parts),
-                     countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
-                                     QStringLiteral("apps")),
-                     folder);
+    CleanupItem item = trashItem(description, std::move(parts),
+                                 countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
+                                                 QStringLiteral("apps")),
+                                 folder);
+    item.bytes += nameless;
+    return item;
+}
+
+// Folders the table names: a link to one is followed.
+QList<CleanupPart> measuredPlaces(const QStringList &paths, std::stop_token stop)
+{
+    QList<CleanupPart> parts;
+    for (const QString &path : paths) {
+        if (stop.stop_requested())
+            break;
+        if (const qint64 bytes = measurePlace(path, stop).bytes; bytes >= 1)
+            parts.append({path, bytes});
+    }
+    return parts;
 }
 
 std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QString> &running,
@@ -79,7 +91,7 @@ std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QStr
         if (exists(path))
             folders.append(path);
     }
-    QList<CleanupPart> parts = measuredParts(folders, stop);
+    QList<CleanupPart> parts = measuredPlaces(folders, stop);
     if (parts.isEmpty())
         return std::nullopt;
     QStringList shown;
@@ -117,36 +129,6 @@ void appendIfWorthIt(QList<CleanupItem> &items, std::optional<CleanupItem> item)
         items.append(std::move(*item));
 }
 
-using DateTest = std::function<bool(const QDateTime &)>;
-
-// Depth first, in listing order; takes ownership of `fd`.
-void collectIn(int fd, const QString &path, const DateTest &test, QList<CleanupPart> &parts)
-{
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    const int dirFd = ::dirfd(dir);
-    while (const struct dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        struct stat st;
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString child = path + QLatin1Char('/') + QFile::decodeName(name);
-        if (S_ISDIR(st.st_mode)) {
-            const int childFd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd >= 0)
-                collectIn(childFd, child, test, parts);
-        } else if (S_ISREG(st.st_mode) && test(modificationDate(st))) {
-            parts.append({child, allocatedBytes(st)});
-        }
-    }
-    ::closedir(dir);
-}
-
 } // namespace
 
 const QSet<QString> &librarySkipNames()
@@ -175,15 +157,6 @@ QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop)
         if (bytes >= 1)
             parts.append({path, bytes});
     }
-    return parts;
-}
-
-QList<CleanupPart> collectFiles(const QString &root, const DateTest &test)
-{
-    QList<CleanupPart> parts;
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0)
-        collectIn(fd, QDir::cleanPath(root), test, parts);
     return parts;
 }
 

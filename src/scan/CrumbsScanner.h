@@ -13,6 +13,8 @@
 
 namespace tidwick {
 
+struct WalkSetup;
+
 // App caches, browser caches and old log files ("caches", "browsers",
 // "logs", in that order, each only when it holds at least one byte). The
 // caches of running applications are left alone.
@@ -24,9 +26,13 @@ QList<CleanupItem> scanCrumbs(const Environment &env, const QSet<QString> &runni
 QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop = {});
 
 // Every regular file below `root` (hidden files and package contents too,
-// links never followed) whose modification date passes the test, with its
-// allocated size.
+// links never followed, mount points not entered) whose modification date
+// passes the test, with its allocated size, in depth-first listing order.
+// The root is looked up as a path (a link to it is followed). Files whose
+// path cannot be written (see isFaithfulName) are left out.
 QList<CleanupPart> collectFiles(const QString &root, const std::function<bool(const QDateTime &)> &test);
+QList<CleanupPart> collectFiles(const QString &root, const std::function<bool(const QDateTime &)> &test,
+                                const WalkSetup &setup);
 
 // Folder names in ~/Library that never count as an application's: browser
 // and package-manager caches reported elsewhere, and system folders.

@@ -16,10 +16,10 @@ QString usedText(const std::optional<QDateTime> &date, const QDateTime &now)
     return QStringLiteral("Used ") + relativeDayText(clamped, now).toLower();
 }
 
-QStringList visibleEntries(const QString &folder)
+QStringList visibleEntries(const QString &folder, FolderReach reach)
 {
     // Sorted so that equal sizes always list the same way.
-    QStringList names = listFolder(folder, HiddenEntries::skip).value_or(QStringList());
+    QStringList names = listFolder(folder, HiddenEntries::skip, reach).value_or(QStringList());
     std::sort(names.begin(), names.end());
     QStringList paths;
     paths.reserve(names.size());

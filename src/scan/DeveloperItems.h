@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "platform/FolderListing.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,9 +16,9 @@ QString usedText(const std::optional<QDateTime> &date, const QDateTime &now);
 
 // The direct entries of a folder as absolute paths, hidden ones skipped,
 // sorted by name so that equal sizes list the same way every time. A link
-// in place of the folder is not followed; a folder that cannot be listed
-// gives nothing.
-QStringList visibleEntries(const QString &folder);
+// in place of a named place is followed, one in place of a found entry is
+// not; a folder that cannot be listed gives nothing.
+QStringList visibleEntries(const QString &folder, FolderReach reach = FolderReach::namedPlace);
 
 // An item whose removal trashes one path with its measured size; the path
 // is also what the item reveals, and its location is shown with "~".

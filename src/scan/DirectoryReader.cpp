@@ -1,7 +1,7 @@
 #include "scan/DirectoryReader.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include <string>
 
 namespace tidwick {
 
@@ -25,18 +25,6 @@ bool DirectoryReader::next(DirectoryEntry &entry)
         entry.type = raw->d_type;
         return true;
     }
-}
-
-char *ReadBuffers::at(std::size_t depth)
-{
-    while (m_levels.size() <= depth)
-        m_levels.push_back(std::make_unique<char[]>(DirectoryReader::bufferSize));
-    return m_levels[depth].get();
-}
-
-int openFolderAt(int dirFd, const char *name)
-{
-    return ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 } // namespace tidwick

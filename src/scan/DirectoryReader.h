@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <dirent.h>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace tidwick {
 
@@ -36,19 +34,6 @@ private:
     long m_length = 0;
     long m_offset = 0;
 };
-
-// One listing buffer per depth of a recursive walk, kept for the whole walk.
-class ReadBuffers
-{
-public:
-    char *at(std::size_t depth);
-
-private:
-    std::vector<std::unique_ptr<char[]>> m_levels;
-};
-
-// Opens a folder relative to an open one, never through a link.
-int openFolderAt(int dirFd, const char *name);
 
 // "." and ".." are never reported, so a leading dot means a hidden name.
 inline bool isHiddenName(const char *name)

@@ -134,8 +134,9 @@ void addVendorParts(Rows &rows, const QString &id, const QString &name, const QS
         if (match == entries.end())
             continue;
         const QString vendorFolder = row.path + QLatin1Char('/') + *match;
-        for (const QString &child : listFolder(joinPath(library, vendorFolder), HiddenEntries::include)
-                                        .value_or(QStringList()))
+        for (const QString &child :
+             listFolder(joinPath(library, vendorFolder), HiddenEntries::include, FolderReach::foundEntry)
+                 .value_or(QStringList()))
             if (child.toLower().startsWith(squashed))
                 rows.append({row.kind, vendorFolder + QLatin1Char('/') + child});
     }
@@ -168,7 +169,7 @@ bool isLeftOut(const Environment &env, const QString &bundlePath, const QString 
 
 bool isUnreadableFolder(const QString &path)
 {
-    return isDirectory(path) && !listFolder(path, HiddenEntries::include);
+    return isDirectory(path) && !listFolder(path, HiddenEntries::include, FolderReach::foundEntry);
 }
 
 std::optional<QDateTime> later(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)

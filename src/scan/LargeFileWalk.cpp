@@ -2,7 +2,6 @@
 
 #include "platform/FileInfo.h"
 #include "scan/DirectoryReader.h"
-#include "scan/ExcludedPaths.h"
 #include "scan/ParallelWalk.h"
 
 #include <QFile>
@@ -17,14 +16,14 @@ namespace {
 
 struct LargeFileSearch {
     const IgnoreList &ignore;
-    ExcludedPaths excluded;
     const LargeFileContext &context;
     QList<LargeFile> result;
 };
 
 // One folder: its findings and its subfolders' findings, each in the place
 // the listing met them, so the order is that of a depth-first walk. Only
-// packages and files over the floor ever become QStrings.
+// packages and files over the floor ever become QStrings, and a name that
+// cannot become a path is neither reported nor entered.
 class LargeFileTask final : public FolderTask
 {
 public:
@@ -46,11 +45,11 @@ private:
 
     std::uint32_t list() override
     {
-        DirectoryReader reader(fd(), threadReadBuffer());
-        const std::vector<std::string> *excludedHere = m_search.excluded.namesIn(path());
+        ListingBuffer buffer;
+        DirectoryReader reader(fd(), buffer.data());
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
-            if (!isHiddenName(entry.name) && !ExcludedPaths::contains(excludedHere, entry.view()))
+            if (!isHiddenName(entry.name) && markOf(entry.view()) == WalkMark::none && isFaithfulName(entry.view()))
                 visit(entry);
         }
         return std::uint32_t(m_subfolders.size());
@@ -99,7 +98,9 @@ private:
     {
         if (m_slots.empty() || m_slots.back().subfolder)
             m_slots.emplace_back();
-        std::string childPath = path();
+        if (m_folder.empty())
+            m_folder = path();
+        std::string childPath = m_folder;
         appendPathComponent(childPath, entry.view());
         collectLargeFileCandidate(QFile::decodeName(QByteArray::fromStdString(childPath)), values,
                                   m_search.ignore, m_slots.back().files, m_search.context);
@@ -121,6 +122,7 @@ private:
 
     LargeFileSearch &m_search;
     QList<LargeFile> *m_slot = nullptr;  // where this folder reports in its parent; none for the root
+    std::string m_folder;                // the folder's path, once something in it is reported
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_subfolders;
     std::string m_names;
@@ -129,10 +131,13 @@ private:
 } // namespace
 
 QList<LargeFile> walkLargeFiles(const QString &root, const IgnoreList &ignore,
-                                const LargeFileContext &context, WorkPool &pool)
+                                const LargeFileContext &context, const WalkSetup &setup)
 {
-    LargeFileSearch search{ignore, ExcludedPaths(ignore.paths()), context, {}};
-    ParallelWalk walk(pool, context.stop);
+    LargeFileSearch search{ignore, context, {}};
+    std::vector<std::string> excluded;
+    for (const QString &path : ignore.paths())
+        excluded.push_back(QFile::encodeName(path).toStdString());
+    ParallelWalk walk(setup, context.stop, std::move(excluded));
     walk.run(new LargeFileTask(search, walk, QFile::encodeName(root).toStdString()));
     return std::move(search.result);
 }

@@ -9,7 +9,7 @@
 
 namespace tidwick {
 
-class WorkPool;
+struct WalkSetup;
 
 // The values of an item from its lstat, executability aside.
 LargeFileValues largeFileValues(const struct stat &st, std::string_view name);
@@ -17,6 +17,6 @@ LargeFileValues largeFileValues(const struct stat &st, std::string_view name);
 // The parallel walk behind findLargeFiles over a readable folder `root`
 // (standardized); findings come back in depth-first listing order.
 QList<LargeFile> walkLargeFiles(const QString &root, const IgnoreList &ignore,
-                                const LargeFileContext &context, WorkPool &pool);
+                                const LargeFileContext &context, const WalkSetup &setup);
 
 } // namespace tidwick

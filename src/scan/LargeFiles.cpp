@@ -4,7 +4,7 @@
 #include "platform/FileTypes.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LargeFileWalk.h"
-#include "scan/WorkPool.h"
+#include "scan/ParallelWalk.h"
 
 #include <QFile>
 #include <algorithm>
@@ -118,7 +118,7 @@ QStringList largeFileSearchRoots(const Environment &env)
     DirectoryEntry entry;
     while (reader.next(entry)) {
         const std::string_view name = entry.view();
-        if (isHiddenName(entry.name) || name == "Library" || name == "Applications")
+        if (isHiddenName(entry.name) || name == "Library" || name == "Applications" || !isFaithfulName(name))
             continue;
         roots.append(env.homePath(QFile::decodeName(entry.name)));
     }
@@ -140,7 +140,7 @@ QList<LargeFile> findLargeFiles(const Environment &env, const QString &root, con
         collectLargeFileCandidate(root, values, ignore, results, context);
         return results;
     }
-    return walkLargeFiles(standardizedPath(root), ignore, context, WorkPool::shared());
+    return walkLargeFiles(standardizedPath(root), ignore, context, WalkSetup{});
 }
 
 void collectLargeFileCandidate(const QString &path, const std::optional<LargeFileValues> &values,

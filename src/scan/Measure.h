@@ -3,10 +3,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
 namespace tidwick {
+
+struct WalkSetup;
 
 // Allocated bytes and, when asked, the newest modification date of the
 // regular files measured.
@@ -19,13 +22,27 @@ struct Measurement {
 // Links are measured as links, never through their targets.
 Measurement measureItem(const QString &path, std::stop_token stop = {});
 
+// A place named by path (a package cache's folder): looked up as a path, so
+// a link to it is followed; what lies inside is measured as by measureItem.
+Measurement measurePlace(const QString &path, std::stop_token stop = {});
+
 // Sums the allocated size of every regular file below the folder (hidden
-// files and package contents included, links not followed, unreadable
-// subfolders skipped). Cancellation is tested at every 4096th entry; a
-// cancelled walk returns what it had summed before that entry.
+// files and package contents included, links not followed, mount points
+// below it not entered, unreadable subfolders skipped), each file with
+// several hard links once. The folder is looked up as a path, so a link to
+// it is followed. The folders are walked in parallel on the work pool.
+// Cancellation is tested at every 4096th entry; a cancelled walk returns
+// what it had summed by then.
 Measurement measureFolder(const QString &path, bool trackDates, std::stop_token stop = {});
+Measurement measureFolder(const QString &path, bool trackDates, std::stop_token stop, const WalkSetup &setup);
 
 // The total of measureFolder over the folders, without dates.
 qint64 measureFolders(const QStringList &paths, std::stop_token stop = {});
+
+// The visible entries of a folder whose names cannot become paths (see
+// isFaithfulName) and whose names as decoded pass `counts`, measured: they
+// count in the folder's size, though nothing may name them.
+qint64 measureNamelessEntries(const QString &folder, const std::function<bool(const QString &)> &counts,
+                              std::stop_token stop = {});
 
 } // namespace tidwick

@@ -33,7 +33,7 @@ std::optional<CleanupItem> makePackageItem(const QString &name, const QString &r
     const QString folder = env.homePath(relativePath);
     if (!exists(folder))
         return std::nullopt;
-    const Measurement measured = measureItem(folder, stop);
+    const Measurement measured = measurePlace(folder, stop);
     if (measured.bytes < 1)
         return std::nullopt;
     return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured.bytes,

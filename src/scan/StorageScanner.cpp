@@ -4,7 +4,7 @@
 #include "platform/FileInfo.h"
 #include "scan/StorageFolding.h"
 #include "scan/StorageTreeWalk.h"
-#include "scan/WorkPool.h"
+#include "scan/ParallelWalk.h"
 
 #include <QDir>
 
@@ -116,7 +116,7 @@ QSet<QString> protectedHomeFolders(const Environment &env)
 StorageNode scanStorageTree(const QString &root, const QSet<QString> &excluded, std::stop_token stop)
 {
     return walkStorageTree(standardizedPath(root), QStringList(excluded.begin(), excluded.end()), stop,
-                           WorkPool::shared());
+                           WalkSetup{});
 }
 
 StorageNode foldChildren(const QString &name, const std::optional<QString> &url, QList<StorageNode> children)

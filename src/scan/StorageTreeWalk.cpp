@@ -1,8 +1,9 @@
 #include "scan/StorageTreeWalk.h"
 
+#include "model/IgnoreList.h"
 #include "platform/FileInfo.h"
 #include "scan/DirectoryReader.h"
-#include "scan/ExcludedPaths.h"
+#include "scan/LinkedFiles.h"
 #include "scan/ParallelWalk.h"
 #include "scan/StorageFolding.h"
 
@@ -22,13 +23,14 @@ struct Child {
     std::uint32_t nameOffset = 0;
     std::uint32_t nameLength = 0;
     Kind kind = Kind::file;
+    bool nameless = false;  // counted, never shown: its name cannot become a path
     qint64 bytes = 0;
     QList<StorageNode> children;  // a folder's folded children
 };
 
 struct StorageWalk {
-    ExcludedPaths excluded;
     QString rootName;
+    LinkedFiles links;  // files with several hard links count once
     StorageNode result;
 };
 
@@ -41,23 +43,25 @@ QString decodedPath(std::string_view path)
 class PackageTask final : public FolderTask
 {
 public:
-    PackageTask(FolderTask &parent, std::string_view name, Child &slot)
-        : FolderTask(parent, name), m_slot(&slot)
+    PackageTask(FolderTask &parent, std::string_view name, Child &slot, LinkedFiles &links)
+        : FolderTask(parent, name), m_slot(&slot), m_links(links)
     {
     }
-    PackageTask(PackageTask &outer, std::string_view name) : FolderTask(outer, name), m_outer(&outer) {}
+    PackageTask(PackageTask &outer, std::string_view name)
+        : FolderTask(outer, name), m_outer(&outer), m_links(outer.m_links)
+    {
+    }
 
 private:
     std::uint32_t list() override
     {
-        if (m_slot && isMountPoint()) {
-            m_slot->kind = Child::Kind::gone;
-            return 0;
-        }
-        DirectoryReader reader(fd(), threadReadBuffer());
+        ListingBuffer buffer;
+        DirectoryReader reader(fd(), buffer.data());
         qint64 total = 0;
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
+            if (markOf(entry.view()) == WalkMark::mountPoint)
+                continue;
             if (entry.type == DT_DIR) {
                 addSubfolder(entry);
                 continue;
@@ -68,7 +72,7 @@ private:
             if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (S_ISREG(st.st_mode))
-                total += qint64(st.st_blocks) * 512;
+                total += m_links.countedBytes(st);
             else if (S_ISDIR(st.st_mode))
                 addSubfolder(entry);
         }
@@ -91,12 +95,15 @@ private:
     {
         if (m_outer)
             m_outer->m_measured.fetch_add(m_measured.load());
+        else if (isMountPoint())
+            m_slot->kind = Child::Kind::gone;
         else
             m_slot->bytes = m_measured.load();
     }
 
     Child *m_slot = nullptr;         // the package itself reports here
     PackageTask *m_outer = nullptr;  // a folder inside it reports to its parent
+    LinkedFiles &m_links;
     std::atomic<qint64> m_measured{0};
     std::vector<std::uint32_t> m_subfolders;
     std::string m_names;
@@ -115,39 +122,40 @@ public:
     }
 
 private:
+    // Mount points and excluded names are passed over before anything
+    // touches them; their space counts nowhere.
     std::uint32_t list() override
     {
-        if (isMountPoint()) {
-            m_slot->kind = Child::Kind::gone;
-            return 0;
-        }
-        DirectoryReader reader(fd(), threadReadBuffer());
-        const std::vector<std::string> *excludedHere = m_walk.excluded.namesIn(path());
+        ListingBuffer buffer;
+        DirectoryReader reader(fd(), buffer.data());
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
-            if (entry.type == DT_LNK || ExcludedPaths::contains(excludedHere, entry.view()))
+            if (entry.type == DT_LNK || markOf(entry.view()) != WalkMark::none)
                 continue;
+            const bool nameless = !isFaithfulName(entry.view());
             if (entry.type == DT_DIR) {
-                addChild(entry, folderKind(entry), 0);
+                addChild(entry, folderKind(entry, nameless), 0, nameless);
                 continue;
             }
             struct stat st;
             if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                addChild(entry, Child::Kind::file, 0);  // unreadable: a file of 0 bytes
+                addChild(entry, Child::Kind::file, 0, nameless);  // unreadable: a file of 0 bytes
             else if (S_ISDIR(st.st_mode))
-                addChild(entry, folderKind(entry), 0);
+                addChild(entry, folderKind(entry, nameless), 0, nameless);
             else if (!S_ISLNK(st.st_mode))
-                addChild(entry, Child::Kind::file, qint64(st.st_blocks) * 512);
+                addChild(entry, Child::Kind::file, m_walk.links.countedBytes(st), nameless);
         }
         return std::uint32_t(m_subfolders.size());
     }
 
-    static Child::Kind folderKind(const DirectoryEntry &entry)
+    // A folder whose name cannot become a path is measured whole, like a
+    // package: nothing inside it could be shown either.
+    static Child::Kind folderKind(const DirectoryEntry &entry, bool nameless)
     {
-        return hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
+        return nameless || hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
     }
 
-    void addChild(const DirectoryEntry &entry, Child::Kind kind, qint64 bytes)
+    void addChild(const DirectoryEntry &entry, Child::Kind kind, qint64 bytes, bool nameless)
     {
         if (kind != Child::Kind::file)
             m_subfolders.push_back(std::uint32_t(m_children.size()));
@@ -155,6 +163,7 @@ private:
         child.nameOffset = std::uint32_t(m_names.size());
         child.nameLength = std::uint32_t(entry.length);
         child.kind = kind;
+        child.nameless = nameless;
         child.bytes = bytes;
         m_names.append(entry.name, entry.length);
         m_children.push_back(std::move(child));
@@ -169,19 +178,27 @@ private:
     {
         Child &child = m_children[m_subfolders[index]];
         if (child.kind == Child::Kind::bundle)
-            return new PackageTask(*this, childName(child), child);
+            return new PackageTask(*this, childName(child), child, m_walk.links);
         return new TreeTask(*this, childName(child), child);
     }
 
-    // Only the children the folder shows become nodes.
+    // Only the children the folder shows become nodes, and only then is
+    // the folder's path written out.
     void finish() override
     {
-        const Folding folding = foldSizes(m_children.size(), [&](std::size_t i) {
-            const Child &child = m_children[i];
-            return child.kind == Child::Kind::gone ? std::nullopt : std::optional<qint64>(child.bytes);
-        });
+        if (m_slot && isMountPoint()) {
+            m_slot->kind = Child::Kind::gone;
+            return;
+        }
+        const Folding folding = foldSizes(
+            m_children.size(),
+            [&](std::size_t i) {
+                const Child &child = m_children[i];
+                return child.kind == Child::Kind::gone ? std::nullopt : std::optional<qint64>(child.bytes);
+            },
+            [&](std::size_t i) { return !m_children[i].nameless; });
         QList<StorageNode> nodes;
-        const QString folder = decodedPath(path());
+        const QString folder = !m_slot || !folding.retained.empty() ? decodedPath(path()) : QString();
         for (std::size_t i : folding.retained) {
             Child &child = m_children[i];
             const QString name = decodedPath(childName(child));
@@ -213,12 +230,14 @@ private:
 } // namespace
 
 StorageNode walkStorageTree(const QString &root, const QStringList &excluded, std::stop_token stop,
-                            WorkPool &pool)
+                            const WalkSetup &setup)
 {
     StorageWalk walk;
-    walk.excluded = ExcludedPaths(excluded);
     walk.rootName = fileName(root);
-    ParallelWalk parallel(pool, std::move(stop));
+    std::vector<std::string> left;
+    for (const QString &path : excluded)
+        left.push_back(QFile::encodeName(standardizedPath(path)).toStdString());
+    ParallelWalk parallel(setup, std::move(stop), std::move(left));
     parallel.run(new TreeTask(walk, parallel, QFile::encodeName(root).toStdString()));
     return std::move(walk.result);
 }

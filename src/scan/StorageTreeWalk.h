@@ -7,11 +7,11 @@
 
 namespace tidwick {
 
-class WorkPool;
+struct WalkSetup;
 
 // The parallel walk behind scanStorageTree; `root` is standardized.
 StorageNode walkStorageTree(const QString &root, const QStringList &excluded, std::stop_token stop,
-                            WorkPool &pool);
+                            const WalkSetup &setup);
 
 // A retained child as the map shows it (bundles named without ".app").
 StorageNode storageNodeForChild(const QString &path, StorageNode::Kind kind, bool bundle, qint64 bytes,

@@ -121,6 +121,11 @@ void WorkPool::helpUntil(const std::function<bool()> &done)
     t_queue = outerQueue;
 }
 
+bool WorkPool::isRunningTask() const
+{
+    return t_pool == this;
+}
+
 void WorkPool::wakeHelpers()
 {
     { const std::lock_guard lock(m_sleepMutex); }

@@ -41,6 +41,9 @@ public:
     void helpUntil(const std::function<bool()> &done);
     void wakeHelpers();
 
+    // Whether the calling thread is running one of this pool's tasks.
+    bool isRunningTask() const;
+
 private:
     struct alignas(64) Queue {
         std::mutex mutex;

@@ -104,7 +104,7 @@ QList<CleanupItem> scanArchives(const Environment &env, std::stop_token stop)
     QList<CleanupItem> items;
     const QString root = env.homePath(QStringLiteral("Library/Developer/Xcode/Archives"));
     for (const QString &dateFolder : visibleEntries(root)) {
-        for (const QString &candidate : visibleEntries(dateFolder)) {
+        for (const QString &candidate : visibleEntries(dateFolder, FolderReach::foundEntry)) {
             if (pathExtension(candidate) != QLatin1String("xcarchive"))
                 continue;
             if (auto item = makeArchiveItem(candidate, env, stop))

@@ -211,6 +211,9 @@ public:
     // chose the reminder meanwhile (the last user action wins).
     Q_INVOKABLE void requestNotificationPermission();
     Q_INVOKABLE void finishOnboarding();
+    // The onboarding's way to the Notifications pane; nothing opens where
+    // the pane does not exist.
+    Q_INVOKABLE void openNotificationSettings();
 
     // Navigation.
     std::optional<SidebarItem> selection() const { return m_selection; }

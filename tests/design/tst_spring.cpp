@@ -14,6 +14,7 @@ private slots:
         QTest::addColumn<qreal>("damping");
         QTest::newRow("segmented control 0.15 / 0.85") << 0.15 << 0.85;
         QTest::newRow("state changes 0.5 / 1") << 0.5 << 1.0;
+        QTest::newRow("permission changes 0.5 / 0.85") << 0.5 << 0.85;
     }
 
     void startsAtRestAndSettles()
@@ -46,7 +47,8 @@ private slots:
 
     void easingCurvesRunFromStartToEnd()
     {
-        for (const QEasingCurve &curve : {Motion::snappyEasing(), Motion::smoothEasing()}) {
+        for (const QEasingCurve &curve :
+             {Motion::snappyEasing(), Motion::smoothEasing(), Motion::permissionEasing()}) {
             QCOMPARE(curve.valueForProgress(0), 0.0);
             QCOMPARE(curve.valueForProgress(1), 1.0);
             QVERIFY(curve.valueForProgress(0.5) > 0.9);

@@ -1,11 +1,13 @@
 #include "platform/Environment.h"
 #include "platform/FileInfo.h"
+#include "platform/FolderListing.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 class TestFileInfo : public QObject
 {
@@ -48,6 +50,56 @@ private slots:
         QVERIFY(!isPackage(linkedApp));
         QVERIFY(!isPackage(folder));
         QVERIFY(hasPackageExtension(QStringLiteral("Thing.XCARCHIVE")));
+    }
+
+    void faithfulNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("faithful");
+        QTest::newRow("ASCII") << QByteArray("notes.txt") << true;
+        QTest::newRow("accented") << QByteArray("caf\xc3\xa9") << true;
+        QTest::newRow("the replacement character itself") << QByteArray("\xef\xbf\xbd.iso") << true;
+        QTest::newRow("a stray byte") << QByteArray("\xff.iso") << false;
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9") << false;
+        QTest::newRow("cut short") << QByteArray("ab\xc3") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+        QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << false;
+        QTest::newRow("byte-order mark in front") << QByteArray("\xef\xbb\xbfname") << false;
+    }
+    void faithfulNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, faithful);
+        QCOMPARE(isFaithfulName(std::string_view(name.constData(), std::size_t(name.size()))), faithful);
+    }
+
+    void frameworksAreNotPackages()
+    {
+        for (const char *name : {"Foo.framework", "en.lproj"})
+            QVERIFY(!hasPackageExtension(QLatin1String(name)));
+        QVERIFY(hasPackageExtension(QStringLiteral("Plug.bundle")));
+    }
+
+    // A named place is followed when it is a link, a folder found inside a
+    // listing never is; names that would decode to another file are left out.
+    void folderListing()
+    {
+        FixtureHome fx;
+        const QString real = fx.makeFolder(fx.homePath(QStringLiteral("Other disk/Caches")));
+        fx.writeFile(real + QStringLiteral("/com.example.Notes"), 10);
+        fx.writeFile(real + QStringLiteral("/.hidden"), 10);
+        QVERIFY(allocateRawNamed(real, "\xff", 10) > 0);
+        fx.writeFile(real + QStringLiteral("/\uFFFD"), 10);
+        const QString link = fx.makeSymlink(fx.homePath(QStringLiteral("Linked")), real);
+
+        QStringList named = listFolder(link, HiddenEntries::skip).value_or(QStringList());
+        named.sort();
+        QCOMPARE(named, (QStringList{QStringLiteral("com.example.Notes"), QStringLiteral("\uFFFD")}));
+        QCOMPARE(listFolder(link, HiddenEntries::include).value_or(QStringList()).size(), 3);
+        QVERIFY(!listFolder(link, HiddenEntries::skip, FolderReach::foundEntry));
+        QCOMPARE(folderEntries(link, HiddenEntries::skip, FolderReach::foundEntry), QStringList());
+        QCOMPARE(listFolder(real, HiddenEntries::skip, FolderReach::foundEntry).value_or(QStringList()).size(), 2);
     }
 
     void environmentRootsSystemPaths()

@@ -1,7 +1,9 @@
 #include "scan/CrumbsScanner.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 #include "support/ItemQueries.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace tidwick;
@@ -141,6 +143,64 @@ private slots:
         QCOMPARE(paths, expected);
         QCOMPARE(item->location, QStringLiteral("~/Library/Logs \u00B7 4 files"));
         QCOMPARE(item->revealURL, logs);
+    }
+
+    // A name that is not UTF-8 would name another file as a string: a cache
+    // folder so named counts in the caches' size but is never a part; such
+    // a log is never offered.
+    void namesThatAreNotUtf8()
+    {
+        FixtureHome fx;
+        const QString caches = fx.homePath(QStringLiteral("Library/Caches"));
+        const QString notes = fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/db")), 5000);
+        QVERIFY(makeRawNamedFolder(caches, "com.example.\xff"));
+        const qint64 nameless = allocateRawNamed(caches, "com.example.\xff/blob", 3'000'000);
+        QVERIFY(makeRawNamedFolder(caches, "com.apple.\xff"));
+        allocateRawNamed(caches, "com.apple.\xff/blob", 1'000'000);
+        fx.writeFile(cache(fx, QStringLiteral("com.example.\uFFFD/tiny")), 10);
+        const QString logs = fx.homePath(QStringLiteral("Library/Logs"));
+        const QString old = fx.writeFile(logs + QStringLiteral("/old.log"), 3000, fx.now().addDays(-90));
+        allocateRawNamed(logs, "\xff.log", 3000, fx.now().addDays(-90));
+        QVERIFY(makeRawNamedFolder(logs, "\xfe"));
+        allocateRawNamed(logs, "\xfe/inner.log", 3000, fx.now().addDays(-90));
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
+        const CleanupItem *item = findItem(items, QStringLiteral("caches"));
+        QVERIFY(item);
+        QCOMPARE(sortedPartNames(item), (QStringList{"com.example.Notes", "com.example.\uFFFD"}));
+        QCOMPARE(item->bytes, item->action.partsBytes() + nameless);
+        QVERIFY(item->action.partsBytes() < FixtureHome::allocated(notes) + 10'000);
+        const CleanupItem *logItem = findItem(items, QStringLiteral("logs"));
+        QVERIFY(logItem);
+        QCOMPARE(logItem->action.parts, (QList<CleanupPart>{{old, FixtureHome::allocated(old)}}));
+    }
+
+    // Library folders are named places: moved and linked back, they are
+    // still examined; links inside them are still not followed.
+    void linkedLibraryFolders()
+    {
+        FixtureHome fx;
+        const QString moved = fx.makeFolder(fx.homePath(QStringLiteral("Other disk")));
+        QVERIFY(QDir(fx.homePath(QStringLiteral("Library/Caches"))).removeRecursively());
+        QVERIFY(QDir(fx.homePath(QStringLiteral("Library/Logs"))).removeRecursively());
+        const QString notes = fx.writeFile(moved + QStringLiteral("/Caches/com.example.Notes/db"), 5000);
+        fx.makeSymlink(moved + QStringLiteral("/Caches/com.example.Linked"), fx.homePath(QStringLiteral("Documents")));
+        const QString log = fx.writeFile(moved + QStringLiteral("/Logs/old.log"), 3000, fx.now().addDays(-90));
+        fx.makeSymlink(fx.homePath(QStringLiteral("Library/Caches")), moved + QStringLiteral("/Caches"));
+        fx.makeSymlink(fx.homePath(QStringLiteral("Library/Logs")), moved + QStringLiteral("/Logs"));
+        fx.writeFile(fx.homePath(QStringLiteral("Documents/big")), 900'000);
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
+        const CleanupItem *caches = findItem(items, QStringLiteral("caches"));
+        QVERIFY(caches);
+        // The link inside measures as a link: nothing of Documents counts.
+        QCOMPARE(caches->action.parts.first(),
+                 (CleanupPart{fx.homePath(QStringLiteral("Library/Caches/com.example.Notes")), FixtureHome::allocated(notes)}));
+        QVERIFY(caches->bytes < 900'000);
+        const CleanupItem *logs = findItem(items, QStringLiteral("logs"));
+        QVERIFY(logs);
+        QCOMPARE(logs->action.parts,
+                 (QList<CleanupPart>{{fx.homePath(QStringLiteral("Library/Logs/old.log")), FixtureHome::allocated(log)}}));
     }
 
     void itemsComeInTheirFixedOrder()

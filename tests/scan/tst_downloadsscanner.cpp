@@ -1,4 +1,5 @@
 #include "scan/DownloadsScanner.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 #include "support/ItemQueries.h"
 
@@ -133,6 +134,24 @@ private slots:
         QCOMPARE(mail.location,
                  QStringLiteral("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"));
         QCOMPARE(mail.revealURL, folder);
+    }
+
+    // Named by bytes that are not UTF-8, an installer would be listed at a
+    // path that does not exist; an attachment so named still counts.
+    void namesThatAreNotUtf8()
+    {
+        FixtureHome fx;
+        const QString downloads = fx.homePath(QStringLiteral("Downloads"));
+        const QString real = fx.writeFile(downloads + QStringLiteral("/Real.dmg"), 30'000);
+        QVERIFY(allocateRawNamed(downloads, "Fire\xff" "fox.dmg", 90'000) > 0);
+        const QString pdf = fx.writeFile(mailFolder(fx) + QStringLiteral("/a.pdf"), 25'000);
+        const qint64 nameless = allocateRawNamed(mailFolder(fx), "\xff.pdf", 40'000);
+
+        const QList<CleanupItem> items = scanDownloads(fx.environment(), {});
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).action.parts, (QList<CleanupPart>{{real, FixtureHome::allocated(real)}}));
+        QCOMPARE(items.at(1).action.parts, (QList<CleanupPart>{{pdf, FixtureHome::allocated(pdf)}}));
+        QCOMPARE(items.at(1).bytes, FixtureHome::allocated(pdf) + nameless);
     }
 
     void mailComesLast()

@@ -58,7 +58,7 @@ private slots:
                                         QStringLiteral("com.example.Notes"));
         fx.makeApp(apps + QStringLiteral("/Suite.app/Contents/Apps"), QStringLiteral("Inner"),
                    QStringLiteral("com.example.Inner"));
-        fx.makeApp(apps + QStringLiteral("/Kit.framework"), QStringLiteral("Tool"), QStringLiteral("com.example.Tool"));
+        fx.makeApp(apps + QStringLiteral("/Kit.bundle"), QStringLiteral("Tool"), QStringLiteral("com.example.Tool"));
         fx.makeApp(apps + QStringLiteral("/Games/Arcade"), QStringLiteral("Pong"), QStringLiteral("com.example.Pong"));
         fx.makeSymlink(apps + QStringLiteral("/Alias.app"), direct);
         fx.makeSymlink(apps + QStringLiteral("/More"), apps + QStringLiteral("/Utilities"));
@@ -69,6 +69,24 @@ private slots:
         QStringList expected{direct, inFolder, mine, apps + QStringLiteral("/Suite.app")};
         expected.sort();
         QCOMPARE(found, expected);
+    }
+
+    // ~/Applications is a named place: moved to another disk and linked
+    // back, its applications are still listed; a link inside it is not.
+    void linkedApplicationsFolder()
+    {
+        FixtureHome fx;
+        const QString elsewhere = fx.makeFolder(fx.homePath(QStringLiteral("Other disk/Apps")));
+        fx.makeApp(elsewhere, QStringLiteral("Figma"), QStringLiteral("com.figma.Desktop"));
+        const QString spare = fx.makeApp(fx.homePath(QStringLiteral("Spare")), QStringLiteral("Spare"),
+                                         QStringLiteral("com.example.Spare"));
+        fx.makeSymlink(elsewhere + QStringLiteral("/Spare.app"), spare);
+        QVERIFY(QDir(fx.homePath(QStringLiteral("Applications"))).removeRecursively());
+        fx.makeSymlink(fx.homePath(QStringLiteral("Applications")), elsewhere);
+
+        const Environment env = fx.environment();
+        QCOMPARE(listAppBundles(env), QStringList{fx.homePath(QStringLiteral("Applications/Figma.app"))});
+        QCOMPARE(installedAppIdentifiers(env).bundleIDs, QSet<QString>{QStringLiteral("com.figma.Desktop")});
     }
 
     void systemAndOwnApplicationsAreLeftOut_data()

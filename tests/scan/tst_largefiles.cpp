@@ -9,6 +9,8 @@
 
 using namespace tidwick;
 using tidwick::testing::allocateFile;
+using tidwick::testing::allocateRawNamed;
+using tidwick::testing::makeRawNamedFolder;
 using tidwick::testing::listingOrder;
 using tidwick::testing::FixtureHome;
 
@@ -329,6 +331,24 @@ private slots:
         for (const LargeFile &file : findLargeFiles(fx.environment(), root, {}))
             found.append(file.url);
         QCOMPARE(found, expected);
+    }
+
+    // In one folder "\xff.iso" and "\xef\xbf\xbd.iso" both read as one
+    // string: the large one must never be reported at the other's path.
+    void namesThatAreNotUtf8AreNotReported()
+    {
+        FixtureHome fx;
+        const QString folder = fx.homePath(QStringLiteral("Documents/isos"));
+        const QString named = allocateFile(folder + QStringLiteral("/named.iso"), 150'000'000);
+        QVERIFY(allocateRawNamed(folder, "\xff.iso", 150'000'000) > 0);
+        QVERIFY(allocateRawNamed(folder, "\xef\xbf\xbd.iso", 4096) > 0);
+        QVERIFY(makeRawNamedFolder(folder, "\xfe"));
+        QVERIFY(allocateRawNamed(folder, "\xfe/inside.iso", 150'000'000) > 0);
+        QVERIFY(allocateRawNamed(fx.home(), "\xff", 10) > 0);
+
+        const Environment env = fx.environment();
+        QCOMPARE(urls(findLargeFiles(env, fx.homePath(QStringLiteral("Documents")), {})), QStringList{named});
+        QVERIFY(!largeFileSearchRoots(env).contains(fx.homePath(QStringLiteral("\uFFFD"))));
     }
 
     void ignoredRootsYieldNothing()

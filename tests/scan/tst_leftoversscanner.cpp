@@ -1,8 +1,10 @@
 #include "platform/ApplicationLocator.h"
+#include "scan/InstalledApps.h"
 #include "scan/LeftoversScanner.h"
 #include "support/FixtureHome.h"
 #include "support/ItemQueries.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace tidwick;
@@ -204,6 +206,21 @@ private slots:
         real.makeApp(real.rootPath(QStringLiteral("Applications/Tools")), QStringLiteral("Tool"),
                      QStringLiteral("com.example.Tool"));
         QVERIFY(scanLeftovers(real.environment(), {}, false).isEmpty());
+    }
+
+    // With ~/Applications moved and linked back, an application in it is
+    // installed, and its data is no leftover.
+    void applicationInALinkedApplicationsFolder()
+    {
+        FixtureHome fx;
+        fx.writeFile(library(fx, QStringLiteral("Application Support/com.figma.Desktop/x")), 3'000'000);
+        const QString elsewhere = fx.makeFolder(fx.homePath(QStringLiteral("Other disk/Apps")));
+        fx.makeApp(elsewhere, QStringLiteral("Figma"), QStringLiteral("com.figma.Desktop"));
+        QVERIFY(QDir(fx.homePath(QStringLiteral("Applications"))).removeRecursively());
+        fx.makeSymlink(fx.homePath(QStringLiteral("Applications")), elsewhere);
+        const Environment env = fx.environment();
+        QVERIFY(scanLeftovers(env, installedAppIdentifiers(env).bundleIDs, false).isEmpty());
+        QVERIFY(scanLeftovers(env, {}, false).isEmpty());  // the locator finds it too
     }
 
     void largestFirstAndEqualSizesInFoundOrder()

@@ -1,10 +1,14 @@
+#include "platform/FileInfo.h"
 #include "scan/Measure.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
+#include <QFile>
 #include <QTest>
+#include <unistd.h>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 namespace {
 
@@ -58,10 +62,43 @@ private slots:
         fx.makeSymlink(folder + QStringLiteral("/toFile"), big);
 
         QCOMPARE(measureFolder(folder, false).bytes, FixtureHome::allocated(small));
-        // A link given directly is measured as the link, never through it.
+        // An item given directly is measured as the link, never through it;
+        // a folder is a place looked up as a path, so a link to it is followed.
         const QString link = folder + QStringLiteral("/toBig");
         QCOMPARE(measureItem(link).bytes, FixtureHome::allocated(link));
-        QCOMPARE(measureFolder(link, false).bytes, 0);
+        QCOMPARE(measureFolder(link, false).bytes, FixtureHome::allocated(big));
+        QCOMPARE(measurePlace(link).bytes, FixtureHome::allocated(big));
+        QCOMPARE(measurePlace(big).bytes, FixtureHome::allocated(big));
+    }
+
+    // As du counts them: once per measurement, wherever the links are.
+    void hardLinksCountOnce()
+    {
+        FixtureHome fx;
+        const QString cache = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/store")));
+        const QString blob = allocateFile(cache + QStringLiteral("/blob"), 100'000'000);
+        for (int i = 1; i <= 9; ++i) {
+            const QString link = fx.makeFolder(cache + QStringLiteral("/sub%1").arg(i % 3)) + QStringLiteral("/link%1").arg(i);
+            QVERIFY(::link(QFile::encodeName(blob).constData(), QFile::encodeName(link).constData()) == 0);
+        }
+        QCOMPARE(lstatPath(blob)->st_nlink, nlink_t(10));
+        QCOMPARE(measureFolder(cache, false).bytes, FixtureHome::allocated(blob));
+        QCOMPARE(measureItem(cache).bytes, FixtureHome::allocated(blob));
+        // Each measurement counts it once: two folders each hold a link.
+        QCOMPARE(measureFolders({cache + QStringLiteral("/sub0"), cache + QStringLiteral("/sub1")}),
+                 2 * FixtureHome::allocated(blob));
+    }
+
+    void namesThatAreNotUtf8StillCount()
+    {
+        FixtureHome fx;
+        const QString folder = fx.makeFolder(fx.homePath(QStringLiteral("odd")));
+        const qint64 raw = allocateRawNamed(folder, "\xff.iso", 150'000);
+        QVERIFY(makeRawNamedFolder(folder, "\xfe"));
+        const qint64 inside = allocateRawNamed(folder + QStringLiteral("/\uFFFD"), "x", 1);  // a real "\uFFFD" folder
+        const qint64 deeper = allocateRawNamed(folder, "\xfe/inner", 40'000);
+        QVERIFY(raw > 0 && inside > 0 && deeper > 0);
+        QCOMPARE(measureFolder(folder, false).bytes, raw + inside + deeper);
     }
 
     void missingAndEmpty()

@@ -58,18 +58,21 @@ private slots:
         QVERIFY(scanPackageCaches(fx.environment()).isEmpty());
     }
 
-    void linkedCacheIsMeasuredAsTheLink()
+    void linkedCacheIsMeasuredThroughTheLink()
     {
+        // The cache's folder is a named place: moved to another disk and
+        // linked back, it is still measured. Links inside it are not followed.
         FixtureHome fx;
-        fx.writeFile(fx.homePath(QStringLiteral("big/store/blob")), 2'000'000);
+        const QString blob = fx.writeFile(fx.homePath(QStringLiteral("big/store/blob")), 2'000'000);
+        fx.writeFile(fx.homePath(QStringLiteral("other/huge")), 3'000'000);
+        fx.makeSymlink(fx.homePath(QStringLiteral("big/store/toOther")), fx.homePath(QStringLiteral("other")));
         const QString link = fx.makeSymlink(fx.homePath(QStringLiteral("Library/pnpm/store")),
                                             fx.homePath(QStringLiteral("big/store")));
         const auto item = makePackageItem(QStringLiteral("pnpm"), QStringLiteral("Library/pnpm/store"),
                                           fx.environment());
-        const qint64 linkSize = FixtureHome::allocated(link);
-        QCOMPARE(item.has_value(), linkSize > 0);
-        if (item)
-            QCOMPARE(item->bytes, linkSize);
+        QVERIFY(item);
+        QCOMPARE(item->bytes, FixtureHome::allocated(blob));
+        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(blob)}}));
     }
 };
 

@@ -16,6 +16,8 @@
 
 using namespace tidwick;
 using tidwick::testing::allocateFile;
+using tidwick::testing::allocateRawNamed;
+using tidwick::testing::makeRawNamedFolder;
 using tidwick::testing::listingOrder;
 using tidwick::testing::FixtureHome;
 
@@ -50,9 +52,12 @@ QStringList names(const StorageNode &node)
     return result;
 }
 
+using LinkSet = QSet<QPair<quint64, quint64>>;
+
 // The storage tree the obvious way: one folder after another, lstat per
-// child. The parallel scan must give exactly this.
-StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
+// child, a file with several hard links counted where it is met first. The
+// parallel scan must give exactly this (the fixtures link within a folder).
+StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded, LinkSet &links)
 {
     QList<StorageNode> children;
     const auto folderStat = lstatPath(folder);
@@ -66,7 +71,7 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         if (st && S_ISDIR(st->st_mode) && st->st_dev != folderStat->st_dev)
             continue;
         if (st && S_ISDIR(st->st_mode) && !hasPackageExtension(name)) {
-            children.append(referenceScan(path, excluded));
+            children.append(referenceScan(path, excluded, links));
             continue;
         }
         StorageNode node;
@@ -74,6 +79,12 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         node.url = path;
         node.kind = StorageNode::Kind::file;
         node.bytes = st ? allocatedBytes(*st) : 0;
+        if (st && st->st_nlink > 1 && !S_ISDIR(st->st_mode)) {
+            const QPair<quint64, quint64> key(st->st_dev, st->st_ino);
+            if (links.contains(key))
+                node.bytes = 0;
+            links.insert(key);
+        }
         if (st && S_ISDIR(st->st_mode)) {
             node.bytes = measureItem(path).bytes;
             if (pathExtension(name) == QLatin1String("app"))
@@ -82,6 +93,12 @@ StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
         children.append(node);
     }
     return foldChildren(fileName(folder), folder, children);
+}
+
+StorageNode referenceScan(const QString &folder, const QSet<QString> &excluded)
+{
+    LinkSet links;
+    return referenceScan(folder, excluded, links);
 }
 
 // A seeded tree of folders, files from empty to 6 MB, packages, hidden
@@ -320,6 +337,60 @@ private slots:
         QVERIFY(example.children.isEmpty());
         QCOMPARE(tree.child(QStringLiteral(".hidden"))->kind, StorageNode::Kind::folder);
         QCOMPARE(tree.bytes, measureFolder(root, false).bytes);
+    }
+
+    // A store of hard links reads its size once, not once per link.
+    void hardLinksCountOnce()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("opt/pnpm")));
+        const QString blob = allocateFile(root + QStringLiteral("/store/blob"), 100'000'000);
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(::link(QFile::encodeName(blob).constData(),
+                           QFile::encodeName(fx.makeFolder(root + QStringLiteral("/project%1").arg(i))
+                                             + QStringLiteral("/blob")).constData()) == 0);
+        const StorageNode tree = scanStorageTree(root, {});
+        QCOMPARE(tree.bytes, FixtureHome::allocated(blob));
+        // The one folder that counts it is whichever the walk met first.
+        QCOMPARE(tree.children.size(), 1);
+        QCOMPARE(tree.children.first().bytes, FixtureHome::allocated(blob));
+    }
+
+    // Frameworks and localisation folders open like folders; true packages stay closed.
+    void frameworksAreFolders()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("Library/Frameworks")));
+        allocateFile(root + QStringLiteral("/Foo.framework/Versions/A/Foo"), 12'000'000);
+        allocateFile(root + QStringLiteral("/Foo.framework/Resources/en.lproj/strings"), 11'000'000);
+        allocateFile(root + QStringLiteral("/Bar.bundle/Contents/code"), 11'000'000);
+        const StorageNode tree = scanStorageTree(root, {});
+        const auto foo = tree.child(QStringLiteral("Foo.framework"));
+        QVERIFY(foo);
+        QCOMPARE(foo->kind, StorageNode::Kind::folder);
+        QCOMPARE(names(*foo), (QStringList{QStringLiteral("Versions"), QStringLiteral("Resources")}));
+        QCOMPARE(names(*foo->child(QStringLiteral("Resources"))), QStringList{QStringLiteral("en.lproj")});
+        QCOMPARE(foo->child(QStringLiteral("Resources"))->child(QStringLiteral("en.lproj"))->kind,
+                 StorageNode::Kind::folder);
+        QCOMPARE(tree.child(QStringLiteral("Bar.bundle"))->kind, StorageNode::Kind::file);
+    }
+
+    // A name that is not UTF-8 counts in its folder but is never a node: as
+    // a string it would name another file.
+    void namesThatAreNotUtf8AreNeverNodes()
+    {
+        FixtureHome fx;
+        const QString root = fx.makeFolder(fx.rootPath(QStringLiteral("opt/isos")));
+        const QString kept = allocateFile(root + QStringLiteral("/kept.iso"), 200'000'000);
+        const qint64 raw = allocateRawNamed(root, "\xff.iso", 150'000'000);
+        const qint64 real = allocateRawNamed(root, "\xef\xbf\xbd.iso", 4096);
+        QVERIFY(makeRawNamedFolder(root, "\xfe"));
+        const qint64 inFolder = allocateRawNamed(root, "\xfe/inside.iso", 60'000'000);
+        QVERIFY(raw > 0 && real > 0 && inFolder > 0);
+        const StorageNode tree = scanStorageTree(root, {});
+        QCOMPARE(tree.bytes, FixtureHome::allocated(kept) + raw + real + inFolder);
+        QCOMPARE(names(tree), (QStringList{QStringLiteral("kept.iso"), QStringLiteral("Other items")}));
+        QCOMPARE(tree.children.last().bytes, raw + real + inFolder);
     }
 
     void childrenInListingOrder()

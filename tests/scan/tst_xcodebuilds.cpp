@@ -149,10 +149,25 @@ private slots:
         FixtureHome fx;
         QVERIFY(scanDerivedData(fx.environment()).isEmpty());
         QVERIFY(scanArchives(fx.environment()).isEmpty());
-        // A link in place of the folder is not followed.
-        fx.writeFile(fx.homePath(QStringLiteral("elsewhere/Proj-abcdefghijklmnopqrstuvwxyzab/x")), 2'000'000);
+    }
+
+    void derivedDataMovedAndLinkedBack()
+    {
+        // DerivedData is a named place: a link to it is followed; a project
+        // folder inside that is itself a link is not.
+        FixtureHome fx;
+        const QString x = fx.writeFile(fx.homePath(QStringLiteral("elsewhere/Proj-abcdefghijklmnopqrstuvwxyzab/x")),
+                                       2'000'000);
+        fx.writeFile(fx.homePath(QStringLiteral("other/Linked-abcdefghijklmnopqrstuvwxyzab/y")), 2'000'000);
+        fx.makeSymlink(fx.homePath(QStringLiteral("elsewhere/Linked-abcdefghijklmnopqrstuvwxyzab")),
+                       fx.homePath(QStringLiteral("other/Linked-abcdefghijklmnopqrstuvwxyzab")));
         fx.makeSymlink(fx.homePath(derivedData), fx.homePath(QStringLiteral("elsewhere")));
-        QVERIFY(scanDerivedData(fx.environment()).isEmpty());
+        const QList<CleanupItem> items = scanDerivedData(fx.environment());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.at(0).name, QStringLiteral("Proj"));
+        QCOMPARE(items.at(0).bytes, FixtureHome::allocated(x));
+        QCOMPARE(items.at(0).revealURL,
+                 std::optional(fx.homePath(derivedData) + QStringLiteral("/Proj-abcdefghijklmnopqrstuvwxyzab")));
     }
 
     void archiveName_data()

@@ -475,7 +475,6 @@ private slots:
         const AppOnDisk kiwi = installApp(home, own, QStringLiteral("Kiwi"));
         AppState &s = state();
         const auto app = scanned(s, kiwi.bundle);
-        QEXPECT_FAIL("linked folder", "listAppBundles follows a linked ~/Applications once the scanner hardening lands", Abort);
         QVERIFY(app);
         QVERIFY(uninstalled(s, *app));
         QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));

@@ -2,6 +2,7 @@
 
 #include "platform/FileInfo.h"
 #include "platform/PropertyList.h"
+#include "support/DiskFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,12 @@ FixtureHome::FixtureHome() : m_temp(std::make_unique<QTemporaryDir>())
         m_root = QDir::cleanPath(m_temp->path());
         layOut();
     }
+}
+
+FixtureHome::~FixtureHome()
+{
+    if (m_temp && m_temp->isValid())
+        removeTree(m_temp->path());
 }
 
 FixtureHome::FixtureHome(const QString &rootFolder)

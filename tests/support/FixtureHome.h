@@ -17,8 +17,10 @@ namespace tidwick::testing {
 class FixtureHome
 {
 public:
-    // In a fresh temporary folder, removed with the fixture.
+    // In a fresh temporary folder, removed with the fixture (names that are
+    // not UTF-8 too).
     FixtureHome();
+    ~FixtureHome();
     // In the given folder, which is kept (the sample home).
     explicit FixtureHome(const QString &rootFolder);
 

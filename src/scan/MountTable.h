@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tidwick {
+
+// The mount points of this process's mount namespace. Walks read it before
+// they open anything, so that a mount that never answers (a stale network
+// share) is skipped by its path instead of hanging a thread in openat.
+class MountTable
+{
+public:
+    MountTable() = default;
+    explicit MountTable(std::vector<std::string> mountPoints) : m_points(std::move(mountPoints)) {}
+
+    // From /proc/self/mountinfo; empty when it cannot be read.
+    static MountTable current();
+    // The mount points of a mountinfo text (its fifth field, octal escapes decoded).
+    static MountTable fromMountInfo(std::string_view text);
+
+    const std::vector<std::string> &mountPoints() const { return m_points; }
+    // The mount points strictly below `folder` (a path without links), relative to it.
+    std::vector<std::string> below(std::string_view folder) const;
+
+private:
+    std::vector<std::string> m_points;
+};
+
+// `path` relative to `folder`, when it lies strictly below it.
+std::optional<std::string_view> relativeBelow(std::string_view folder, std::string_view path);
+
+// A mountinfo field with its "\040"-style escapes decoded.
+std::string decodeMountInfoField(std::string_view field);
+
+} // namespace tidwick
