@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/FeedFetch.h"
+#include "app/OverviewScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 
@@ -70,6 +71,12 @@ const std::vector<Scene> &scenes()
          }},
         {QStringLiteral("update-failed"),
          [](SceneContext &c) { return showUpdateOutcome(c, FeedResult{std::nullopt, FeedFailure::unreachable}); }},
+        {QStringLiteral("overview-idle"), [](SceneContext &c) { return showOverview(c, OverviewScene::idle); }},
+        {QStringLiteral("overview-scanning"), [](SceneContext &c) { return showOverview(c, OverviewScene::scanning); }},
+        {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
+        {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
+        {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
+        {QStringLiteral("overview-sample-scan"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); }},
     };
     return all;
 }
