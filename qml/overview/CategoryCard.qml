@@ -14,8 +14,8 @@ T.AbstractButton {
     readonly property var facts: AppState.categoryCards[category] ?? ({})
     readonly property bool isHovered: hovered
 
-    implicitWidth: body.implicitWidth
-    implicitHeight: body.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     padding: 0
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
@@ -26,8 +26,6 @@ T.AbstractButton {
     onClicked: AppState.openCategory(category)
 
     contentItem: Card {
-        id: body
-
         radius: 14
 
         ColumnLayout {

@@ -11,7 +11,7 @@ Rectangle {
     color: Color.chartSilver
     opacity: 0.8
 
-    SequentialAnimation on opacity {
+    SequentialAnimation {
         id: pulse
 
         running: fill.visible && fill.Window.window !== null
@@ -19,7 +19,7 @@ Rectangle {
                  && fill.Window.visibility !== Window.Minimized
         loops: Animation.Infinite
 
-        NumberAnimation { from: 0.8; to: 0.35; duration: 900; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 0.35; to: 0.8; duration: 900; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: fill; property: "opacity"; from: 0.8; to: 0.35; duration: 900; easing.type: Easing.InOutQuad }
+        NumberAnimation { target: fill; property: "opacity"; from: 0.35; to: 0.8; duration: 900; easing.type: Easing.InOutQuad }
     }
 }

@@ -54,21 +54,30 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            // One card per ScanPhase, in the order of its values.
+            // One card per ScanPhase, in the order of its values; the
+            // results fill the height left and scroll, the others take their own.
             Repeater {
-                model: [idleCard, scanningCard, resultsCard, successCard, spotlessCard]
+                model: [
+                    { card: idleCard, fills: false },
+                    { card: scanningCard, fills: false },
+                    { card: resultsCard, fills: true },
+                    { card: successCard, fills: false },
+                    { card: spotlessCard, fills: false }
+                ]
 
                 Loader {
                     required property var modelData
                     required property int index
                     readonly property bool current: AppState.scanPhase === index
 
-                    width: phaseArea.width
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    height: modelData.fills ? parent.height : item ? item.implicitHeight : 0
                     active: current || opacity > 0
                     visible: opacity > 0
                     enabled: current
                     opacity: current ? 1 : 0
-                    sourceComponent: modelData
+                    sourceComponent: modelData.card
 
                     Behavior on opacity {
                         NumberAnimation { duration: Motion.smoothDuration; easing: Motion.smoothEasing }
@@ -93,9 +102,7 @@ Item {
     Component {
         id: resultsCard
 
-        ScanResults {
-            height: phaseArea.height
-        }
+        ScanResults {}
     }
 
     Component {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Tidwick
@@ -121,7 +123,7 @@ Card {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Escape"
         enabled: card.enabled && card.visible
         onActivated: stop.clicked()
     }
