@@ -40,8 +40,10 @@ Item {
 
     Hatching {
         objectName: "hatching"
-        anchors.fill: parent
-        // An empty painted item would paint into an empty image.
+        // Never of no size, even hidden: a painted item of no size paints
+        // into an empty image.
+        width: Math.max(1, fill.width)
+        height: Math.max(1, fill.height)
         visible: fill.kind === "purgeable" && fill.width > 0 && fill.height > 0
         color: Color.chartGrey
         spacing: 5

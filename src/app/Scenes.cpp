@@ -14,8 +14,6 @@
 namespace tidwick {
 namespace {
 
-constexpr int settleMs = 700;
-
 QQuickWindow *showUpdateOutcome(SceneContext &context, const FeedResult &result)
 {
     context.updater.present(result);
@@ -76,7 +74,8 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
         {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
         {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
-        {QStringLiteral("overview-sample-scan"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); }},
+        {QStringLiteral("overview-sample-scan"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); }, 2500},
+        {QStringLiteral("overview-sample-sweep"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleSweep); }, 4000},
     };
     return all;
 }
@@ -100,7 +99,7 @@ void photographScene(SceneContext &context, const QString &name, const QString &
         return;
     }
     QPointer<QQuickWindow> target(window);
-    QTimer::singleShot(settleMs, qApp, [target, output] {
+    QTimer::singleShot(found->settleMs, qApp, [target, output] {
         const QImage image = target ? target->grabWindow() : QImage();
         const bool written = !image.isNull() && image.save(output, "PNG");
         if (!written)

@@ -24,6 +24,7 @@ struct SceneContext {
 struct Scene {
     QString name;
     std::function<QQuickWindow *(SceneContext &)> show;
+    int settleMs = 700;  // how long the window is left to settle before the picture
 };
 
 // Every scene, in the order the screenshots are taken.
