@@ -100,14 +100,6 @@ void prepare(AppState &state, OverviewScene scene)
         state.refreshDisk();
         state.startScan(true);
         break;
-    case OverviewScene::sampleSweep:
-        state.refreshDisk();
-        state.startScan(true);
-        QObject::connect(
-            &state, &AppState::scanPhaseChanged, &state,
-            [&state] { state.sweepSelected(state.selectedSweepItems(), std::nullopt); },
-            Qt::SingleShotConnection);
-        break;
     }
 }
 

@@ -9,9 +9,9 @@ struct SceneContext;
 // The overview as the screenshots show it: alone, as wide and high as the
 // main window's detail column, with the state put into one phase over
 // made-up findings and disk figures (the same in every picture), or after
-// a real scan of the home it runs over (and a sweep of what the scan
-// selects, into that home's Trash).
-enum class OverviewScene { idle, scanning, done, success, spotless, sampleScan, sampleSweep };
+// a real scan of the home it runs over. (No scene sweeps: the scenes share
+// one sample home, and a sweep would change what the later ones find.)
+enum class OverviewScene { idle, scanning, done, success, spotless, sampleScan };
 
 QQuickWindow *showOverview(SceneContext &context, OverviewScene scene);
 

@@ -75,7 +75,6 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
         {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
         {QStringLiteral("overview-sample-scan"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); }, 2500},
-        {QStringLiteral("overview-sample-sweep"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleSweep); }, 4000},
     };
     return all;
 }
