@@ -74,7 +74,9 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
         {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
         {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
-        {QStringLiteral("overview-sample-scan"), [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); }, 2500},
+        {.name = QStringLiteral("overview-sample-scan"),
+         .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
+         .settleMs = 2500},
     };
     return all;
 }
