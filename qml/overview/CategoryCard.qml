@@ -115,8 +115,4 @@ T.AbstractButton {
         border.width: control.isHovered ? 1 : 0
         border.color: Color.accent
     }
-
-    HoverHandler {
-        cursorShape: Qt.PointingHandCursor
-    }
 }
