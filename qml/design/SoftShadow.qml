@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The soft drop shadow of a rounded rectangle the size of this item. A few
@@ -12,8 +14,11 @@ Item {
     property real offsetY: 0
     property color color: Qt.rgba(0, 0, 0, 0.1)
 
-    // Where each band's edge sits, in blur sigmas: the normal distribution at 1/8, 3/8, 5/8 and 7/8.
-    readonly property var quantiles: [-1.15, -0.32, 0.32, 1.15]
+    // Where each band's edge sits, in blur sigmas: the normal distribution at
+    // 1/8, 3/8, 5/8 and 7/8, or in sixteenths for a wide blur, whose bands
+    // would otherwise show.
+    readonly property var quantiles: blur > 4 ? [-1.53, -0.89, -0.49, -0.16, 0.16, 0.49, 0.89, 1.53]
+                                              : [-1.15, -0.32, 0.32, 1.15]
     readonly property real layerAlpha: 1 - Math.pow(1 - color.a, 1 / quantiles.length)
 
     Repeater {

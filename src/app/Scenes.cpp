@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/FeedFetch.h"
+#include "app/OverviewScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -14,8 +15,6 @@
 
 namespace tidwick {
 namespace {
-
-constexpr int settleMs = 700;
 
 QQuickWindow *showUpdateOutcome(SceneContext &context, const FeedResult &result)
 {
@@ -171,6 +170,14 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("onboarding-notifications"), onboardingAt(Step::notifications), notificationsAre(Auth::notDetermined)},
         {QStringLiteral("onboarding-notifications-granted"), onboardingAt(Step::notifications), notificationsAre(Auth::authorized)},
         {QStringLiteral("onboarding-notifications-denied"), onboardingAt(Step::notifications), notificationsAre(Auth::denied)},
+        {QStringLiteral("overview-idle"), [](SceneContext &c) { return showOverview(c, OverviewScene::idle); }},
+        {QStringLiteral("overview-scanning"), [](SceneContext &c) { return showOverview(c, OverviewScene::scanning); }},
+        {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
+        {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
+        {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
+        {.name = QStringLiteral("overview-sample-scan"),
+         .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
+         .settleMs = 2500},
     };
     return all;
 }
@@ -202,7 +209,7 @@ void photographScene(SceneContext &context, const QString &name, const QString &
         return;
     }
     QPointer<QQuickWindow> target(window);
-    QTimer::singleShot(settleMs, qApp, [target, output] {
+    QTimer::singleShot(found->settleMs, qApp, [target, output] {
         const QImage image = target ? target->grabWindow() : QImage();
         const bool written = !image.isNull() && image.save(output, "PNG");
         if (!written)

@@ -29,6 +29,7 @@ struct Scene {
     // Stand-ins for the machine's answers that the scene needs (a permission
     // refused, say), put in place before AppState is built; most scenes have none.
     std::function<void(AppServices &)> prepare = {};
+    int settleMs = 700;  // how long the window is left to settle before the picture
 };
 
 // Every scene, in the order the screenshots are taken.

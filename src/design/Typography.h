@@ -38,6 +38,13 @@ public:
     {
         return designFont(points, weight, FontDesign::monospaced);
     }
+    // The system font with `tracking` points between letters (negative tightens).
+    Q_INVOKABLE QFont tracked(qreal points, int weight, qreal tracking) const
+    {
+        QFont font = designFont(points, weight);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        return font;
+    }
 };
 
 } // namespace tidwick

@@ -38,6 +38,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectRemovalNotices();
     connectScanNotices();
     connectStorageNotices();
+    connectOverviewNotices();
     setUpFileRows();
 }
 

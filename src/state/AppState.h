@@ -176,6 +176,21 @@ class AppState final : public QObject
     // The start-up volume's figures.
     Q_PROPERTY(tidwick::DiskUsage disk READ disk NOTIFY diskChanged)
 
+    // The overview's words and figures (its rules are in OverviewTexts).
+    Q_PROPERTY(QString totalFoundText READ totalFoundText NOTIFY foundChanged)
+    Q_PROPERTY(double scanProgress READ scanProgress NOTIFY finishedCategoriesChanged)
+    Q_PROPERTY(QVariantList scanRows READ scanRows NOTIFY overviewChanged)
+    Q_PROPERTY(QString resultsTitle READ resultsTitle NOTIFY overviewChanged)
+    Q_PROPERTY(QString resultsSubtitle READ resultsSubtitle NOTIFY overviewChanged)
+    Q_PROPERTY(QVariantList categoryCards READ categoryCards NOTIFY overviewChanged)
+    Q_PROPERTY(QString freedText READ freedText NOTIFY freedMBChanged)
+    Q_PROPERTY(QString sweepDestinationNote READ sweepDestinationNote NOTIFY sweptToTrashChanged)
+    Q_PROPERTY(QString diskUsedText READ diskUsedText NOTIFY diskChanged)
+    Q_PROPERTY(QString diskFreeText READ diskFreeText NOTIFY diskChanged)
+    Q_PROPERTY(QString diskFreeSizeText READ diskFreeSizeText NOTIFY diskChanged)
+    Q_PROPERTY(QVariantList diskSlices READ diskSlices NOTIFY diskChanged)
+    Q_PROPERTY(bool showsDiskAccessNote READ showsDiskAccessNote NOTIFY diskNoteChanged)
+
 public:
     explicit AppState(AppServices services, QObject *parent = nullptr);
     ~AppState() override;
@@ -544,6 +559,26 @@ public:
     Q_INVOKABLE void refreshVolumeFigures();
     Q_INVOKABLE void refreshDisk();
 
+    // The overview: the scanning rows and category cards (one map per
+    // category, in declaration order), the texts, and the cards' actions.
+    QString totalFoundText() const;
+    double scanProgress() const;
+    QVariantList scanRows() const;
+    QString resultsTitle() const;
+    QString resultsSubtitle() const;
+    QVariantList categoryCards() const;
+    QString freedText() const;
+    QString sweepDestinationNote() const;
+    QString diskUsedText() const;
+    QString diskFreeText() const;
+    QString diskFreeSizeText() const;
+    QVariantList diskSlices() const;
+    bool showsDiskAccessNote() const;
+    // A category card's click, by ScanCategory value.
+    Q_INVOKABLE void openCategory(int category);
+    // "Review & Sweep" on the results card.
+    Q_INVOKABLE void openSweepReview();
+
 signals:
     void hasOnboardedChanged();
     void onboardingStepChanged();
@@ -624,6 +659,9 @@ signals:
     void storageMapChanged();
     // Large files: the filtered rows or the selection within them.
     void fileListChanged();
+    // The overview: its rows, cards and header, and the disk card's note.
+    void overviewChanged();
+    void diskNoteChanged();
 
 private:
     void loadSettings(const StoredSettings &stored);
@@ -680,6 +718,9 @@ private:
     // The storage map.
     void connectStorageNotices();
     void finishStorageRun(const TaskHandle &task, const std::shared_ptr<StorageRun> &run);
+
+    // The overview.
+    void connectOverviewNotices();
 
     // Large files.
     void setUpFileRows();

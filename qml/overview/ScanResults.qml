@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidwick
+
+// After a scan: how much is safe to sweep now and how much more is worth a
+// look, the way on, and a card per category. Scrolls within the height the
+// overview leaves it.
+Flickable {
+    id: results
+
+    objectName: "scanResults"
+    implicitHeight: content.implicitHeight
+    contentWidth: width
+    contentHeight: content.implicitHeight
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    ColumnLayout {
+        id: content
+
+        width: results.width
+        spacing: 16
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 2
+            Layout.rightMargin: 2
+            Layout.topMargin: 4
+            spacing: 12
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBottom
+                spacing: 4
+
+                Text {
+                    objectName: "resultsTitle"
+                    Layout.fillWidth: true
+                    text: AppState.resultsTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.tracked(22, Font.Bold, -0.4)
+                    color: Color.textPrimary
+                }
+
+                Text {
+                    objectName: "resultsSubtitle"
+                    Layout.fillWidth: true
+                    text: AppState.resultsSubtitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(13)
+                    color: Color.textSecondary
+                }
+            }
+
+            PushButton {
+                objectName: "scanAgain"
+                Layout.alignment: Qt.AlignBottom
+                text: "Scan Again"
+                large: true
+                onClicked: AppState.startScan(true)
+            }
+
+            PushButton {
+                objectName: "reviewAndSweep"
+                Layout.alignment: Qt.AlignBottom
+                text: "Review & Sweep"
+                prominent: true
+                large: true
+                isDefault: true
+                onClicked: AppState.openSweepReview()
+            }
+        }
+
+        // Two rows of three equal cells; the cards of a row are equally high.
+        Column {
+            id: grid
+
+            readonly property real cellWidth: Math.max(10, (results.width - 2 * spacing) / 3)
+
+            Layout.fillWidth: true
+            spacing: 12
+
+            Row {
+                spacing: grid.spacing
+                height: Math.max(crumbs.implicitHeight, developer.implicitHeight, leftovers.implicitHeight)
+
+                CategoryCard {
+                    id: crumbs
+
+                    objectName: "categoryCard0"
+                    category: 0
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+
+                CategoryCard {
+                    id: developer
+
+                    objectName: "categoryCard1"
+                    category: 1
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+
+                CategoryCard {
+                    id: leftovers
+
+                    objectName: "categoryCard2"
+                    category: 2
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+            }
+
+            Row {
+                spacing: grid.spacing
+                height: Math.max(largeFiles.implicitHeight, backups.implicitHeight, leftAlone.implicitHeight)
+
+                CategoryCard {
+                    id: largeFiles
+
+                    objectName: "categoryCard3"
+                    category: 3
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+
+                CategoryCard {
+                    id: backups
+
+                    objectName: "categoryCard4"
+                    category: 4
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+
+                LeftAloneCard {
+                    id: leftAlone
+
+                    width: grid.cellWidth
+                    height: parent.height
+                }
+            }
+        }
+    }
+}
