@@ -339,7 +339,8 @@ private slots:
         const QString kept = allocateFile(root + QStringLiteral("/kept.iso"), 150'000'000);
         fx.setModified(kept, longAgo);
         const QString share = fx.makeFolder(root + QStringLiteral("/nas share"));
-        fx.setModified(allocateFile(share + QStringLiteral("/deep/inside.iso"), 150'000'000), longAgo);
+        const QString inside = allocateFile(share + QStringLiteral("/deep/inside.iso"), 150'000'000);
+        fx.setModified(inside, longAgo);
         // The root is reached through a link: mounts are matched on the folder it leads to.
         const QString linked = fx.makeSymlink(fx.homePath(QStringLiteral("work link")), root);
 
@@ -355,7 +356,9 @@ private slots:
         }
         // Without the table the same folder is an ordinary one.
         setup.mounts = MountTable();
-        QCOMPARE(measureFolder(root, false, {}, setup).bytes, 2 * FixtureHome::allocated(kept));
+        // Two files of one length can differ by a block on file systems that preallocate.
+        QCOMPARE(measureFolder(root, false, {}, setup).bytes,
+                 FixtureHome::allocated(kept) + FixtureHome::allocated(inside));
     }
 
     // A real mount that never answers, under a name that mountinfo escapes.
