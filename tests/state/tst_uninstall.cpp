@@ -1,11 +1,14 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
 #include "state/Uninstall.h"
+#include "platform/FreedesktopTrash.h"
 #include "platform/TreeDeletion.h"
+#include "support/FileFaults.h"
 #include "statesupport/StateFixture.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 #include <unistd.h>
@@ -14,6 +17,8 @@ using namespace tidwick;
 using namespace tidwick::testing;
 
 namespace {
+
+bool g_privateMounts = false;
 
 // Running processes of other tests may share our user: an identifier of
 // our own keeps this test's quit requests to its own processes.
@@ -121,6 +126,8 @@ class TestUninstall : public QObject
     QString applications() const { return m_fixture->home.rootPath(QStringLiteral("Applications")); }
 
 private slots:
+    void initTestCase() { g_privateMounts = enterPrivateMountNamespace(); }
+
     void init()
     {
         m_fixture = new StateFixture;
@@ -488,6 +495,51 @@ private slots:
             QVERIFY(!exists(part.url));
         QVERIFY(linked ? isSymlink(own) : isDirectory(own));
         QVERIFY(!exists(moved + QStringLiteral("/Kiwi.app")));
+    }
+
+    // With the real Trash: the bundle, reached through ~/Applications linked
+    // onto another file system, goes to that file system's own Trash, the
+    // leftovers in the home to the home's, and both come back from there.
+    void partsGoToTheTrashOfTheirFileSystem()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        FixtureHome &home = fixture().home;
+        const QString own = home.homePath(QStringLiteral("Applications"));
+        const QString volume = home.makeFolder(home.rootPath(QStringLiteral("Volumes/Second")));
+        TmpfsMount mount(volume);
+        QVERIFY(mount.isMounted());
+        QVERIFY(QDir(own).removeRecursively());
+        home.makeSymlink(own, home.makeFolder(volume + QStringLiteral("/Apps")));
+        const AppOnDisk kiwi = installApp(home, own, QStringLiteral("Kiwi"));
+        const auto trash = std::make_shared<FreedesktopTrash>(home.homePath(QStringLiteral(".local/share")));
+        fixture().removalService = trash;
+
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true));
+
+        const auto trashed = s.history().first().trashed;
+        QCOMPARE(trashed.size(), app->parts.size());
+        const QString volumeTrash = volume + QStringLiteral("/.Trash-%1/files/").arg(::getuid());
+        const QString homeTrash = trash->homeTrash() + QStringLiteral("/files/");
+        QCOMPARE(trashed.value(kiwi.bundle), volumeTrash + QStringLiteral("Kiwi.app"));
+        for (const AppPart &part : app->parts) {
+            const QString where = trashed.value(part.url);
+            QVERIFY2(!exists(part.url), qPrintable(part.url));
+            QVERIFY2(exists(where), qPrintable(where));
+            QVERIFY2(where.startsWith(part.url == kiwi.bundle ? volumeTrash : homeTrash), qPrintable(where));
+        }
+
+        QSignalSpy putBack(&s, &AppState::putBackFinished);
+        s.putBack(s.history().first());
+        QVERIFY(putBack.wait(10'000));
+        for (const AppPart &part : app->parts)
+            QVERIFY2(exists(part.url), qPrintable(part.url));
+        QVERIFY(isDirectory(volume + QStringLiteral("/Apps/Kiwi.app/Contents")));
+        QVERIFY(exists(kiwi.agent));
     }
 };
 
