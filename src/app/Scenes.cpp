@@ -114,6 +114,18 @@ auto notificationsAre(NotificationAuthorization authorization)
 } // namespace
 
 // Add a scene with one line: its name and how to show it.
+// The main window's overview opens on a scan of the sample home, whose
+// result cross-fades in: those scenes wait for both.
+Scene mainScene(QString name, std::function<QQuickWindow *(SceneContext &)> show)
+{
+    return {std::move(name), std::move(show), {}, 2500};
+}
+
+auto atPage(SidebarItem page)
+{
+    return [page](SceneContext &context) { return showMainAt(context, page); };
+}
+
 const std::vector<Scene> &scenes()
 {
     using Step = OnboardingStep;
@@ -121,16 +133,15 @@ const std::vector<Scene> &scenes()
     using Auth = NotificationAuthorization;
     static const std::vector<Scene> all = {
         {QStringLiteral("main"), [](SceneContext &c) { return c.windows.open(QStringLiteral("main")); }},
-        {QStringLiteral("main-overview"), [](SceneContext &c) { return showMainAt(c, SidebarItem::overview); }},
-        {QStringLiteral("main-sweep"), [](SceneContext &c) { return showMainAt(c, SidebarItem::sweep); }},
-        {QStringLiteral("main-developer"), [](SceneContext &c) { return showMainAt(c, SidebarItem::developer); }},
-        {QStringLiteral("main-uninstaller"),
-         [](SceneContext &c) { return showMainAt(c, SidebarItem::uninstaller); }},
-        {QStringLiteral("main-storage"), [](SceneContext &c) { return showMainAt(c, SidebarItem::storage); }},
-        {QStringLiteral("main-large"), [](SceneContext &c) { return showMainAt(c, SidebarItem::large); }},
-        {QStringLiteral("main-settings"), [](SceneContext &c) { return showMainAt(c, SidebarItem::settings); }},
-        {QStringLiteral("menu-application"), [](SceneContext &c) { return showMenu(c, "applicationMenu"); }},
-        {QStringLiteral("menu-sweep"), [](SceneContext &c) { return showMenu(c, "sweepMenu"); }},
+        mainScene(QStringLiteral("main-overview"), atPage(SidebarItem::overview)),
+        mainScene(QStringLiteral("main-sweep"), atPage(SidebarItem::sweep)),
+        mainScene(QStringLiteral("main-developer"), atPage(SidebarItem::developer)),
+        mainScene(QStringLiteral("main-uninstaller"), atPage(SidebarItem::uninstaller)),
+        mainScene(QStringLiteral("main-storage"), atPage(SidebarItem::storage)),
+        mainScene(QStringLiteral("main-large"), atPage(SidebarItem::large)),
+        mainScene(QStringLiteral("main-settings"), atPage(SidebarItem::settings)),
+        mainScene(QStringLiteral("menu-application"), [](SceneContext &c) { return showMenu(c, "applicationMenu"); }),
+        mainScene(QStringLiteral("menu-sweep"), [](SceneContext &c) { return showMenu(c, "sweepMenu"); }),
         {QStringLiteral("panel"), [](SceneContext &c) { return showPanel(c, {}); }},
         {QStringLiteral("panel-ready"), [](SceneContext &c) { return showPanel(c, findSomething); }},
         {QStringLiteral("panel-sweeping"),
