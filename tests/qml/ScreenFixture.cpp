@@ -214,6 +214,11 @@ void ScreenFixture::setDisk(const QVariantMap &figures)
             disk.skipped.insert(*category);
     }
     disk.isComplete = figures.value(QStringLiteral("complete")).toBool();
+    // A grant of access measures the disk again; its late answer would
+    // replace the figures set here.
+    const TaskHandle running = state().diskTask();
+    if (running && !QTest::qWaitFor([&running] { return running->isFinished(); }, 5000))
+        qWarning("The disk measurement is still running.");
     state().setDisk(disk);
 }
 

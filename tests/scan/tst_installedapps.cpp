@@ -4,15 +4,39 @@
 #include "support/FixtureHome.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QTest>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
 
 namespace {
+
+// Runs the enclosing scope under another effective user and group (none:
+// as we are), and returns to root after it.
+class EffectiveUser
+{
+public:
+    explicit EffectiveUser(std::optional<uid_t> user)
+    {
+        m_switched = user.has_value();
+        m_set = !user || (::setegid(*user) == 0 && ::seteuid(*user) == 0);
+    }
+    ~EffectiveUser()
+    {
+        if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("could not return to root");
+    }
+    EffectiveUser(const EffectiveUser &) = delete;
+    EffectiveUser &operator=(const EffectiveUser &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    bool m_switched = false;
+    bool m_set = false;
+};
 
 QDateTime day(int month, int d)
 {
@@ -371,38 +395,39 @@ private slots:
 
     void unreadableFolderIsMarked()
     {
-        // Root lists any folder, so the reading runs in a child that has
-        // given up root, over a fixture it owns.
+        // Root reads any folder, so the reading runs as another user over a
+        // fixture that user owns. Effective ids hold for every thread of the
+        // process, the walk's pool too; forking instead could inherit a lock
+        // held by one of those threads.
         FixtureHome fx;
         const QString app = fx.makeApp(applications(fx), QStringLiteral("Editor"), QStringLiteral("com.example.Editor"));
         const QString folder = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/com.example.Editor")));
         fx.writeFile(fx.homePath(QStringLiteral("Library/Application Support/com.example.Editor/db")), 100);
         const Environment env = fx.environment();
-        const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
-        if (::geteuid() == 0) {
+        const bool root = ::geteuid() == 0;
+        const uid_t user = root ? 65534 : ::geteuid();
+        if (root) {
             QDirIterator it(fx.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             QVERIFY(::chown(QFile::encodeName(fx.root()).constData(), user, user) == 0);
             while (it.hasNext())
                 QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), user, user) == 0);
         }
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if ((::geteuid() == 0 && (::setgid(user) != 0 || ::setuid(user) != 0))
-                || ::chmod(QFile::encodeName(folder).constData(), 0) != 0)
-                ::_exit(3);
-            const auto inspected = inspectApp(env, app, true);
-            const bool marked = inspected && inspected->parts.size() == 3 && !inspected->parts.at(0).isUnreadable
-                                && !inspected->parts.at(1).isUnreadable && inspected->parts.at(2).isUnreadable
-                                && inspected->parts.at(2).url == folder;
-            ::chmod(QFile::encodeName(folder).constData(), 0700);
-            ::_exit(marked ? 0 : 1);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0) == 0);
+        const auto readable = qScopeGuard([&] { ::chmod(QFile::encodeName(folder).constData(), 0700); });
+
+        std::optional<InstalledApp> inspected;
+        {
+            const EffectiveUser as(root ? std::optional<uid_t>(user) : std::nullopt);
+            QVERIFY(as.isSet());
+            inspected = inspectApp(env, app, true);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(inspected);
+        QCOMPARE(inspected->parts.size(), 3);
+        QVERIFY(!inspected->parts.at(0).isUnreadable);
+        QVERIFY(!inspected->parts.at(1).isUnreadable);
+        QVERIFY(inspected->parts.at(2).isUnreadable);
+        QCOMPARE(inspected->parts.at(2).url, folder);
     }
 
     void lastUsed_data()
