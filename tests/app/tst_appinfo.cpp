@@ -41,7 +41,8 @@ private slots:
     void acknowledgementsNameWhatWeUse()
     {
         const QString text = AppInfo::instance()->loadAcknowledgements();
-        for (const char *name : {"Qt 6", "LGPL-3.0", "libplist", "LGPL-2.1", "Inter", "JetBrains Mono", "OFL-1.1"})
+        for (const char *name : {"Qt 6", "LGPL-3.0", "libplist", "LGPL-2.1", "ICU", "Unicode-DFS-2016", "Inter",
+                                 "JetBrains Mono", "OFL-1.1"})
             QVERIFY2(text.contains(QLatin1String(name)), name);
     }
 
