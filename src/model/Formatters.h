@@ -7,6 +7,23 @@
 
 namespace tidwick {
 
+// Bytes in decimal megabytes, the unit sizes are kept in once measured.
+constexpr double megabytes(qint64 bytes)
+{
+    return double(bytes) / 1'000'000.0;
+}
+
+// The sizes of a list of measured things (anything with `bytes`), summed in
+// megabytes item by item.
+template <typename List>
+double megabytesOf(const List &list)
+{
+    double total = 0;
+    for (const auto &entry : list)
+        total += megabytes(entry.bytes);
+    return total;
+}
+
 // A size given in decimal megabytes: " KB" (never below 1 KB), " MB", or
 // "%.1f GB". Independent of the locale.
 QString megabytesText(double megabytes);

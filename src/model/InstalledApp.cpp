@@ -1,4 +1,5 @@
 #include "model/InstalledApp.h"
+#include "model/Formatters.h"
 
 #include <algorithm>
 
@@ -6,10 +7,7 @@ namespace tidwick {
 
 double InstalledApp::sizeMB() const
 {
-    double mb = 0;
-    for (const AppPart &part : parts)
-        mb += double(part.bytes) / 1'000'000.0;
-    return mb;
+    return megabytesOf(parts);
 }
 
 bool InstalledApp::hasLaunchAgents() const

@@ -127,14 +127,6 @@ QList<AppPart> partsToRemove(const InstalledApp &app, const QSet<QString> &exclu
     return parts;
 }
 
-double partsMB(const QList<AppPart> &parts)
-{
-    double mb = 0;
-    for (const AppPart &part : parts)
-        mb += double(part.bytes) / 1'000'000.0;
-    return mb;
-}
-
 QVariantMap appDetails(const InstalledApp &app, const QSet<QString> &excluded, const QDateTime &now)
 {
     const QString opened = app.lastUsed ? QStringLiteral("Opened ") + relativeDayText(app.lastUsed, now).toLower()
@@ -170,7 +162,7 @@ QVariantList appPartRows(const InstalledApp &app, const QSet<QString> &excluded,
             {QStringLiteral("displayPath"), abbreviatedPath(part.url, home)},
             {QStringLiteral("bytes"), part.bytes},
             {QStringLiteral("sizeText"), part.isUnreadable ? QStringLiteral("—")
-                                                           : megabytesText(double(part.bytes) / 1'000'000.0)},
+                                                           : megabytesText(megabytes(part.bytes))},
             {QStringLiteral("isUnreadable"), part.isUnreadable},
             {QStringLiteral("checked"), !excluded.contains(part.url)},
             {QStringLiteral("isLast"), i == app.parts.size() - 1},

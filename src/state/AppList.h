@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/Formatters.h"
 #include "model/InstalledApp.h"
 
 #include <QCollator>
@@ -65,8 +66,6 @@ std::optional<InstalledApp> selectedApp(const QList<InstalledApp> &apps,
 
 // The application's parts, in order, less the unchecked ones.
 QList<AppPart> partsToRemove(const InstalledApp &app, const QSet<QString> &excluded);
-// Decimal megabytes of the parts.
-double partsMB(const QList<AppPart> &parts);
 
 // What the detail panel shows of an application, and of each of its parts.
 QVariantMap appDetails(const InstalledApp &app, const QSet<QString> &excluded, const QDateTime &now);

@@ -122,7 +122,7 @@ QList<AppPart> AppState::partsToRemove(const InstalledApp &app) const
 double AppState::removalMB() const
 {
     const auto shown = selectedApp();
-    return shown ? partsMB(partsToRemove(*shown)) : 0.0;
+    return shown ? megabytesOf(partsToRemove(*shown)) : 0.0;
 }
 
 QString AppState::removalText() const

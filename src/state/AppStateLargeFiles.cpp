@@ -181,7 +181,7 @@ void AppState::finishFileRemoval(const QList<LargeFile> &selected, const Removal
 QString AppState::fileListSummary() const
 {
     const QList<LargeFile> &rows = m_fileRows->rows();
-    return fileCountText(rows.size()) + QStringLiteral(" · ") + megabytesText(megabytesOfFiles(rows));
+    return fileCountText(rows.size()) + QStringLiteral(" · ") + megabytesText(megabytesOf(rows));
 }
 
 QString AppState::fileTableMessage() const
@@ -201,7 +201,7 @@ QString AppState::selectedFilesCountText() const
 
 double AppState::selectedFilesMB() const
 {
-    return megabytesOfFiles(selectedLargeFiles(m_fileRows->rows(), m_fileSelection));
+    return megabytesOf(selectedLargeFiles(m_fileRows->rows(), m_fileSelection));
 }
 
 QString AppState::selectedFilesSizeText() const

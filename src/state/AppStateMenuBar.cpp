@@ -1,6 +1,8 @@
 // The menu-bar panel's one-click sweep of every safe finding, and its undo.
 #include "state/AppState.h"
 
+#include "model/Formatters.h"
+
 namespace tidwick {
 
 QVariantMap AppState::menuBarTrashedMap() const
@@ -24,7 +26,7 @@ void AppState::menuBarSweep()
     setIsSweeping(true);
     performSweep(items, std::nullopt, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
-        setMenuBarSweptMB(double(outcome.freedBytes) / 1'000'000.0);
+        setMenuBarSweptMB(megabytes(outcome.freedBytes));
         setMenuBarTrashed(outcome.trashed);
         // The sweep recorded its entry at the head of the history just now.
         m_menuBarEntry = outcome.freedBytes >= 1 && !m_history.isEmpty()

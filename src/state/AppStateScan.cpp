@@ -305,7 +305,7 @@ double AppState::foundMB(ScanCategory category) const
     case ScanCategory::leftovers:
         return megabytesOf(m_leftoverItems);
     case ScanCategory::largeFiles:
-        return megabytesOfFiles(staleFiles());
+        return megabytesOf(staleFiles());
     case ScanCategory::backups:
         return megabytesOf(m_backupItems);
     }

@@ -114,7 +114,7 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;
-        setFreedMB(double(outcome.freedBytes) / 1'000'000.0);
+        setFreedMB(megabytes(outcome.freedBytes));
         setSweptToTrash(outcome.freedOnlyIntoTrash);
         setSelection(SidebarItem::overview);
         setScanPhase(ScanPhase::success);

@@ -43,7 +43,7 @@ QVariant LargeFileListModel::data(const QModelIndex &index, int role) const
     case BytesRole:
         return file.bytes;
     case SizeTextRole:
-        return megabytesText(double(file.bytes) / 1'000'000.0);
+        return megabytesText(megabytes(file.bytes));
     case LastOpenedRole:
         return relativeDayText(file.lastUsed, m_now());
     case LocationRole: {

@@ -20,7 +20,7 @@ QList<LargeFile> filterLargeFiles(const QList<LargeFile> &files, const LargeFile
 {
     QList<LargeFile> kept;
     for (const LargeFile &file : files) {
-        if (double(file.bytes) / 1'000'000.0 < filter.minMB)
+        if (megabytes(file.bytes) < filter.minMB)
             continue;
         if (std::max<qint64>(agePeriods(file.since, now), 0) < filter.minMonths)
             continue;
@@ -58,14 +58,14 @@ QString removedFilesSummary(const QList<LargeFile> &removed)
     const QString what = removed.size() == 1
                              ? fileName(removed.first().url)
                              : QString::number(removed.size()) + QStringLiteral(" large files");
-    return what + QStringLiteral(" · ") + megabytesText(megabytesOfFiles(removed));
+    return what + QStringLiteral(" · ") + megabytesText(megabytesOf(removed));
 }
 
 TrashResult largeFileRemovalResult(const QList<LargeFile> &selected, const QList<LargeFile> &removed,
                                    bool usedTrash, const std::optional<QString> &error)
 {
     if (removed.size() == selected.size())
-        return TrashResult::removed(int(selected.size()), megabytesOfFiles(removed), usedTrash);
+        return TrashResult::removed(int(selected.size()), megabytesOf(removed), usedTrash);
     if (removed.isEmpty()) {
         const QString what = selected.size() == 1 ? fileName(selected.first().url)
                                                   : QStringLiteral("the files");

@@ -35,14 +35,6 @@ QList<LargeFile> staleFiles(const QList<LargeFile> &files, const QDateTime &now)
     return stale;
 }
 
-double megabytesOfFiles(const QList<LargeFile> &files)
-{
-    double sum = 0;
-    for (const LargeFile &file : files)
-        sum += double(file.bytes) / 1'000'000.0;
-    return sum;
-}
-
 ScanPhase phaseForFound(double foundMB)
 {
     return foundMB > 0 ? ScanPhase::done : ScanPhase::empty;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/Formatters.h"
 #include "model/LargeFile.h"
 
 #include <QDateTime>
@@ -25,9 +26,6 @@ qint64 agePeriods(const QDateTime &since, const QDateTime &now);
 
 // The large files the overview counts: 12 or more periods old, in order.
 QList<LargeFile> staleFiles(const QList<LargeFile> &files, const QDateTime &now);
-
-// Decimal megabytes, added file by file.
-double megabytesOfFiles(const QList<LargeFile> &files);
 
 // What the overview shows after a scan: "done" when anything was found.
 ScanPhase phaseForFound(double foundMB);

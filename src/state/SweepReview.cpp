@@ -48,14 +48,6 @@ QSet<QString> idsOf(const QList<CleanupItem> &items)
     return ids;
 }
 
-double megabytesOf(const QList<CleanupItem> &items)
-{
-    double total = 0;
-    for (const CleanupItem &item : items)
-        total += double(item.bytes) / 1'000'000.0;
-    return total;
-}
-
 std::optional<SweepPreset> presetOf(const QSet<QString> &selection, const QList<CleanupItem> &items)
 {
     if (selection.isEmpty())

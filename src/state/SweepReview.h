@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "model/Formatters.h"
 
 #include <QList>
 #include <QSet>
@@ -27,8 +28,6 @@ QList<CleanupItem> selectedItems(const QList<CleanupItem> &items, const QSet<QSt
 // Items whose safety is not "review": the ones ever chosen for the user.
 QList<CleanupItem> safeItems(const QList<CleanupItem> &items);
 QSet<QString> idsOf(const QList<CleanupItem> &items);
-// Decimal megabytes of the items, added item by item.
-double megabytesOf(const QList<CleanupItem> &items);
 
 // Which preset a selection matches: "nothing" when it is empty; "safe" when
 // it is exactly the safe items; "all" when it holds every current item's id.

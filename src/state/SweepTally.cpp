@@ -120,7 +120,7 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
         const int count = std::max(removedCount, 1);
         first = QString::number(count) + (count < 2 ? QLatin1String(" item") : QLatin1String(" items"));
     }
-    return first + QStringLiteral(" \u00B7 ") + megabytesText(double(freedBytes) / 1'000'000.0);
+    return first + QStringLiteral(" \u00B7 ") + megabytesText(megabytes(freedBytes));
 }
 
 std::optional<QString> sweepProblemSentence(int failedCount, int removedCount)

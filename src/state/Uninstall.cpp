@@ -94,7 +94,7 @@ UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &exi
         tally.removed.append(chosen.at(i));
         // A part that was gone already leaves the list but freed nothing now.
         if (existedBefore.value(i, false))
-            tally.freedMB += double(chosen.at(i).bytes) / 1'000'000.0;
+            tally.freedMB += megabytes(chosen.at(i).bytes);
     }
     return tally;
 }

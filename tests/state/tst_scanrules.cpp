@@ -48,7 +48,7 @@ private slots:
     {
         const QList<LargeFile> files{fileSince(400 * day, 1), fileSince(10 * day, 2), fileSince(365 * day, 3)};
         QCOMPARE(staleFiles(files, now), (QList<LargeFile>{files.at(0), files.at(2)}));
-        QCOMPARE(megabytesOfFiles({fileSince(0, 1'500'000), fileSince(1, 500'000)}), 2.0);
+        QCOMPARE(megabytesOf(QList<LargeFile>{fileSince(0, 1'500'000), fileSince(1, 500'000)}), 2.0);
         QCOMPARE(phaseForFound(0.0), ScanPhase::empty);
         QCOMPARE(phaseForFound(0.000001), ScanPhase::done);
     }
