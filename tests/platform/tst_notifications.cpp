@@ -1,16 +1,16 @@
 #include "platform/FreedesktopNotifications.h"
 #include "platform/SettingsStore.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 using namespace tidwick;
+using tidwick::testing::PrivateBus;
 
 Q_DECLARE_METATYPE(tidwick::NotificationAuthorization)
 Q_DECLARE_METATYPE(tidwick::PermissionStatus)
@@ -60,40 +60,6 @@ public slots:
 private:
     mutable QMutex m_mutex;
     QList<Shown> m_shown;
-};
-
-// A private session bus for the duration of a test.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address")});
-        if (m_daemon.waitForReadyRead(5000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString &name : m_names)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    bool isValid() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString &name)
-    {
-        m_names.append(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_names;
 };
 
 } // namespace
