@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/SettingsStore.h"
 #include "state/AppState.h"
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
     AppServices services =
         AppServices::forEnvironment(Environment::fromProcess(), settings, notifications);
     services.openURL = QDesktopServices::openUrl;
+    services.revealFile = [](const QString &path) {
+        revealInFileManager(path, QDBusConnection::sessionBus(), QDesktopServices::openUrl);
+    };
     services.isApplicationActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
     };

@@ -67,6 +67,8 @@ struct AppServices {
     // The start-up volume's figures; cheap enough for the main thread.
     std::function<std::optional<DiskUsage>()> readVolumeFigures;
     std::function<bool(const QUrl &)> openURL;
+    // Shows one file or folder selected in the file manager; never waits.
+    std::function<void(const QString &)> revealFile;
     std::function<bool()> isApplicationActive;
     std::function<void()> activateApplication;
 

@@ -513,6 +513,8 @@ public:
     void setSweptToTrash(bool value);
     // The file manager's Trash view, else the Trash folder itself.
     Q_INVOKABLE void openTrash();
+    // Shows a file or folder selected in the file manager ("Show in Finder").
+    Q_INVOKABLE void revealInFinder(const QString &path) const;
 
     // The ignore list and the sweep history.
     QStringList ignoredFolders() const { return m_ignoredFolders; }

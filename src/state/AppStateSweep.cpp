@@ -155,6 +155,12 @@ void AppState::openTrash()
     });
 }
 
+void AppState::revealInFinder(const QString &path) const
+{
+    if (!path.isEmpty() && m_services.revealFile)
+        m_services.revealFile(path);
+}
+
 void AppState::connectRemovalNotices()
 {
     connect(this, &AppState::lastSweptAtChanged, this, &AppState::lastSweptTextChanged);

@@ -81,6 +81,7 @@ void ScreenFixture::reset()
     setDisk({{QStringLiteral("total"), 500e9}, {QStringLiteral("free"), 100e9},
              {QStringLiteral("apps"), 100e9}, {QStringLiteral("complete"), true}});
     m_fixture.openedURLs.clear();
+    m_fixture.revealedPaths.clear();
 }
 
 QList<CleanupItem> ScreenFixture::items(const QVariantList &list) const
@@ -228,6 +229,11 @@ QStringList ScreenFixture::openedURLs() const
     for (const QUrl &url : m_fixture.openedURLs)
         urls.append(url.toString());
     return urls;
+}
+
+QStringList ScreenFixture::revealedPaths() const
+{
+    return m_fixture.revealedPaths;
 }
 
 int ScreenFixture::historyCount() const

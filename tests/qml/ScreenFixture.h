@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE void setDisk(const QVariantMap &figures);
 
     Q_INVOKABLE QStringList openedURLs() const;
+    // The paths "Show in Finder" asked the file manager for, oldest first.
+    Q_INVOKABLE QStringList revealedPaths() const;
     Q_INVOKABLE int historyCount() const;
 
 private:

@@ -50,6 +50,7 @@ AppServices StateFixture::services()
         openedURLs.append(url);
         return opensURL ? opensURL(url) : true;
     };
+    s.revealFile = [this](const QString &path) { revealedPaths.append(path); };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };
     return s;

@@ -51,6 +51,7 @@ public:
     // What the fakes were asked.
     std::atomic<int> accessProbes{0};
     QList<QUrl> openedURLs;
+    QStringList revealedPaths;  // shown in the file manager
     int activations = 0;
 
     AppState &state();           // created on first use
