@@ -7,6 +7,7 @@
 // `du -s DIR/home` as a process and one AppState scan, startScan to its
 // end, in this process; meanwhile a zero-interval timer measures the
 // longest time the event loop was kept from running. Medians are reported.
+#include "GapProbe.h"
 #include "Random.h"
 
 #include "platform/Notifications.h"
@@ -200,13 +201,6 @@ struct ScanRound {
     double foundMB = 0;
 };
 
-qint64 threadCpuNs()
-{
-    struct timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // One scan through a fresh AppState, as the overview starts it.
 ScanRound timeScan(const QString &dir)
 {
@@ -224,40 +218,22 @@ ScanRound timeScan(const QString &dir)
         if (state.scanPhase() != ScanPhase::scanning)
             loop.quit();
     });
-    // A gap between two runs of the timer is time the loop could not run:
-    // our own work on the main thread, or the thread waiting for a core.
     QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 lastCpu = 0;
-    qint64 longest = 0;
-    qint64 longestBusy = 0;
-    const auto sample = [&] {
-        const qint64 at = clock.nsecsElapsed();
-        const qint64 cpu = threadCpuNs();
-        longest = std::max(longest, at - last);
-        longestBusy = std::max(longestBusy, cpu - lastCpu);
-        last = at;
-        lastCpu = cpu;
-    };
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, sample);
-    probe.start();
+    tidwick::bench::GapProbe probe;
     if (qEnvironmentVariableIsSet("TIDWICK_BENCH_VERBOSE"))
         QObject::connect(&state, &AppState::finishedCategoriesChanged, [&] {
             std::printf("  %7.1f ms  %s\n", double(clock.nsecsElapsed()) / 1e6,
                         qPrintable(state.finishedCategoryNames().join(QLatin1Char(' '))));
         });
     clock.start();
-    lastCpu = threadCpuNs();
+    probe.start();
     state.startScan(false);
     loop.exec();
     ScanRound round;
     round.wallMs = double(clock.nsecsElapsed()) / 1e6;
-    probe.stop();
-    sample();
-    round.longestBlockMs = double(longest) / 1e6;
-    round.longestBusyMs = double(longestBusy) / 1e6;
+    const tidwick::bench::Gap gap = probe.stop();
+    round.longestBlockMs = gap.longestMs;
+    round.longestBusyMs = gap.longestBusyMs;
     round.foundMB = state.totalFoundMB();
     return round;
 }
