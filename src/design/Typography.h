@@ -5,9 +5,10 @@
 
 namespace tidwick {
 
-// The application's two type families: a sans-serif for text (with its
-// display cut from 20 points up) and a monospaced one for paths and figures.
-enum class FontDesign { standard, monospaced };
+// The application's type families: a sans-serif for text (with its display
+// cut from 20 points up), the same with tabular digits for figures, and a
+// monospaced one for paths.
+enum class FontDesign { standard, monospaced, tabularDigits };
 
 inline constexpr qreal displaySizeFrom = 20.0;
 
@@ -37,6 +38,12 @@ public:
     Q_INVOKABLE QFont monospaced(qreal points, int weight = QFont::Normal) const
     {
         return designFont(points, weight, FontDesign::monospaced);
+    }
+    // The system font with digits of one width ("monospaced digits"), for
+    // figures that change as they count or stand in columns.
+    Q_INVOKABLE QFont digits(qreal points, int weight = QFont::Normal) const
+    {
+        return designFont(points, weight, FontDesign::tabularDigits);
     }
     // The system font with `tracking` points between letters (negative tightens).
     Q_INVOKABLE QFont tracked(qreal points, int weight, qreal tracking) const
