@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tidwick {
@@ -30,8 +31,13 @@ enum class PutBackResult {
 class FileRemoval
 {
 public:
+    // Told of each item the moment it is in the Trash, on the removal's
+    // thread, so a record of it can outlive a process killed mid-way.
+    using MoveObserver = std::function<void(const QString &originalPath, const QString &trashPath)>;
+
     virtual ~FileRemoval() = default;
-    virtual RemovalOutcome moveToTrash(const QStringList &paths) = 0;
+    virtual RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) = 0;
+    RemovalOutcome moveToTrash(const QStringList &paths) { return moveToTrash(paths, {}); }
     virtual RemovalOutcome deletePermanently(const QStringList &paths) = 0;
     // Creates the missing folders above `originalPath`, then moves the item
     // back; never replaces anything at `originalPath`.

@@ -152,16 +152,18 @@ QString FreedesktopTrash::trashFilesFolder()
     return homeTrash() + QLatin1String("/files");
 }
 
-RemovalOutcome FreedesktopTrash::moveToTrash(const QStringList &paths)
+RemovalOutcome FreedesktopTrash::moveToTrash(const QStringList &paths, const MoveObserver &moved)
 {
     RemovalOutcome outcome;
     outcome.usedTrash = true;
     for (const QString &path : paths) {
         QString error;
         const QString clean = QDir::cleanPath(path);
-        if (const auto target = moveOne(clean, error); target && isInTrashFiles(*target))
+        if (const auto target = moveOne(clean, error); target && isInTrashFiles(*target)) {
             outcome.trashed.insert(clean, *target);
-        else if (!outcome.error)
+            if (moved)
+                moved(clean, *target);
+        } else if (!outcome.error)
             outcome.error = error;
     }
     return outcome;

@@ -26,7 +26,8 @@ public:
     // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
     static QString dataHomeFor(const QString &home);
 
-    RemovalOutcome moveToTrash(const QStringList &paths) override;
+    using FileRemoval::moveToTrash;
+    RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) override;
     RemovalOutcome deletePermanently(const QStringList &paths) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;

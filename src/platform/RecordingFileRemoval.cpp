@@ -103,7 +103,7 @@ std::optional<QString> RecordingFileRemoval::moveOne(const QString &path, QStrin
     return std::nullopt;
 }
 
-RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths)
+RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths, const MoveObserver &moved)
 {
     {
         const QMutexLocker lock(&m_mutex);
@@ -115,9 +115,11 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths)
         before(path);
         QString error;
         const QString clean = QDir::cleanPath(path);
-        if (const auto target = moveOne(clean, error))
+        if (const auto target = moveOne(clean, error)) {
             outcome.trashed.insert(clean, *target);
-        else if (!outcome.error && reportsErrors())
+            if (moved)
+                moved(clean, *target);
+        } else if (!outcome.error && reportsErrors())
             outcome.error = error;
     }
     return outcome;

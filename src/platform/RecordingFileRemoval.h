@@ -20,7 +20,8 @@ class RecordingFileRemoval final : public FileRemoval
 public:
     explicit RecordingFileRemoval(QString trashRoot);
 
-    RemovalOutcome moveToTrash(const QStringList &paths) override;
+    using FileRemoval::moveToTrash;
+    RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) override;
     RemovalOutcome deletePermanently(const QStringList &paths) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;

@@ -103,6 +103,24 @@ private slots:
         QCOMPARE(entries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
     }
 
+    // Each item is reported the moment it is in the Trash, before the next
+    // is touched; one that stays is never reported.
+    void eachMoveIsReportedAsItHappens()
+    {
+        TrashFixture t;
+        const QString a = t.fx.writeText(t.fx.homePath(QStringLiteral("one/a.txt")), "a");
+        const QString missing = t.fx.homePath(QStringLiteral("one/gone.txt"));
+        const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/b.txt")), "b");
+        QList<QPair<QString, QString>> reported;
+        QList<bool> secondStillHome;
+        const RemovalOutcome outcome = t.trash.moveToTrash({a, missing, b}, [&](const QString &from, const QString &to) {
+            reported.append({from, to});
+            secondStillHome.append(exists(b));
+        });
+        QCOMPARE(reported, (QList<QPair<QString, QString>>{{a, outcome.trashed.value(a)}, {b, outcome.trashed.value(b)}}));
+        QCOMPARE(secondStillHome, (QList<bool>{true, false}));
+    }
+
     void linkGoesAsTheLink()
     {
         TrashFixture t;
