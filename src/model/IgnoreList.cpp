@@ -96,4 +96,14 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
     return filtered;
 }
 
+QList<InstalledApp> IgnoreList::filterApps(const QList<InstalledApp> &apps) const
+{
+    QList<InstalledApp> result;
+    result.reserve(apps.size());
+    for (const InstalledApp &app : apps)
+        if (auto kept = filterApp(app))
+            result.append(std::move(*kept));
+    return result;
+}
+
 } // namespace tidwick

@@ -11,10 +11,10 @@
 namespace tidwick {
 
 // One application scan: what it captured when it started, and what it has
-// gathered so far.
+// gathered so far. The ignore list is not among them: the user may change
+// it while the scan runs, and what is stored follows the list of that moment.
 struct AppScanRun {
     bool access = false;
-    IgnoreList ignore;
     bool wasEmpty = false;  // the grid fills live only when it started empty
     qsizetype pending = 0;
     QList<InstalledApp> results;
@@ -48,7 +48,6 @@ void AppState::scanApps(bool force)
     const QStringList bundles = m_services.scanners.listAppBundles(m_services.env);
     auto run = std::make_shared<AppScanRun>();
     run->access = m_fullDiskAccess == PermissionStatus::granted;
-    run->ignore = IgnoreList(m_ignoredFolders);
     run->wasEmpty = m_apps.isEmpty();
     run->pending = bundles.size();
     setIsScanningApps(true);
@@ -68,12 +67,11 @@ void AppState::scanApps(bool force)
 void AppState::takeInspectedApp(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run,
                                 std::optional<InstalledApp> app)
 {
-    if (app)
-        app = run->ignore.filterApp(*app);
     if (app) {
         run->results.append(*app);
-        if (run->wasEmpty && !task->isCancelled())
-            appendScannedApp(*app);
+        const auto kept = currentIgnoreList().filterApp(*app);
+        if (kept && run->wasEmpty && !task->isCancelled())
+            appendScannedApp(*kept);
     }
     if (--run->pending == 0)
         finishAppScan(task, run);
@@ -95,7 +93,7 @@ void AppState::appendScannedApp(const InstalledApp &app)
 void AppState::finishAppScan(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run)
 {
     if (!task->isCancelled()) {
-        setApps(run->results);
+        setApps(currentIgnoreList().filterApps(run->results));
         setAppsScannedAt(now());
     }
     setIsScanningApps(false);
