@@ -8,6 +8,8 @@
 #include "state/AppListModel.h"
 #include "state/Background.h"
 
+#include <mutex>
+
 namespace tidwick {
 
 // One application scan: what it captured when it started, and what it has
@@ -18,6 +20,24 @@ struct AppScanRun {
     bool wasEmpty = false;  // the grid fills live only when it started empty
     qsizetype pending = 0;
     QList<InstalledApp> results;
+};
+
+// What the scan's bundles claim in ~/Library, so that no application's
+// parts take another's files; read once, by the first inspection.
+class ScanClaims
+{
+public:
+    explicit ScanClaims(QStringList bundles) : m_bundles(std::move(bundles)) {}
+    const InstalledClaims &claims()
+    {
+        std::call_once(m_once, [this] { m_claims = installedClaims(m_bundles); });
+        return m_claims;
+    }
+
+private:
+    QStringList m_bundles;
+    std::once_flag m_once;
+    InstalledClaims m_claims;
 };
 
 void AppState::connectAppListNotices()
@@ -55,11 +75,14 @@ void AppState::scanApps(bool force)
     setAppScanTask(task);
     if (bundles.isEmpty())
         return finishAppScan(task, run);
+    auto claims = std::make_shared<ScanClaims>(bundles);
     for (const QString &bundle : bundles) {
         runInBackground(
             diskPool(), this,
-            [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle,
-             access = run->access, stop = task->stopToken()] { return inspect(env, bundle, access, stop); },
+            [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle, claims,
+             access = run->access, stop = task->stopToken()] {
+                return inspect(env, bundle, access, claims->claims(), stop);
+            },
             [this, task, run](std::optional<InstalledApp> app) { takeInspectedApp(task, run, std::move(app)); });
     }
 }

@@ -76,6 +76,7 @@ struct GatedApps {
             return bundles;
         };
         scanners.inspectApp = [apps = apps, gates = gates](const Environment &, const QString &bundle, bool,
+                                                           const InstalledClaims &,
                                                            std::stop_token stop) -> std::optional<InstalledApp> {
             for (qsizetype i = 0; i < apps.size(); ++i)
                 if (apps.at(i).url == bundle)

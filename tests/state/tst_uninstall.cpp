@@ -369,6 +369,34 @@ private slots:
         QVERIFY(exists(copy));
     }
 
+    // Beside an installed look-alike: the scan leaves the beta's launch agent
+    // to the beta, so the removal neither unloads nor moves it.
+    void anotherApplicationsAgentStays()
+    {
+        FixtureHome &home = fixture().home;
+        const QString log = home.rootPath(QStringLiteral("launchctl.log"));
+        home.makeTool(home.rootPath(QStringLiteral("bin/launchctl")), "echo \"$1 $2 $3\" >> '" + log.toUtf8() + "'");
+        const QString browser =
+            home.makeApp(applications(), QStringLiteral("Example Browser"), QStringLiteral("com.example.Browser"));
+        const QString beta = home.makeApp(home.homePath(QStringLiteral("Applications")),
+                                          QStringLiteral("Example Browser Beta"), QStringLiteral("com.example.Browser.beta"));
+        const QString agents = home.homePath(QStringLiteral("Library/LaunchAgents")) + QLatin1Char('/');
+        const QString own = home.writeFile(agents + QStringLiteral("com.example.Browser.update.plist"), 500);
+        const QString betas = home.writeFile(agents + QStringLiteral("com.example.Browser.beta.update.plist"), 500);
+
+        AppState &s = state();
+        const auto app = scanned(s, browser);
+        QVERIFY(app);
+        QCOMPARE(pathsOf(app->parts), (QStringList{browser, own}));
+        QCOMPARE(pathsOf(listed(s, beta)->parts), (QStringList{beta, betas}));
+        QVERIFY(uninstalled(s, *app));
+        QVERIFY(exists(betas));
+        QVERIFY(!exists(own));
+        QFile unloads(log);
+        QVERIFY(unloads.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(unloads.readAll()), QStringLiteral("bootout gui/%1 %2\n").arg(::getuid()).arg(own));
+    }
+
     // Only the leftovers, while the application runs: nobody is asked to
     // quit, and the application stays listed with what is left.
     void leftoversOfARunningApplication()
