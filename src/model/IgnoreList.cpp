@@ -4,6 +4,22 @@
 
 namespace tidwick {
 
+namespace {
+
+// Each value through `filter`, those it drops left out, order kept.
+template <typename T, typename Filter>
+QList<T> keptValues(const QList<T> &values, Filter filter)
+{
+    QList<T> result;
+    result.reserve(values.size());
+    for (const T &value : values)
+        if (auto kept = filter(value))
+            result.append(std::move(*kept));
+    return result;
+}
+
+} // namespace
+
 QString standardizedPath(const QString &path)
 {
     return QDir::cleanPath(path);
@@ -62,12 +78,7 @@ std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
 
 QList<CleanupItem> IgnoreList::filterItems(const QList<CleanupItem> &items) const
 {
-    QList<CleanupItem> result;
-    result.reserve(items.size());
-    for (const CleanupItem &item : items)
-        if (auto kept = filterItem(item))
-            result.append(std::move(*kept));
-    return result;
+    return keptValues(items, [this](const CleanupItem &item) { return filterItem(item); });
 }
 
 QList<DevSection> IgnoreList::filterSections(const QList<DevSection> &sections) const
@@ -98,12 +109,7 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
 
 QList<InstalledApp> IgnoreList::filterApps(const QList<InstalledApp> &apps) const
 {
-    QList<InstalledApp> result;
-    result.reserve(apps.size());
-    for (const InstalledApp &app : apps)
-        if (auto kept = filterApp(app))
-            result.append(std::move(*kept));
-    return result;
+    return keptValues(apps, [this](const InstalledApp &app) { return filterApp(app); });
 }
 
 } // namespace tidwick
