@@ -4,6 +4,22 @@
 
 namespace tidwick {
 
+namespace {
+
+// Each value through `filter`, those it drops left out, order kept.
+template <typename T, typename Filter>
+QList<T> keptValues(const QList<T> &values, Filter filter)
+{
+    QList<T> result;
+    result.reserve(values.size());
+    for (const T &value : values)
+        if (auto kept = filter(value))
+            result.append(std::move(*kept));
+    return result;
+}
+
+} // namespace
+
 QString standardizedPath(const QString &path)
 {
     return QDir::cleanPath(path);
@@ -62,12 +78,7 @@ std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
 
 QList<CleanupItem> IgnoreList::filterItems(const QList<CleanupItem> &items) const
 {
-    QList<CleanupItem> result;
-    result.reserve(items.size());
-    for (const CleanupItem &item : items)
-        if (auto kept = filterItem(item))
-            result.append(std::move(*kept));
-    return result;
+    return keptValues(items, [this](const CleanupItem &item) { return filterItem(item); });
 }
 
 QList<DevSection> IgnoreList::filterSections(const QList<DevSection> &sections) const
@@ -94,6 +105,11 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
         if (!contains(part.url))
             filtered.parts.append(part);
     return filtered;
+}
+
+QList<InstalledApp> IgnoreList::filterApps(const QList<InstalledApp> &apps) const
+{
+    return keptValues(apps, [this](const InstalledApp &app) { return filterApp(app); });
 }
 
 } // namespace tidwick

@@ -30,6 +30,7 @@ public:
     QList<CleanupItem> filterItems(const QList<CleanupItem> &items) const;
     QList<DevSection> filterSections(const QList<DevSection> &sections) const;
     std::optional<InstalledApp> filterApp(const InstalledApp &app) const;
+    QList<InstalledApp> filterApps(const QList<InstalledApp> &apps) const;  // the dropped ones left out
 
 private:
     QStringList m_paths;

@@ -11,7 +11,7 @@ namespace tidwick {
 // application bundle.
 struct RunningApplication {
     qint64 pid = 0;
-    QString bundlePath;
+    QString bundlePath;  // the innermost bundle: a nested helper's own
     std::optional<QString> bundleID;
 
     bool operator==(const RunningApplication &) const = default;

@@ -10,6 +10,7 @@
 #include "scan/TextRules.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace tidwick {
 
@@ -80,7 +81,8 @@ const Rows vendorSearchFolders{{QStringLiteral("Application Support"), QStringLi
                                {QStringLiteral("Caches"), QStringLiteral("Caches")},
                                {QStringLiteral("Logs"), QStringLiteral("Logs")}};
 
-void addIdentifierParts(Rows &rows, const QString &id, bool hasFullDiskAccess, const QString &library)
+// The places named after the identifier, the known folders last.
+void addIdentifierPlaces(Rows &rows, const QString &id, bool hasFullDiskAccess)
 {
     auto add = [&](const char *label, const QString &relative) {
         rows.append({QLatin1String(label), relative});
@@ -99,11 +101,25 @@ void addIdentifierParts(Rows &rows, const QString &id, bool hasFullDiskAccess, c
     }
     add("Caches", QStringLiteral("Caches/") + id + QStringLiteral(".ShipIt"));
     rows.append(knownAppFolders().value(id));
+}
+
+void addLaunchAgents(Rows &rows, const QString &id, const QString &library, const InstalledClaims &installed)
+{
     const QString agents = QStringLiteral("LaunchAgents");
     for (const QString &name : listFolder(joinPath(library, agents), HiddenEntries::include)
                                    .value_or(QStringList()))
-        if (isLaunchAgentOf(name, id))
+        if (isLaunchAgentOf(name, id) && !installed.ownsLaunchAgent(name, id))
             rows.append({launchAgentsKind, agents + QLatin1Char('/') + name});
+}
+
+bool hasIdentifierPlaces(const std::optional<QString> &id)
+{
+    return id && isSafePathComponent(*id);
+}
+
+bool hasNamePlaces(const QString &name)
+{
+    return characterCount(name) >= 3 && isSafePathComponent(name);
 }
 
 void addNameParts(Rows &rows, const QString &name)
@@ -113,19 +129,35 @@ void addNameParts(Rows &rows, const QString &name)
     rows.append({QStringLiteral("Logs"), QStringLiteral("Logs/") + name});
 }
 
-// Folders such as Application Support/JetBrains/IntelliJIdea2024.1: under
-// the vendor's folder, those whose names begin with the squashed app name.
-void addVendorParts(Rows &rows, const QString &id, const QString &name, const QString &library)
+// The name without white space, lower-cased: "intellijidea".
+QString squashedName(const QString &name)
 {
     QString squashed;
     for (const QChar c : name)
         if (!c.isSpace())
             squashed.append(c);
-    squashed = squashed.toLower();
+    return squashed.toLower();
+}
+
+// The vendor whose folder is searched, when the names are long enough.
+std::optional<QString> searchedVendor(const QString &id, const QString &squashed)
+{
     const QStringList pieces = dottedPieces(id);
     if (characterCount(squashed) < 4 || pieces.size() < 3)
+        return std::nullopt;
+    return pieces.at(1).toLower();
+}
+
+// Folders such as Application Support/JetBrains/IntelliJIdea2024.1: under
+// the vendor's folder, those whose names begin with the squashed app name.
+void addVendorParts(Rows &rows, const QString &id, const QString &name, const QString &library,
+                    const InstalledClaims &installed)
+{
+    const QString squashed = squashedName(name);
+    const auto searched = searchedVendor(id, squashed);
+    if (!searched)
         return;
-    const QString vendor = pieces.at(1).toLower();
+    const QString vendor = *searched;
     for (const AppPartCandidate &row : vendorSearchFolders) {
         const QStringList entries =
             listFolder(joinPath(library, row.path), HiddenEntries::include).value_or(QStringList());
@@ -137,7 +169,7 @@ void addVendorParts(Rows &rows, const QString &id, const QString &name, const QS
         for (const QString &child :
              listFolder(joinPath(library, vendorFolder), HiddenEntries::include, FolderReach::foundEntry)
                  .value_or(QStringList()))
-            if (child.toLower().startsWith(squashed))
+            if (child.toLower().startsWith(squashed) && !installed.ownsVendorChild(vendorFolder, child, squashed))
                 rows.append({row.kind, vendorFolder + QLatin1Char('/') + child});
     }
 }
@@ -181,6 +213,53 @@ std::optional<QDateTime> later(const std::optional<QDateTime> &a, const std::opt
 
 } // namespace
 
+InstalledClaims::InstalledClaims(const QList<App> &apps)
+{
+    for (const App &app : apps) {
+        Rows exact;
+        if (hasIdentifierPlaces(app.bundleID))
+            addIdentifierPlaces(exact, *app.bundleID, true);
+        if (hasNamePlaces(app.name))
+            addNameParts(exact, app.name);
+        for (const AppPartCandidate &row : exact)
+            m_exactPlaces.insert(row.path);
+        if (!app.bundleID)
+            continue;
+        m_bundleIDs.append(*app.bundleID);
+        const QString squashed = squashedName(app.name);
+        if (const auto vendor = searchedVendor(*app.bundleID, squashed))
+            m_vendorNames.append({*vendor, squashed});
+    }
+}
+
+bool InstalledClaims::ownsLaunchAgent(const QString &fileName, const QString &bundleID) const
+{
+    return std::any_of(m_bundleIDs.begin(), m_bundleIDs.end(), [&](const QString &other) {
+        return other.size() > bundleID.size() && isLaunchAgentOf(fileName, other);
+    });
+}
+
+bool InstalledClaims::ownsVendorChild(const QString &vendorFolder, const QString &child,
+                                      const QString &squashedName) const
+{
+    if (m_exactPlaces.contains(vendorFolder + QLatin1Char('/') + child))
+        return true;
+    const QString vendor = fileName(vendorFolder).toLower();
+    const QString lowered = child.toLower();
+    return std::any_of(m_vendorNames.begin(), m_vendorNames.end(), [&](const VendorName &other) {
+        return other.squashedName.size() > squashedName.size() && other.vendor == vendor
+               && lowered.startsWith(other.squashedName);
+    });
+}
+
+InstalledClaims installedClaims(const QStringList &bundles)
+{
+    QList<InstalledClaims::App> apps;
+    for (const QString &bundle : bundles)
+        apps.append({bundleIdentifier(readBundleInfo(bundle)), displayName(bundle)});
+    return InstalledClaims(apps);
+}
+
 QStringList listAppBundles(const Environment &env)
 {
     return applicationBundlePaths(env.applicationFolders());
@@ -196,16 +275,18 @@ bool isLaunchAgentOf(const QString &fileName, const QString &bundleID)
 }
 
 QList<AppPartCandidate> appParts(const Environment &env, const std::optional<QString> &bundleID,
-                                 const QString &name, bool hasFullDiskAccess)
+                                 const QString &name, bool hasFullDiskAccess, const InstalledClaims &installed)
 {
     const QString library = env.homePath(QStringLiteral("Library"));
     Rows rows;
-    if (bundleID && isSafePathComponent(*bundleID))
-        addIdentifierParts(rows, *bundleID, hasFullDiskAccess, library);
-    if (characterCount(name) >= 3 && isSafePathComponent(name))
+    if (hasIdentifierPlaces(bundleID)) {
+        addIdentifierPlaces(rows, *bundleID, hasFullDiskAccess);
+        addLaunchAgents(rows, *bundleID, library, installed);
+    }
+    if (hasNamePlaces(name))
         addNameParts(rows, name);
     if (bundleID)
-        addVendorParts(rows, *bundleID, name, library);
+        addVendorParts(rows, *bundleID, name, library, installed);
 
     QList<AppPartCandidate> parts;
     QSet<QString> seen;
@@ -227,6 +308,13 @@ std::optional<QDateTime> lastUsedDate(const Environment &env, const QString &pat
 std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bundlePath,
                                        bool hasFullDiskAccess, std::stop_token stop)
 {
+    return inspectApp(env, bundlePath, hasFullDiskAccess, InstalledClaims(), std::move(stop));
+}
+
+std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bundlePath,
+                                       bool hasFullDiskAccess, const InstalledClaims &installed,
+                                       std::stop_token stop)
+{
     const QVariantMap info = readBundleInfo(bundlePath);
     InstalledApp app;
     app.bundleID = bundleIdentifier(info);
@@ -240,7 +328,7 @@ std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bu
         return std::nullopt;
 
     std::optional<QDateTime> latest;
-    for (const AppPartCandidate &candidate : appParts(env, app.bundleID, app.name, hasFullDiskAccess)) {
+    for (const AppPartCandidate &candidate : appParts(env, app.bundleID, app.name, hasFullDiskAccess, installed)) {
         const Measurement measured = measureItem(candidate.path, stop);
         app.parts.append({candidate.kind, candidate.path, measured.bytes, isUnreadableFolder(candidate.path)});
         if (libraryFolderLabels().contains(candidate.kind))

@@ -43,8 +43,8 @@ Scanners Scanners::real()
                       std::stop_token stop) {
         return findLargeFiles(env, root, excluded, std::move(stop));
     };
-    s.inspectApp = [](const Environment &env, const QString &bundle, bool access,
-                      std::stop_token stop) { return tidwick::inspectApp(env, bundle, access, std::move(stop)); };
+    s.inspectApp = [](const Environment &env, const QString &bundle, bool access, const InstalledClaims &installed,
+                      std::stop_token stop) { return tidwick::inspectApp(env, bundle, access, installed, std::move(stop)); };
     s.storageTree = [](const QString &root, const QSet<QString> &excluded, std::stop_token stop) {
         return scanStorageTree(root, excluded, std::move(stop));
     };

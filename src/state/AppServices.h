@@ -43,7 +43,9 @@ struct Scanners {
     std::function<QList<CleanupItem>(const Environment &, const QSet<QString> &, bool, std::stop_token)> leftovers;
     std::function<QList<CleanupItem>(const Environment &, std::stop_token)> backups;
     std::function<QList<LargeFile>(const Environment &, const QString &, const QStringList &, std::stop_token)> largeFiles;
-    std::function<std::optional<InstalledApp>(const Environment &, const QString &, bool, std::stop_token)> inspectApp;
+    std::function<std::optional<InstalledApp>(const Environment &, const QString &, bool, const InstalledClaims &,
+                                              std::stop_token)>
+        inspectApp;
     std::function<StorageNode(const QString &, const QSet<QString> &, std::stop_token)> storageTree;
 
     // These run tools that may take their full time limit.

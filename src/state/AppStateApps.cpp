@@ -8,16 +8,36 @@
 #include "state/AppListModel.h"
 #include "state/Background.h"
 
+#include <mutex>
+
 namespace tidwick {
 
 // One application scan: what it captured when it started, and what it has
-// gathered so far.
+// gathered so far. The ignore list is not among them: the user may change
+// it while the scan runs, and what is stored follows the list of that moment.
 struct AppScanRun {
     bool access = false;
-    IgnoreList ignore;
     bool wasEmpty = false;  // the grid fills live only when it started empty
     qsizetype pending = 0;
     QList<InstalledApp> results;
+};
+
+// What the scan's bundles claim in ~/Library, so that no application's
+// parts take another's files; read once, by the first inspection.
+class ScanClaims
+{
+public:
+    explicit ScanClaims(QStringList bundles) : m_bundles(std::move(bundles)) {}
+    const InstalledClaims &claims()
+    {
+        std::call_once(m_once, [this] { m_claims = installedClaims(m_bundles); });
+        return m_claims;
+    }
+
+private:
+    QStringList m_bundles;
+    std::once_flag m_once;
+    InstalledClaims m_claims;
 };
 
 void AppState::connectAppListNotices()
@@ -48,7 +68,6 @@ void AppState::scanApps(bool force)
     const QStringList bundles = m_services.scanners.listAppBundles(m_services.env);
     auto run = std::make_shared<AppScanRun>();
     run->access = m_fullDiskAccess == PermissionStatus::granted;
-    run->ignore = IgnoreList(m_ignoredFolders);
     run->wasEmpty = m_apps.isEmpty();
     run->pending = bundles.size();
     setIsScanningApps(true);
@@ -56,11 +75,14 @@ void AppState::scanApps(bool force)
     setAppScanTask(task);
     if (bundles.isEmpty())
         return finishAppScan(task, run);
+    auto claims = std::make_shared<ScanClaims>(bundles);
     for (const QString &bundle : bundles) {
         runInBackground(
             diskPool(), this,
-            [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle,
-             access = run->access, stop = task->stopToken()] { return inspect(env, bundle, access, stop); },
+            [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle, claims,
+             access = run->access, stop = task->stopToken()] {
+                return inspect(env, bundle, access, claims->claims(), stop);
+            },
             [this, task, run](std::optional<InstalledApp> app) { takeInspectedApp(task, run, std::move(app)); });
     }
 }
@@ -68,12 +90,11 @@ void AppState::scanApps(bool force)
 void AppState::takeInspectedApp(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run,
                                 std::optional<InstalledApp> app)
 {
-    if (app)
-        app = run->ignore.filterApp(*app);
     if (app) {
         run->results.append(*app);
-        if (run->wasEmpty && !task->isCancelled())
-            appendScannedApp(*app);
+        const auto kept = currentIgnoreList().filterApp(*app);
+        if (kept && run->wasEmpty && !task->isCancelled())
+            appendScannedApp(*kept);
     }
     if (--run->pending == 0)
         finishAppScan(task, run);
@@ -95,7 +116,7 @@ void AppState::appendScannedApp(const InstalledApp &app)
 void AppState::finishAppScan(const TaskHandle &task, const std::shared_ptr<AppScanRun> &run)
 {
     if (!task->isCancelled()) {
-        setApps(run->results);
+        setApps(currentIgnoreList().filterApps(run->results));
         setAppsScannedAt(now());
     }
     setIsScanningApps(false);

@@ -51,11 +51,7 @@ void AppState::applyIgnoreList(const IgnoreList &list)
     setLeftoverItems(list.filterItems(m_leftoverItems));
     setBackupItems(list.filterItems(m_backupItems));
     setDevSections(m_devSections ? std::optional(list.filterSections(*m_devSections)) : std::nullopt);
-    QList<InstalledApp> apps;
-    for (const InstalledApp &app : m_apps)
-        if (auto kept = list.filterApp(app))
-            apps.append(std::move(*kept));
-    setApps(apps);
+    setApps(list.filterApps(m_apps));
     QList<LargeFile> files;
     for (const LargeFile &file : m_files)
         if (!list.contains(file.url))

@@ -187,9 +187,9 @@ bool AppState::isAppRunning(const InstalledApp &app) const
     const auto &running = m_services.env.runningApplications;
     if (!running)
         return false;
-    const QList<RunningApplication> apps = running->applications();
-    return std::any_of(apps.begin(), apps.end(),
-                       [&](const RunningApplication &candidate) { return isRunningInstance(candidate, app); });
+    // Running means what a removal would ask to quit, so the panel's
+    // question and the removal never disagree.
+    return !quitTargets(app, running->applications()).isEmpty();
 }
 
 bool AppState::isAppRunning(const QString &path) const

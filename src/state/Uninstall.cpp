@@ -4,6 +4,7 @@
 #include "model/IgnoreList.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVariantMap>
 #include <algorithm>
 #include <cerrno>
@@ -13,15 +14,25 @@ namespace tidwick {
 
 namespace {
 
-bool hasIdentifier(const std::optional<QString> &id)
+// The paths the bundle goes by: as listed, and with links resolved, which
+// is how /proc names what runs from a bundle in a linked ~/Applications.
+QStringList bundleLocations(const InstalledApp &app)
 {
-    return id && !id->isEmpty();
+    QStringList locations{standardizedPath(app.url)};
+    const QString resolved = QFileInfo(app.url).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != locations.first())
+        locations.append(resolved);
+    return locations;
 }
 
-bool runsFromBundle(const RunningApplication &running, const InstalledApp &app)
+bool runsFromBundle(const RunningApplication &running, const QStringList &locations)
 {
-    return !running.bundlePath.isEmpty()
-           && standardizedPath(running.bundlePath) == standardizedPath(app.url);
+    if (running.bundlePath.isEmpty())
+        return false;
+    const QString path = standardizedPath(running.bundlePath);
+    return std::any_of(locations.begin(), locations.end(), [&](const QString &bundle) {
+        return path == bundle || path.startsWith(bundle + QLatin1Char('/'));
+    });
 }
 
 QString removedSentence(const UninstallResult &result)
@@ -48,31 +59,16 @@ bool choosesBundle(const InstalledApp &app, const QList<AppPart> &parts)
 
 bool isRunningInstance(const RunningApplication &running, const InstalledApp &app)
 {
-    if (runsFromBundle(running, app))
-        return true;
-    if (!hasIdentifier(app.bundleID) || !hasIdentifier(running.bundleID))
-        return false;
-    return *running.bundleID == *app.bundleID;
+    return runsFromBundle(running, bundleLocations(app));
 }
 
 QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<RunningApplication> &running)
 {
+    const QStringList locations = bundleLocations(app);
     QList<RunningApplication> targets;
-    auto add = [&](const RunningApplication &candidate) {
-        // One polite request per process: a second SIGTERM may be read as
-        // "quit now, without saving".
-        const bool known = std::any_of(targets.begin(), targets.end(),
-                                       [&](const RunningApplication &t) { return t.pid == candidate.pid; });
-        if (!known)
-            targets.append(candidate);
-    };
-    if (hasIdentifier(app.bundleID))
-        for (const RunningApplication &candidate : running)
-            if (candidate.bundleID == app.bundleID)
-                add(candidate);
     for (const RunningApplication &candidate : running)
-        if (runsFromBundle(candidate, app))
-            add(candidate);
+        if (runsFromBundle(candidate, locations))
+            targets.append(candidate);
     return targets;
 }
 

@@ -20,13 +20,13 @@ namespace tidwick {
 bool isBundlePart(const InstalledApp &app, const AppPart &part);
 bool choosesBundle(const InstalledApp &app, const QList<AppPart> &parts);
 
-// A running application is this application when it runs from this bundle,
-// or when both report the same bundle identifier (an empty one matches
-// nothing).
+// A running application is this application when it runs from inside this
+// very bundle, a helper application nested in it included. Another copy
+// that shares the identifier is not: removing this bundle leaves it whole.
 bool isRunningInstance(const RunningApplication &running, const InstalledApp &app);
 
-// The running applications to ask to quit: those with the application's
-// identifier, then those running from its bundle; each process once.
+// The running applications to ask to quit, in the order given: exactly
+// those that are this application by isRunningInstance.
 QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<RunningApplication> &running);
 
 // Whether something is still at the path, links not followed; a path that

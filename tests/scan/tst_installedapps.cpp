@@ -289,6 +289,70 @@ private slots:
         QCOMPARE(parts.contains(AppPartCandidate{launchAgentsKind, agent}), belongs);
     }
 
+    // Look-alike applications installed side by side: a place that another
+    // one claims more specifically is that one's, never this one's part.
+    void mostSpecificOwnerWins_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QStringList>("others");  // "name|identifier", installed in ~/Applications
+        QTest::addColumn<QStringList>("expected");
+        const QString browserAgent = QStringLiteral("LaunchAgents/com.example.Browser.update.plist");
+        const QString betaAgent = QStringLiteral("LaunchAgents/com.example.Browser.beta.update.plist");
+        const QString editorAgent = QStringLiteral("LaunchAgents/com.vendor.Editor.plist");
+        const QString ceAgent = QStringLiteral("LaunchAgents/com.vendor.Editor.CE.plist");
+        const QString editorFolder = QStringLiteral("Application Support/Vendor/Editor2024.1");
+        const QString ceFolder = QStringLiteral("Application Support/Vendor/EditorCE2024.1");
+        const QString browser = QStringLiteral("Example Browser|com.example.Browser");
+        const QString beta = QStringLiteral("Example Browser Beta|com.example.Browser.beta");
+        QTest::newRow("the browser leaves the installed beta's agent")
+            << "Example Browser" << "com.example.Browser" << QStringList{beta} << QStringList{browserAgent};
+        QTest::newRow("the beta keeps its own")
+            << "Example Browser Beta" << "com.example.Browser.beta" << QStringList{browser} << QStringList{betaAgent};
+        QTest::newRow("no beta installed: the browser claims both")
+            << "Example Browser" << "com.example.Browser" << QStringList{} << QStringList{browserAgent, betaAgent};
+        QTest::newRow("the editor leaves Editor CE's agent and vendor folder")
+            << "Editor" << "com.vendor.Editor" << QStringList{"Editor CE|com.vendor.Editor.CE"}
+            << QStringList{editorAgent, editorFolder};
+        QTest::newRow("another vendor's Editor CE claims neither")
+            << "Editor" << "com.vendor.Editor" << QStringList{"Editor CE|org.other.EditorCE"}
+            << QStringList{editorAgent, ceAgent, editorFolder, ceFolder};
+        QTest::newRow("a second copy of the editor takes nothing away")
+            << "Editor" << "com.vendor.Editor" << QStringList{"Editor|com.vendor.Editor"}
+            << QStringList{editorAgent, ceAgent, editorFolder, ceFolder};
+        QTest::newRow("a folder another application names exactly beats a name prefix")
+            << "Chrome" << "com.google.Chrome" << QStringList{"Google Chrome Beta|com.google.Chrome.beta"}
+            << QStringList{"Application Support/Google/Chrome"};
+    }
+    void mostSpecificOwnerWins()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, identifier);
+        QFETCH(QStringList, others);
+        QFETCH(QStringList, expected);
+        FixtureHome fx;
+        for (const char *relative :
+             {"LaunchAgents/com.example.Browser.update.plist", "LaunchAgents/com.example.Browser.beta.update.plist",
+              "LaunchAgents/com.vendor.Editor.plist", "LaunchAgents/com.vendor.Editor.CE.plist",
+              "Application Support/Vendor/Editor2024.1/options.xml", "Application Support/Vendor/EditorCE2024.1/options.xml",
+              "Application Support/Google/Chrome/Default", "Application Support/Google/Chrome Beta/Default"})
+            fx.writeFile(fx.homePath(QStringLiteral("Library/") + QLatin1String(relative)), 100);
+        const QString app = fx.makeApp(applications(fx), name, identifier);
+        for (const QString &other : others)
+            fx.makeApp(fx.homePath(QStringLiteral("Applications")), other.section(QLatin1Char('|'), 0, 0),
+                       other.section(QLatin1Char('|'), 1));
+        const Environment env = fx.environment();
+
+        const auto inspected = inspectApp(env, app, true, installedClaims(listAppBundles(env)));
+        QVERIFY(inspected);
+        QStringList parts;
+        for (const AppPart &part : inspected->parts.mid(1))
+            parts.append(part.url.mid(fx.homePath(QStringLiteral("Library")).size() + 1));
+        parts.sort();  // launch agents come in the file system's order
+        expected.sort();
+        QCOMPARE(parts, expected);
+    }
+
     void knownFoldersAndNameParts()
     {
         FixtureHome fx;

@@ -76,6 +76,7 @@ struct GatedApps {
             return bundles;
         };
         scanners.inspectApp = [apps = apps, gates = gates](const Environment &, const QString &bundle, bool,
+                                                           const InstalledClaims &,
                                                            std::stop_token stop) -> std::optional<InstalledApp> {
             for (qsizetype i = 0; i < apps.size(); ++i)
                 if (apps.at(i).url == bundle)
@@ -223,6 +224,39 @@ private slots:
         for (const AppPart &part : state.apps().first().parts)
             parts.append(part.url);
         QCOMPARE(parts, (QStringList{home.rootPath(QStringLiteral("Applications/Shown.app")), caches}));
+    }
+
+    // Folders ignored while the scan runs: what it stores is filtered with
+    // the list of that moment, also an application that arrived before.
+    void ignoredWhileTheScanRuns_data()
+    {
+        QTest::addColumn<bool>("startsEmpty");
+        QTest::newRow("first scan, filled live") << true;
+        QTest::newRow("rescan, replaced at the end") << false;
+    }
+
+    void ignoredWhileTheScanRuns()
+    {
+        QFETCH(bool, startsEmpty);
+        StateFixture fixture;
+        const InstalledApp early = withParts(app(QStringLiteral("Early")), {5'000, 7'000});
+        const InstalledApp late = app(QStringLiteral("Late"));
+        GatedApps fake({early, late});
+        fake.install(fixture.scanners);
+        AppState &state = fixture.state();
+        if (!startsEmpty)
+            state.setApps({app(QStringLiteral("Old"))});
+        state.scanApps(true);
+        fake.gates[0]->open();
+        if (startsEmpty)
+            QTRY_COMPARE(names(state.apps()), QStringList{QStringLiteral("Early")});
+        state.addIgnoredFolders({late.url, early.parts.at(2).url});
+        fake.gates[1]->open();
+        QTRY_VERIFY(!state.isScanningApps());
+
+        QCOMPARE(names(state.apps()), QStringList{QStringLiteral("Early")});
+        QCOMPARE(state.apps().first().parts, early.parts.first(2));
+        QCOMPARE(modelNames(*state.appList()), QStringList{QStringLiteral("Early")});
     }
 
     void search_data()

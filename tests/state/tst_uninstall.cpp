@@ -7,10 +7,13 @@
 #include "statesupport/StateFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+#include <csignal>
 #include <unistd.h>
 
 using namespace tidwick;
@@ -20,8 +23,8 @@ namespace {
 
 bool g_privateMounts = false;
 
-// Running processes of other tests may share our user: an identifier of
-// our own keeps this test's quit requests to its own processes.
+// Running processes of other tests may share our user: identifiers of our
+// own keep them apart from this test's applications.
 QString uniqueIdentifier(const QString &name)
 {
     return QStringLiteral("org.tidwicktest.") + name.toLower() + QUuid::createUuid().toString(QUuid::Id128).left(10);
@@ -149,9 +152,19 @@ private slots:
         const QString bundle = QStringLiteral("/Applications/Kiwi.app");
         QTest::newRow("this bundle, no identifier")
             << RunningApplication{1, bundle + QStringLiteral("/"), std::nullopt} << std::optional<QString>() << true;
+        QTest::newRow("this bundle, same identifier")
+            << RunningApplication{1, bundle, QStringLiteral("com.example.kiwi")}
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << true;
+        QTest::newRow("a helper application nested in the bundle")
+            << RunningApplication{6, bundle + QStringLiteral("/Contents/Frameworks/Kiwi Helper.app"),
+                                  QStringLiteral("com.example.kiwi.helper")}
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << true;
         QTest::newRow("another copy, same identifier")
             << RunningApplication{2, QStringLiteral("/Volumes/Old/Kiwi.app"), QStringLiteral("com.example.kiwi")}
-            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << true;
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << false;
+        QTest::newRow("a sibling whose name begins the same")
+            << RunningApplication{7, QStringLiteral("/Applications/Kiwi.app Old.app"), QStringLiteral("com.example.old")}
+            << std::optional<QString>(QStringLiteral("com.example.kiwi")) << false;
         QTest::newRow("identifier differs in case")
             << RunningApplication{3, QStringLiteral("/x/K.app"), QStringLiteral("com.example.Kiwi")}
             << std::optional<QString>(QStringLiteral("com.example.kiwi")) << false;
@@ -171,9 +184,11 @@ private slots:
         app.url = QStringLiteral("/Applications/Kiwi.app");
         app.bundleID = appID;
         QCOMPARE(isRunningInstance(running, app), matches);
+        // What the panel calls running is what a removal asks to quit.
+        QCOMPARE(quitTargets(app, {running}).size(), matches ? 1 : 0);
     }
 
-    void quitTargetsComeByIdentifierThenByPlaceOncePerProcess()
+    void quitTargetsAreWhatRunsInsideTheBundle()
     {
         InstalledApp app;
         app.url = QStringLiteral("/Applications/Kiwi.app");
@@ -182,9 +197,10 @@ private slots:
         const RunningApplication copy{11, QStringLiteral("/tmp/Kiwi.app"), QStringLiteral("com.example.kiwi")};
         const RunningApplication silent{12, app.url, std::nullopt};
         const RunningApplication other{13, QStringLiteral("/Applications/Fig.app"), QStringLiteral("com.example.fig")};
-        QCOMPARE(quitTargets(app, {silent, here, other, copy}), (QList<RunningApplication>{here, copy, silent}));
+        const RunningApplication helper{14, app.url + QStringLiteral("/Contents/Helpers/Kiwi Agent.app"), std::nullopt};
+        QCOMPARE(quitTargets(app, {silent, here, other, copy, helper}), (QList<RunningApplication>{silent, here, helper}));
         app.bundleID.reset();
-        QCOMPARE(quitTargets(app, {silent, here, other, copy}), (QList<RunningApplication>{silent, here}));
+        QCOMPARE(quitTargets(app, {silent, here, other, copy, helper}), (QList<RunningApplication>{silent, here, helper}));
     }
 
     void removedSentence_data()
@@ -291,6 +307,96 @@ private slots:
         process.waitForFinished();
     }
 
+    // Real processes: the application and a helper nested in its bundle
+    // count as it running and are asked to quit; another copy with the same
+    // identifier neither counts nor is signalled. Also where the bundle is
+    // reached through a linked ~/Applications, as /proc names the target.
+    void onlyWhatRunsFromTheBundleQuits_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("in /Applications") << false;
+        QTest::newRow("in a linked ~/Applications") << true;
+    }
+
+    void onlyWhatRunsFromTheBundleQuits()
+    {
+        QFETCH(bool, linked);
+        FixtureHome &home = fixture().home;
+        QString folder = applications();
+        QString copyFolder = home.homePath(QStringLiteral("Applications"));
+        if (linked) {
+            std::swap(folder, copyFolder);
+            QVERIFY(QDir(folder).removeRecursively());
+            home.makeSymlink(folder, home.makeFolder(home.rootPath(QStringLiteral("Volumes/Second/Apps"))));
+        }
+        const AppOnDisk target = installApp(home, folder, QStringLiteral("Target"));
+        const QString helper = home.makeApp(target.bundle + QStringLiteral("/Contents/Frameworks"),
+                                            QStringLiteral("TargetHelper"), target.id + QStringLiteral(".helper"));
+        const QString copy = home.makeApp(copyFolder, QStringLiteral("Target Copy"), target.id);
+        fixture().runningService = std::make_shared<ProcessRunningApplications>();
+        QProcess mainProcess, helperProcess, copyProcess;
+        const auto stopAll = qScopeGuard([&] {
+            for (QProcess *process : {&mainProcess, &helperProcess, &copyProcess}) {
+                process->kill();
+                process->waitForFinished();
+            }
+        });
+        auto start = [](QProcess &process, const QString &bundle) {
+            const QString exe = bundle + QStringLiteral("/Contents/MacOS/") + QFileInfo(bundle).completeBaseName();
+            QFile::remove(exe);
+            if (!QFile::copy(QStringLiteral("/bin/sleep"), exe))
+                return false;
+            process.start(exe, {QStringLiteral("60")});
+            return process.waitForStarted();
+        };
+
+        AppState &s = state();
+        const auto app = scanned(s, target.bundle);
+        QVERIFY(app);
+        QVERIFY(start(copyProcess, copy));
+        QVERIFY(!s.isAppRunning(*app));
+        QVERIFY(start(helperProcess, helper));
+        QVERIFY(s.isAppRunning(*app));
+        QVERIFY(start(mainProcess, target.bundle));
+        QVERIFY(uninstalled(s, *app));
+
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Target"), megabytes(app->parts), true));
+        for (QProcess *ended : {&mainProcess, &helperProcess}) {
+            QTRY_COMPARE(ended->state(), QProcess::NotRunning);
+            QCOMPARE(ended->exitCode(), SIGTERM);
+        }
+        QCOMPARE(copyProcess.state(), QProcess::Running);
+        QVERIFY(exists(copy));
+    }
+
+    // Beside an installed look-alike: the scan leaves the beta's launch agent
+    // to the beta, so the removal neither unloads nor moves it.
+    void anotherApplicationsAgentStays()
+    {
+        FixtureHome &home = fixture().home;
+        const QString log = home.rootPath(QStringLiteral("launchctl.log"));
+        home.makeTool(home.rootPath(QStringLiteral("bin/launchctl")), "echo \"$1 $2 $3\" >> '" + log.toUtf8() + "'");
+        const QString browser =
+            home.makeApp(applications(), QStringLiteral("Example Browser"), QStringLiteral("com.example.Browser"));
+        const QString beta = home.makeApp(home.homePath(QStringLiteral("Applications")),
+                                          QStringLiteral("Example Browser Beta"), QStringLiteral("com.example.Browser.beta"));
+        const QString agents = home.homePath(QStringLiteral("Library/LaunchAgents")) + QLatin1Char('/');
+        const QString own = home.writeFile(agents + QStringLiteral("com.example.Browser.update.plist"), 500);
+        const QString betas = home.writeFile(agents + QStringLiteral("com.example.Browser.beta.update.plist"), 500);
+
+        AppState &s = state();
+        const auto app = scanned(s, browser);
+        QVERIFY(app);
+        QCOMPARE(pathsOf(app->parts), (QStringList{browser, own}));
+        QCOMPARE(pathsOf(listed(s, beta)->parts), (QStringList{beta, betas}));
+        QVERIFY(uninstalled(s, *app));
+        QVERIFY(exists(betas));
+        QVERIFY(!exists(own));
+        QFile unloads(log);
+        QVERIFY(unloads.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(unloads.readAll()), QStringLiteral("bootout gui/%1 %2\n").arg(::getuid()).arg(own));
+    }
+
     // Only the leftovers, while the application runs: nobody is asked to
     // quit, and the application stays listed with what is left.
     void leftoversOfARunningApplication()
@@ -320,21 +426,24 @@ private slots:
         QVERIFY(s.excludedAppParts().isEmpty());
     }
 
-    // The application runs under its identifier from two places; each
-    // process is asked once, and the removal waits for both to end.
-    void everyInstanceIsAskedOnce()
+    // The application and a helper nested in its bundle are asked once
+    // each, and the removal waits for both to end; another copy under the
+    // same identifier is left alone.
+    void everyProcessOfTheBundleIsAskedOnce()
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
         auto quitter = std::make_shared<FakeApplicationQuitter>(3);
         fixture().quitter = quitter;
         const RunningApplication elsewhere{77, QStringLiteral("/Volumes/Old/Kiwi.app"), kiwi.id};
-        fixture().running->setApplications(
-            QList{runningFrom(kiwi, 76), elsewhere, RunningApplication{78, QStringLiteral("/Applications/Fig.app"), {}}});
+        const RunningApplication helper{79, kiwi.bundle + QStringLiteral("/Contents/Frameworks/Kiwi Helper.app"),
+                                        kiwi.id + QStringLiteral(".helper")};
+        fixture().running->setApplications(QList{runningFrom(kiwi, 76), elsewhere, helper,
+                                                 RunningApplication{78, QStringLiteral("/Applications/Fig.app"), {}}});
         AppState &s = state();
         const auto app = scanned(s, kiwi.bundle);
         QVERIFY(app);
         QVERIFY(uninstalled(s, *app));
-        QCOMPARE(quitter->requests(), (QList<RunningApplication>{runningFrom(kiwi, 76), elsewhere}));
+        QCOMPARE(quitter->requests(), (QList<RunningApplication>{runningFrom(kiwi, 76), helper}));
         QCOMPARE(s.uninstallResult()->kind, UninstallResult::Kind::removed);
         QVERIFY(s.uninstallResult()->wholeApp);
     }
