@@ -80,8 +80,10 @@ Item {
             Layout.preferredWidth: 140
             text: row.item.lastUsed ?? ""
             textFormat: Text.PlainText
+            // Two lines fit beside the name and location without a taller row.
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             font: Fonts.system(12)
             color: Color.textSecondary
         }
