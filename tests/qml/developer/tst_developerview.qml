@@ -22,6 +22,15 @@ TestCase {
         }
     }
 
+    Component {
+        id: detailComponent
+
+        DetailView {
+            width: 764
+            height: 680
+        }
+    }
+
     function init() {
         developer.reset()
         AppState.selection = SidebarItem.Developer
@@ -308,5 +317,22 @@ TestCase {
         compare(AppState.freedMB, 8000)
         // The tick given during the sweep survives it.
         compare(AppState.devSelection, ["sim:17.5"])
+    }
+
+    // The overview's "Developer Junk" card leads here, to what its scan found.
+    function test_theOverviewsCardLeadsHere() {
+        developer.setSections(threeSections())
+        fixture.setPhase(2)
+        AppState.selection = SidebarItem.Overview
+        const detail = createTemporaryObject(detailComponent, test)
+        waitForRendering(detail)
+        const calls = developer.scannerCalls()
+        mouseClick(findChild(detail, "categoryCard1"))
+        compare(AppState.selection, SidebarItem.Developer)
+        tryVerify(() => findChild(detail, "screen").item?.title === "Developer")
+        verify(findChild(detail, "summary").visible)
+        compare(findChild(detail, "total").text, "42 MB")
+        verify(!AppState.isScanningDeveloper)
+        compare(developer.scannerCalls(), calls)
     }
 }
