@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DeveloperScenes.h"
 #include "app/FeedFetch.h"
 #include "app/OverviewScenes.h"
 #include "app/Updater.h"
@@ -189,6 +190,13 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("overview-sample-scan"),
          .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
          .settleMs = 2500},
+        // The developer files screen.
+        {.name = QStringLiteral("developer-sample"),
+         .show = [](SceneContext &c) { return showDeveloper(c, DeveloperScene::sample); },
+         .settleMs = 2500},
+        {QStringLiteral("developer-looking"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::looking); },
+         holdDeveloperScan},
+        {QStringLiteral("developer-empty"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::empty); }},
     };
     return all;
 }

@@ -39,6 +39,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectScanNotices();
     connectStorageNotices();
     connectOverviewNotices();
+    connectDeveloperNotices();
     setUpFileRows();
 }
 

@@ -107,6 +107,20 @@ class AppState final : public QObject
     Q_PROPERTY(QVariantList safeDevItems READ safeDevItemList NOTIFY devReviewChanged)
     Q_PROPERTY(QVariantList selectedDevItems READ selectedDevItemList NOTIFY devReviewChanged)
 
+    // The developer files screen: what its list shows ("looking", "empty" or
+    // "sections"), the cards, and its words and figures (rules in DeveloperTexts).
+    Q_PROPERTY(QString devListState READ devListStateText NOTIFY devSectionsChanged)
+    Q_PROPERTY(QVariantList devSectionCards READ devSectionCardList NOTIFY devSectionsChanged)
+    Q_PROPERTY(QString devTotalText READ devTotalText NOTIFY devReviewChanged)
+    Q_PROPERTY(QString devSummaryText READ devSummaryText NOTIFY devReviewChanged)
+    Q_PROPERTY(QString devSweepAllLabel READ devSweepAllLabel NOTIFY devReviewChanged)
+    Q_PROPERTY(QString devSelectedSizeText READ devSelectedSizeText NOTIFY devReviewChanged)
+    Q_PROPERTY(QString devSelectedCountText READ devSelectedCountText NOTIFY devReviewChanged)
+    Q_PROPERTY(QString devFooterNote READ devFooterNote NOTIFY sweepProblemChanged)
+    Q_PROPERTY(QString devRemoveLabel READ devRemoveLabel NOTIFY alwaysUseTrashChanged)
+    Q_PROPERTY(bool canSweepAllSafeDevItems READ canSweepAllSafeDevItems NOTIFY devSweepAbilityChanged)
+    Q_PROPERTY(bool canSweepSelectedDevItems READ canSweepSelectedDevItems NOTIFY devSweepAbilityChanged)
+
     // The uninstaller's list (its rows come from a model of its own).
     Q_PROPERTY(bool isScanningApps READ isScanningApps NOTIFY isScanningAppsChanged)
     Q_PROPERTY(QString selectedAppID READ selectedAppIDText WRITE setSelectedAppIDText NOTIFY selectedAppIDChanged)
@@ -337,6 +351,25 @@ public:
     QVariantList safeDevItemList() const { return toVariantList(safeDevItems()); }
     QVariantList selectedDevItemList() const { return toVariantList(selectedDevItems()); }
     Q_INVOKABLE void setDevItemsSelected(const QStringList &ids, bool selected);
+
+    // The developer files screen. Showing it starts a developer scan only
+    // while no sections are known (one under way is waited for, not doubled).
+    Q_INVOKABLE void showDeveloperFiles();
+    Q_INVOKABLE void toggleDevItem(const QString &id);
+    // Both read the items when called and sweep them as "Developer sweep".
+    Q_INVOKABLE void sweepAllSafeDevItems();
+    Q_INVOKABLE void sweepSelectedDevItems();
+    QString devListStateText() const;
+    QVariantList devSectionCardList() const;
+    QString devTotalText() const;
+    QString devSummaryText() const;
+    QString devSweepAllLabel() const;
+    QString devSelectedSizeText() const;
+    QString devSelectedCountText() const;
+    QString devFooterNote() const;
+    QString devRemoveLabel() const;
+    bool canSweepAllSafeDevItems() const;
+    bool canSweepSelectedDevItems() const;
 
     // The uninstaller's application list.
     const QList<InstalledApp> &apps() const { return m_apps; }
@@ -608,6 +641,7 @@ signals:
     void devSelectionChanged();
     void isScanningDeveloperChanged();
     void devReviewChanged();
+    void devSweepAbilityChanged();
     void appsChanged();
     void selectedAppChanged();
     void isScanningAppsChanged();
@@ -723,6 +757,9 @@ private:
 
     // The overview.
     void connectOverviewNotices();
+
+    // The developer files screen.
+    void connectDeveloperNotices();
 
     // Large files.
     void setUpFileRows();

@@ -1,0 +1,98 @@
+// The developer files screen's words and figures as it reads them, and its
+// actions.
+#include "state/AppState.h"
+
+#include "model/Formatters.h"
+#include "state/DeveloperTexts.h"
+
+namespace tidwick {
+
+namespace {
+
+const QString developerSweepLabel = QStringLiteral("Developer sweep");
+
+} // namespace
+
+void AppState::connectDeveloperNotices()
+{
+    for (auto changed : {&AppState::devReviewChanged, &AppState::isSweepingChanged})
+        connect(this, changed, this, &AppState::devSweepAbilityChanged);
+}
+
+void AppState::showDeveloperFiles()
+{
+    if (!m_devSections)
+        scanDeveloper();
+}
+
+void AppState::toggleDevItem(const QString &id)
+{
+    setDevItemsSelected({id}, !m_devSelection.contains(id));
+}
+
+void AppState::sweepAllSafeDevItems()
+{
+    sweepSelected(safeDevItems(), developerSweepLabel);
+}
+
+void AppState::sweepSelectedDevItems()
+{
+    sweepSelected(selectedDevItems(), developerSweepLabel);
+}
+
+QString AppState::devListStateText() const
+{
+    return toRawValue(devListState(m_devSections));
+}
+
+QVariantList AppState::devSectionCardList() const
+{
+    return m_devSections ? devSectionCards(*m_devSections) : QVariantList();
+}
+
+QString AppState::devTotalText() const
+{
+    return megabytesText(megabytesOf(allDevItems()));
+}
+
+QString AppState::devSummaryText() const
+{
+    return tidwick::devSummaryText(megabytesOf(safeDevItems()));
+}
+
+QString AppState::devSweepAllLabel() const
+{
+    return tidwick::devSweepAllLabel(megabytesOf(safeDevItems()));
+}
+
+QString AppState::devSelectedSizeText() const
+{
+    return megabytesText(megabytesOf(selectedDevItems()));
+}
+
+QString AppState::devSelectedCountText() const
+{
+    return itemCountText(selectedDevItems().size());
+}
+
+QString AppState::devFooterNote() const
+{
+    return tidwick::devFooterNote(m_sweepProblem);
+}
+
+QString AppState::devRemoveLabel() const
+{
+    return tidwick::devRemoveLabel(m_alwaysUseTrash);
+}
+
+bool AppState::canSweepAllSafeDevItems() const
+{
+    return canSweepAllSafe(megabytesOf(safeDevItems()), m_isSweeping);
+}
+
+bool AppState::canSweepSelectedDevItems() const
+{
+    return canSweepSelected(selectedDevItems().size(), m_isSweeping);
+}
+
+} // namespace tidwick
