@@ -12,7 +12,7 @@ packages=(
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-image-formats-plugins qt6-qpa-plugins
   libplist-dev libicu-dev
-  fonts-inter fonts-jetbrains-mono
+  fonts-inter fonts-jetbrains-mono python3-fonttools
   xvfb xauth dbus
   libglib2.0-bin gvfs
 )
