@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "design/Typography.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/SettingsStore.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
             std::printf("%s\n", qPrintable(name));
         return 0;
     }
+    loadDigitsFaces();
 
     // The process-wide objects: created once, set for QML before any window
     // loads, kept until the end.
