@@ -13,7 +13,7 @@ packages=(
   qt6-image-formats-plugins qt6-qpa-plugins
   libplist-dev libicu-dev
   fonts-inter fonts-jetbrains-mono python3-fonttools
-  xvfb xauth dbus
+  xvfb xauth dbus desktop-file-utils
   libglib2.0-bin gvfs
 )
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then

@@ -2,6 +2,7 @@
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
 #include "app/Shell.h"
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "design/Typography.h"
@@ -37,6 +38,23 @@ int main(int argc, char *argv[])
         for (const QString &name : sceneNames())
             std::printf("%s\n", qPrintable(name));
         return 0;
+    }
+
+    // One Tidwick per session: a second start brings the first forward and
+    // ends here. A scene is a picture, not the user's Tidwick: it neither
+    // hands over nor answers.
+    std::unique_ptr<SingleInstance> instance;
+    if (options.scene.isEmpty()) {
+        instance = std::make_unique<SingleInstance>(ownBundleIdentifier);
+        switch (instance->claim(QDBusConnection::sessionBus(), runtimeFolder())) {
+        case SingleInstance::Claim::running:
+            break;
+        case SingleInstance::Claim::handedOver:
+            return 0;
+        case SingleInstance::Claim::failed:
+            std::fprintf(stderr, "tidwick: %s\n", qPrintable(instance->problem()));
+            return 1;
+        }
     }
     loadDigitsFaces();
 
@@ -87,6 +105,7 @@ int main(int argc, char *argv[])
     }
     if (!windows.open(QStringLiteral("main")))
         return 1;
+    comeForwardWhenAsked(*instance, windows);
     MenuBarExtra menuBarExtra(state, windows);
     updater.start();
     return app.exec();
