@@ -12,8 +12,8 @@ packages=(
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-image-formats-plugins qt6-qpa-plugins
   libplist-dev libicu-dev
-  fonts-inter fonts-jetbrains-mono
-  xvfb xauth dbus
+  fonts-inter fonts-jetbrains-mono python3-fonttools
+  xvfb xauth dbus desktop-file-utils
   libglib2.0-bin gvfs
 )
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then

@@ -61,7 +61,7 @@ T.AbstractButton {
                 text: control.facts.sizeText ?? ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: Fonts.tracked(26, Font.Bold, -0.5)
+                font: Fonts.digits(26, Font.Bold, -0.5)
                 color: Color.textPrimary
             }
 

@@ -53,7 +53,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: entry.sizeText
         textFormat: Text.PlainText
-        font: Fonts.system(12)
+        font: Fonts.digits(12)
         color: Color.textSecondary
     }
 }

@@ -58,7 +58,7 @@ Card {
                 Layout.alignment: Qt.AlignBaseline
                 text: AppState.diskFreeText
                 textFormat: Text.PlainText
-                font: Fonts.system(13, Font.DemiBold)
+                font: Fonts.digits(13, Font.DemiBold)
                 color: Color.textPrimary
             }
         }

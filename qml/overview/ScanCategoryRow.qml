@@ -71,7 +71,7 @@ RowLayout {
         objectName: "status"
         text: row.facts.status ?? ""
         textFormat: Text.PlainText
-        font: Fonts.system(13)
+        font: Fonts.digits(13)
         color: Color.textSecondary
     }
 }

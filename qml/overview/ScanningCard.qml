@@ -56,7 +56,7 @@ Card {
             NumericText {
                 objectName: "runningTotal"
                 text: AppState.totalFoundText
-                font: Fonts.tracked(48, Font.Bold, -1.4)
+                font: Fonts.digits(48, Font.Bold, -1.4)
             }
 
             Text {

@@ -56,7 +56,7 @@ Item {
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
-            font: Fonts.system(12)
+            font: Fonts.digits(12)
             color: Color.textTertiary
             selectionColor: Color.accentWash
             selectedTextColor: Color.textPrimary

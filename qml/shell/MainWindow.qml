@@ -3,12 +3,13 @@ import QtQuick.Controls.Basic
 import Tidwick
 
 // The main window "main": the menu bar over the root view, whose content is
-// never smaller than the 980 x 640 points it needs. Qt Quick Controls draw
-// from the window's palette, set from the design's colours.
+// never smaller than the 980 x 640 points it needs. Its title is the shown
+// page's. Qt Quick Controls draw from the window's palette, set from the
+// design's colours.
 ApplicationWindow {
     id: window
 
-    title: "Tidwick"
+    title: Format.mainWindowTitle(AppState.selection, AppState.hasOnboarded)
     width: 1100
     height: 720
     minimumWidth: Math.max(980, root.implicitWidth)

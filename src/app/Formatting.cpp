@@ -20,6 +20,31 @@ QString gigabytesOfBytes(double bytes)
     return gigabytesText(bytes / 1e9);
 }
 
+QString mainWindowTitle(SidebarItem page, bool hasOnboarded)
+{
+    if (!hasOnboarded)
+        return QStringLiteral("Tidwick");
+    switch (page) {
+    case SidebarItem::overview:
+        return QStringLiteral("Overview");
+    case SidebarItem::sweep:
+        return QStringLiteral("Sweep");
+    case SidebarItem::developer:
+        return QStringLiteral("Developer");
+    // These two screens hide the window's title and carry their name in
+    // their own header row, which takes its place.
+    case SidebarItem::uninstaller:
+        return QStringLiteral("Uninstaller");
+    case SidebarItem::large:
+        return QStringLiteral("Large & Old Files");
+    case SidebarItem::storage:
+        return QStringLiteral("Storage Map");
+    case SidebarItem::settings:
+        return QStringLiteral("Settings");
+    }
+    return QStringLiteral("Tidwick");
+}
+
 QString shortcutText(const QVariant &sequence)
 {
     QKeySequence keys;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DiskUsage.h"
+#include "model/Enums.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,10 @@ double usedShare(double totalBytes, double freeBytes);
 
 // A byte count as decimal gigabytes ("245.3 GB").
 QString gigabytesOfBytes(double bytes);
+
+// The main window's title while `page` shows: the page's own title, or the
+// application's name while the first run's steps show instead.
+QString mainWindowTitle(SidebarItem page, bool hasOnboarded);
 
 // A key sequence (text in portable form, or a QKeySequence::StandardKey) as
 // the platform writes it in menus: "Ctrl+R" here, "⌘R" on a Mac.
@@ -35,6 +40,10 @@ public:
         return tidwick::gigabytesOfBytes(double(disk.freeBytes));
     }
     Q_INVOKABLE QString shortcutText(const QVariant &sequence) const { return tidwick::shortcutText(sequence); }
+    Q_INVOKABLE QString mainWindowTitle(int page, bool hasOnboarded) const
+    {
+        return tidwick::mainWindowTitle(SidebarItem(page), hasOnboarded);
+    }
 };
 
 } // namespace tidwick

@@ -2,6 +2,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Scenes.h"
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "design/ArtworkPainter.h"
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 namespace tidwick {
 namespace {
@@ -74,6 +76,17 @@ void showUpdateOutcomes(Updater &updater, WindowOpener &windows)
         if (updater.showsOutcome())
             windows.open(QStringLiteral("update"));
     });
+}
+
+void comeForwardWhenAsked(SingleInstance &instance, WindowOpener &windows)
+{
+    QObject::connect(&instance, &SingleInstance::activationRequested, &windows,
+                     [&windows] { windows.open(QStringLiteral("main")); });
+}
+
+QString runtimeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 } // namespace tidwick

@@ -7,6 +7,7 @@ class QGuiApplication;
 
 namespace tidwick {
 
+class SingleInstance;
 class Updater;
 class WindowOpener;
 
@@ -27,5 +28,12 @@ struct LaunchOptions {
 
 // Opens the update dialog whenever the updater has something to show.
 void showUpdateOutcomes(Updater &updater, WindowOpener &windows);
+
+// Brings the main window forward (opening it again when it was closed)
+// whenever another start or the desktop asks for Tidwick.
+void comeForwardWhenAsked(SingleInstance &instance, WindowOpener &windows);
+
+// Where the lock file and its socket go when there is no session bus.
+QString runtimeFolder();
 
 } // namespace tidwick

@@ -2,8 +2,10 @@
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
 #include "app/Shell.h"
+#include "app/SingleInstance.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "design/Typography.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/SettingsStore.h"
@@ -37,6 +39,24 @@ int main(int argc, char *argv[])
             std::printf("%s\n", qPrintable(name));
         return 0;
     }
+
+    // One Tidwick per session: a second start brings the first forward and
+    // ends here. A scene is a picture, not the user's Tidwick: it neither
+    // hands over nor answers.
+    std::unique_ptr<SingleInstance> instance;
+    if (options.scene.isEmpty()) {
+        instance = std::make_unique<SingleInstance>(ownBundleIdentifier);
+        switch (instance->claim(QDBusConnection::sessionBus(), runtimeFolder())) {
+        case SingleInstance::Claim::running:
+            break;
+        case SingleInstance::Claim::handedOver:
+            return 0;
+        case SingleInstance::Claim::failed:
+            std::fprintf(stderr, "tidwick: %s\n", qPrintable(instance->problem()));
+            return 1;
+        }
+    }
+    loadDigitsFaces();
 
     // The process-wide objects: created once, set for QML before any window
     // loads, kept until the end.
@@ -85,6 +105,7 @@ int main(int argc, char *argv[])
     }
     if (!windows.open(QStringLiteral("main")))
         return 1;
+    comeForwardWhenAsked(*instance, windows);
     MenuBarExtra menuBarExtra(state, windows);
     updater.start();
     return app.exec();

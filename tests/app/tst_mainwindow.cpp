@@ -88,27 +88,32 @@ private slots:
     {
         QTest::addColumn<SidebarItem>("page");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("overview") << SidebarItem::overview << "OverviewView";
-        QTest::newRow("sweep") << SidebarItem::sweep << "SweepReviewView";
-        QTest::newRow("developer") << SidebarItem::developer << "DeveloperView";
-        QTest::newRow("uninstaller") << SidebarItem::uninstaller << "UninstallerView";
-        QTest::newRow("storage") << SidebarItem::storage << "StorageMapView";
-        QTest::newRow("large") << SidebarItem::large << "LargeFilesView";
-        QTest::newRow("settings") << SidebarItem::settings << "SettingsView";
+        QTest::addColumn<QString>("title");
+        QTest::newRow("overview") << SidebarItem::overview << "OverviewView" << "Overview";
+        QTest::newRow("sweep") << SidebarItem::sweep << "SweepReviewView" << "Sweep";
+        QTest::newRow("developer") << SidebarItem::developer << "DeveloperView" << "Developer";
+        QTest::newRow("uninstaller") << SidebarItem::uninstaller << "UninstallerView" << "Uninstaller";
+        QTest::newRow("storage") << SidebarItem::storage << "StorageMapView" << "Storage Map";
+        QTest::newRow("large") << SidebarItem::large << "LargeFilesView" << "Large & Old Files";
+        QTest::newRow("settings") << SidebarItem::settings << "SettingsView" << "Settings";
     }
 
     void theDetailColumnShowsTheSelectedPage()
     {
         QFETCH(SidebarItem, page);
         QFETCH(QString, screen);
+        QFETCH(QString, title);
         ShellFixture shell;
         QQuickWindow *window = shell.openMain();
         QVERIFY(window);
         QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+        QCOMPARE(window->title(), QStringLiteral("Overview"));
 
-        // Whatever writes the selection, the column and the row follow at once.
+        // Whatever writes the selection, the column, the row and the
+        // window's title follow at once.
         shell.appState().setSelection(page);
         QCOMPARE(shownScreen(window), screen);
+        QCOMPARE(window->title(), title);
         QQuickItem *row = sidebarRow(window, page);
         QVERIFY(row);
         QVERIFY(row->property("isOn").toBool());
@@ -182,6 +187,8 @@ private slots:
         QVERIFY(!mainView->isVisible());
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("screen")));
         QVERIFY(onboarding->width() >= 980 && onboarding->height() >= 640);
+        // No page shows yet, whatever the selection says.
+        QCOMPARE(window->title(), QStringLiteral("Tidwick"));
 
         // Finishing it fades the main view in, on the overview.
         shell.appState().finishOnboarding();
@@ -189,6 +196,7 @@ private slots:
         QVERIFY(mainView->isVisible());
         QCOMPARE(mainView->opacity(), 1.0);
         QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+        QCOMPARE(window->title(), QStringLiteral("Overview"));
     }
 
     void theMenusCommands_data()

@@ -1,6 +1,7 @@
 #include "design/Typography.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 
 using namespace tidwick;
@@ -18,6 +19,8 @@ private slots:
         QTest::newRow("just under display") << int(FontDesign::standard) << 19.5 << "Inter";
         QTest::newRow("display from 20") << int(FontDesign::standard) << 20.0 << "Inter Display";
         QTest::newRow("monospaced at any size") << int(FontDesign::monospaced) << 28.0 << "JetBrains Mono";
+        QTest::newRow("figures in text") << int(FontDesign::tabularDigits) << 13.0 << "Tidwick Digits";
+        QTest::newRow("figures from 20") << int(FontDesign::tabularDigits) << 48.0 << "Tidwick Digits Display";
     }
 
     void familyByDesignAndSize()
@@ -58,6 +61,48 @@ private slots:
     {
         QFETCH(int, weight);
         QCOMPARE(QFontInfo(designFont(13, weight)).weight(), weight);
+    }
+
+    // Every size and weight the screens set figures in, text and display cut.
+    void figuresShareOneWidth_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<int>("weight");
+        for (const qreal points : {11.5, 13.0, 17.0, 22.0, 48.0}) {
+            for (const int weight : {int(QFont::Normal), int(QFont::Medium), int(QFont::DemiBold), int(QFont::Bold)})
+                QTest::addRow("%g pt, weight %d", points, weight) << points << weight;
+        }
+    }
+
+    void figuresShareOneWidth()
+    {
+        QFETCH(qreal, points);
+        QFETCH(int, weight);
+        const QFont font = Typography().digits(points, weight);
+        // Its own cut, not a bolder or lighter one made up from another.
+        QCOMPARE(QFontInfo(font).weight(), weight);
+        const QFontMetricsF metrics(font);
+        const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        for (char digit = '1'; digit <= '9'; ++digit)
+            QVERIFY2(metrics.horizontalAdvance(QLatin1Char(digit)) == zero, QByteArray(1, digit).constData());
+        // Nothing kerns a figure either: a size is as wide as any other of
+        // as many digits, with its full stop and unit.
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("11.0 GB")),
+                 metrics.horizontalAdvance(QStringLiteral("88.8 GB")));
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1,141 files")),
+                 metrics.horizontalAdvance(QStringLiteral("7,404 files")));
+    }
+
+    void figuresKeepTheirTracking()
+    {
+        const Typography fonts;
+        const QFont plain = fonts.digits(48, QFont::Bold);
+        const QFont tight = fonts.digits(48, QFont::Bold, -1.4);
+        QCOMPARE(tight.family(), plain.family());
+        // 1.4 points less after each of the four figures.
+        const qreal narrowing = QFontMetricsF(plain).horizontalAdvance(QStringLiteral("1024"))
+                                - QFontMetricsF(tight).horizontalAdvance(QStringLiteral("1024"));
+        QVERIFY2(qAbs(narrowing - 4 * 1.4) < 0.1, qPrintable(QString::number(narrowing)));
     }
 
     void smallMonospacedIsElevenPointFixedPitch()

@@ -4,15 +4,18 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace tidwick::testing {
 
 // A private session bus for the duration of a test: a dbus-daemon of its
-// own, so services registered on it never meet the desktop's.
+// own, so services registered on it never meet the desktop's. With a
+// `serviceFolder`, the bus starts the services described there (and no
+// others) when they are called.
 class PrivateBus
 {
 public:
-    PrivateBus();
+    explicit PrivateBus(const QString &serviceFolder = {});
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
@@ -24,6 +27,7 @@ public:
     QDBusConnection connect(const QString &name);
 
 private:
+    QTemporaryDir m_configFolder;
     QProcess m_daemon;
     QString m_address;
     QStringList m_names;

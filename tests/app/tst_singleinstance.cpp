@@ -1,0 +1,267 @@
+// One Tidwick per session: the real program started twice at once leaves
+// one running, a second start brings the first's window back, the desktop
+// starts it through its D-Bus service, and scenes stay out of it all. Each
+// on a private bus, or without any bus through the lock file.
+
+#include "ShellFixture.h"
+#include "app/Shell.h"
+#include "app/SingleInstance.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+
+Q_IMPORT_QML_PLUGIN(TidwickPlugin)
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+const QString applicationId = QStringLiteral("app.tidwick.Tidwick");
+constexpr int startLimitMs = 20'000;
+
+// A home, settings, runtime folder and (unless there is none) a bus of
+// their own for the programs a test starts, so none meets the user's.
+class Sandbox
+{
+public:
+    explicit Sandbox(bool withBus, const QString &serviceFolder = {})
+    {
+        for (const char *folder : {"home", "config", "data", "cache", "runtime", "root"})
+            QDir().mkpath(path(folder));
+        ::chmod(QFile::encodeName(path("runtime")).constData(), 0700);
+        if (withBus)
+            bus = std::make_unique<PrivateBus>(serviceFolder);
+    }
+
+    QString path(const char *folder) const { return m_dir.filePath(QLatin1String(folder)); }
+    bool isValid() const { return m_dir.isValid() && (!bus || bus->isValid()); }
+
+    // No bus: an address where none listens, so the program finds none at once.
+    QString busAddress() const
+    {
+        return bus ? bus->address() : QStringLiteral("unix:path=") + path("no-bus");
+    }
+
+    // The connection this test process uses where the program would use
+    // the session bus; without a bus, one that never connected.
+    QDBusConnection connection(const QString &name) const
+    {
+        return bus ? bus->connect(name) : QDBusConnection(QStringLiteral("no bus"));
+    }
+
+    QMap<QString, QString> variables() const
+    {
+        return {{QStringLiteral("HOME"), path("home")},
+                {QStringLiteral("XDG_CONFIG_HOME"), path("config")},
+                {QStringLiteral("XDG_DATA_HOME"), path("data")},
+                {QStringLiteral("XDG_CACHE_HOME"), path("cache")},
+                {QStringLiteral("XDG_RUNTIME_DIR"), path("runtime")},
+                {QStringLiteral("TIDWICK_ROOT"), path("root")},
+                {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress()},
+                {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    }
+
+    // The program, started with `arguments` inside the sandbox.
+    std::unique_ptr<QProcess> start(const QStringList &arguments = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QMap<QString, QString> own = variables();
+        for (auto it = own.begin(); it != own.end(); ++it)
+            environment.insert(it.key(), it.value());
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(TIDWICK_EXECUTABLE), arguments);
+        return process;
+    }
+
+    std::unique_ptr<PrivateBus> bus;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Ends a program that is still running; the test's sandbox goes with it.
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10'000))
+        process.kill();
+    process.waitForFinished();
+}
+
+bool endedWell(const QProcess &process)
+{
+    return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
+bool nameHasOwner(const QDBusConnection &bus)
+{
+    return bus.interface()->isServiceRegistered(applicationId).value();
+}
+
+void addRoads()
+{
+    QTest::addColumn<bool>("withBus");
+    QTest::newRow("session bus") << true;
+    QTest::newRow("lock file, no bus") << false;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qDBusRegisterMetaType<QMap<QString, QString>>(); }
+
+    void twoStartsAtOnceLeaveOneRunning_data() { addRoads(); }
+
+    void twoStartsAtOnceLeaveOneRunning()
+    {
+        QFETCH(bool, withBus);
+        const Sandbox sandbox(withBus);
+        QVERIFY(sandbox.isValid());
+        std::unique_ptr<QProcess> starts[] = {sandbox.start(), sandbox.start()};
+        for (const auto &start : starts)
+            QVERIFY2(start->waitForStarted(), qPrintable(start->errorString()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(starts[0]->state() == QProcess::NotRunning
+                                     || starts[1]->state() == QProcess::NotRunning,
+                                 startLimitMs);
+        QProcess &second = starts[0]->state() == QProcess::NotRunning ? *starts[0] : *starts[1];
+        QProcess &first = &second == starts[0].get() ? *starts[1] : *starts[0];
+        // The second ends well only once the first answered that it came forward.
+        QVERIFY2(endedWell(second), second.readAllStandardError().constData());
+        QCOMPARE(first.state(), QProcess::Running);
+        if (withBus) {
+            const QDBusConnection observer = sandbox.connection(QStringLiteral("observer"));
+            QCOMPARE(observer.interface()->servicePid(applicationId).value(), uint(first.processId()));
+        }
+        stop(first);
+    }
+
+    void aSecondStartBringsTheWindowBack_data() { addRoads(); }
+
+    void aSecondStartBringsTheWindowBack()
+    {
+        QFETCH(bool, withBus);
+        const Sandbox sandbox(withBus);
+        QVERIFY(sandbox.isValid());
+        ShellFixture shell;
+        QVERIFY(shell.openMain());
+        // Closed to the menu-bar extra, say: the second start opens it again.
+        shell.windows->closeWindow(QStringLiteral("main"));
+        QTRY_VERIFY(!shell.windows->window(QStringLiteral("main")));
+
+        SingleInstance instance(applicationId);
+        QCOMPARE(instance.claim(sandbox.connection(QStringLiteral("first")), sandbox.path("runtime")),
+                 SingleInstance::Claim::running);
+        comeForwardWhenAsked(instance, *shell.windows);
+        QSignalSpy asked(&instance, &SingleInstance::activationRequested);
+
+        const std::unique_ptr<QProcess> second = sandbox.start();
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, startLimitMs);
+        QVERIFY2(endedWell(*second), second->readAllStandardError().constData());
+        QCOMPARE(asked.count(), 1);
+        QQuickWindow *main = shell.windows->window(QStringLiteral("main"));
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+    }
+
+    void aRunningOneThatNeverAnswersEndsTheSecondStart_data() { addRoads(); }
+
+    void aRunningOneThatNeverAnswersEndsTheSecondStart()
+    {
+        QFETCH(bool, withBus);
+        const Sandbox sandbox(withBus);
+        QVERIFY(sandbox.isValid());
+        SingleInstance instance(applicationId);
+        QCOMPARE(instance.claim(sandbox.connection(QStringLiteral("first")), sandbox.path("runtime")),
+                 SingleInstance::Claim::running);
+
+        // This process never gets back to its event loop while the other waits.
+        SingleInstance other(applicationId, 300);
+        QCOMPARE(other.claim(sandbox.connection(QStringLiteral("second")), sandbox.path("runtime")),
+                 SingleInstance::Claim::failed);
+        QVERIFY(other.problem().contains(QLatin1String("already running")));
+    }
+
+    void theDesktopStartsItThroughItsService()
+    {
+        Sandbox sandbox(true, QStringLiteral(TIDWICK_SERVICE_FOLDER));
+        QVERIFY(sandbox.isValid());
+        QDBusConnection desktop = sandbox.connection(QStringLiteral("desktop"));
+        QDBusMessage environment = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+        environment << QVariant::fromValue(sandbox.variables());
+        QCOMPARE(desktop.call(environment).type(), QDBusMessage::ReplyMessage);
+
+        // What a desktop does to open a DBusActivatable entry.
+        QDBusMessage activate = QDBusMessage::createMethodCall(
+            applicationId, QStringLiteral("/app/tidwick/Tidwick"), QStringLiteral("org.freedesktop.Application"),
+            QStringLiteral("Activate"));
+        activate << QVariantMap();
+        const QDBusMessage reply = desktop.call(activate, QDBus::Block, startLimitMs);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+
+        const uint pid = desktop.interface()->servicePid(applicationId).value();
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!nameHasOwner(desktop), 10'000);
+    }
+
+    // A scene is a picture for the screenshots, taken while the user's own
+    // Tidwick may run on the same bus: it neither hands over nor answers.
+    void scenesStayOutOfIt()
+    {
+        const Sandbox sandbox(true);
+        QVERIFY(sandbox.isValid());
+        const QString picture = sandbox.path("about.png");
+        QDBusConnection bus = sandbox.connection(QStringLiteral("user"));
+
+        // With nothing running: the scene never takes the name.
+        std::unique_ptr<QProcess> scene = sandbox.start({QStringLiteral("--scene"), QStringLiteral("about"),
+                                                         QStringLiteral("--grab"), picture});
+        QVERIFY(scene->waitForStarted());
+        while (scene->state() != QProcess::NotRunning) {
+            QVERIFY(!nameHasOwner(bus));
+            scene->waitForFinished(20);
+        }
+        QVERIFY2(endedWell(*scene), scene->readAllStandardError().constData());
+        QVERIFY(QFile::remove(picture));
+
+        // With the user's running: the scene is taken all the same, and the
+        // user's is left alone.
+        SingleInstance users(applicationId);
+        QCOMPARE(users.claim(bus, sandbox.path("runtime")), SingleInstance::Claim::running);
+        QSignalSpy asked(&users, &SingleInstance::activationRequested);
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral("--list-scenes")},
+              QStringList{QStringLiteral("--scene"), QStringLiteral("about"), QStringLiteral("--grab"), picture}}) {
+            scene = sandbox.start(arguments);
+            QTRY_VERIFY_WITH_TIMEOUT(scene->state() == QProcess::NotRunning, startLimitMs);
+            QVERIFY2(endedWell(*scene), scene->readAllStandardError().constData());
+        }
+        QVERIFY(QFile::exists(picture));
+        QCOMPARE(asked.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
