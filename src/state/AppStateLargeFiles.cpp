@@ -8,10 +8,7 @@
 #include "state/LargeFileRules.h"
 #include "state/ScanRules.h"
 
-#include <QFile>
 #include <QThread>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace tidwick {
 
@@ -25,14 +22,6 @@ struct FileSearch {
 namespace {
 
 constexpr qint64 rescanWindowMs = 300'000;
-
-// Gone only when the path itself is missing; any other error leaves the
-// file counted as present.
-bool isGone(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
 
 QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
 {
@@ -140,16 +129,19 @@ void AppState::trashSelectedFiles()
     setIsTrashingFiles(true);
     setFileResult(std::nullopt);
     QStringList paths;
-    for (const LargeFile &file : selected)
+    QList<RemovalTarget> targets;
+    for (const LargeFile &file : selected) {
         paths.append(file.url);
-    discard(paths, [this, selected, paths](const RemovalOutcome &outcome) {
+        targets.append({file.url, file.identity});
+    }
+    discard(targets, [this, selected, paths](const RemovalOutcome &outcome) {
         // What is gone is read from the disk, not taken from the outcome.
         runInBackground(
             toolPool(), this,
             [paths] {
                 QSet<QString> gone;
                 for (const QString &path : paths)
-                    if (isGone(path))
+                    if (!partPresent(path))
                         gone.insert(path);
                 return gone;
             },

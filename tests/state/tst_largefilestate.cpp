@@ -1,8 +1,11 @@
 #include "state/LargeFileRules.h"
 #include "statesupport/GatedScanners.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
+#include "support/FoundTargets.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +54,7 @@ struct FileFixture {
         const QString path = fixture.home.writeFile(fixture.home.homePath(name), 10);
         LargeFile file = largeFile(path, claimedBytes);
         file.since = fixture.clock->now();
+        file.identity = identityAt(path);
         files.append(file);
         return file;
     }
@@ -239,6 +243,34 @@ private slots:
         QCOMPARE(state.fileResult()->message, QStringLiteral("Couldn’t delete the files. Nothing was moved."));
         QVERIFY(state.history().isEmpty());
         QCOMPARE(state.files().size(), 2);
+    }
+
+    // The search found Movies/Film.mov; then Movies became a link to a
+    // folder outside the home holding a Film.mov of its own, which neither
+    // mode may touch or bring into the Trash.
+    void aParentSwappedForALinkIsLeftAlone_data()
+    {
+        addRemovalModeRows();
+    }
+    void aParentSwappedForALinkIsLeftAlone()
+    {
+        QFETCH(bool, toTrash);
+        FileFixture files;
+        FixtureHome &home = files.fixture.home;
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 600'000'000);
+        const QString outside = home.writeText(home.rootPath(QStringLiteral("outside/Film.mov")), "keep me");
+        QVERIFY(swapForLink(home, home.homePath(QStringLiteral("Movies")), home.rootPath(QStringLiteral("outside"))));
+        AppState &state = files.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setFileSelection({film.url});
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QCOMPARE(fileText(outside), QByteArray("keep me"));
+        QVERIFY(folderEntries(files.fixture.removal->trashFilesFolder()).isEmpty());
+        QCOMPARE(state.fileResultKind(), QStringLiteral("failed"));
+        QCOMPARE(pathsOf(state.files()), QStringList{film.url});
+        QVERIFY(state.history().isEmpty());
     }
 
     // A checked file that the filters hide is neither removed nor counted.
