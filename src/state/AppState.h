@@ -730,7 +730,7 @@ private:
     void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
                         QList<LargeFile> found);
     void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                           const QSet<QString> &gone);
+                           const QSet<QString> &presentBefore, const QSet<QString> &presentAfter);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk

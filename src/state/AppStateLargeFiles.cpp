@@ -23,6 +23,15 @@ namespace {
 
 constexpr qint64 rescanWindowMs = 300'000;
 
+QSet<QString> presentPaths(const QStringList &paths)
+{
+    QSet<QString> present;
+    for (const QString &path : paths)
+        if (partPresent(path))
+            present.insert(path);
+    return present;
+}
+
 QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
 {
     if (ignore.isEmpty())
@@ -134,38 +143,34 @@ void AppState::trashSelectedFiles()
         paths.append(file.url);
         targets.append({file.url, file.identity});
     }
-    discard(targets, [this, selected, paths](const RemovalOutcome &outcome) {
-        // What is gone is read from the disk, not taken from the outcome.
-        runInBackground(
-            toolPool(), this,
-            [paths] {
-                QSet<QString> gone;
-                for (const QString &path : paths)
-                    if (!partPresent(path))
-                        gone.insert(path);
-                return gone;
-            },
-            [this, selected, outcome](const QSet<QString> &gone) { finishFileRemoval(selected, outcome, gone); });
+    // What went is read from the disk before and after, not taken from the
+    // outcome: a file deleted meanwhile frees nothing now.
+    runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
+                    [this, selected, paths, targets](const QSet<QString> &before) {
+        discard(targets, [this, selected, paths, before](const RemovalOutcome &outcome) {
+            runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
+                            [this, selected, outcome, before](const QSet<QString> &after) {
+                finishFileRemoval(selected, outcome, before, after);
+            });
+        });
     });
 }
 
 void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                                 const QSet<QString> &gone)
+                                 const QSet<QString> &presentBefore, const QSet<QString> &presentAfter)
 {
-    QList<LargeFile> removed;
-    for (const LargeFile &file : selected)
-        if (gone.contains(file.url))
-            removed.append(file);
-    if (!removed.isEmpty()) {
-        historyEntries(removedFilesSummary(removed), outcome.trashed);
+    const FileRemovalTally tally = tallyFileRemoval(selected, presentBefore, presentAfter);
+    if (!tally.removed.isEmpty())
+        historyEntries(removedFilesSummary(tally.removed), outcome.trashed);
+    if (!tally.gone.isEmpty()) {
         QList<LargeFile> kept;
         for (const LargeFile &file : std::as_const(m_files))
-            if (!gone.contains(file.url))
+            if (!tally.gone.contains(file.url))
                 kept.append(file);
         setFiles(kept);
-        setFileSelection(m_fileSelection - gone);
+        setFileSelection(m_fileSelection - tally.gone);
     }
-    setFileResult(largeFileRemovalResult(selected, removed, outcome.usedTrash, outcome.error));
+    setFileResult(largeFileRemovalResult(tally.present, tally.removed, outcome.usedTrash, outcome.error));
     refreshVolumeFigures();
     setIsTrashingFiles(false);
 }

@@ -245,6 +245,50 @@ private slots:
         QCOMPARE(state.files().size(), 2);
     }
 
+    // Files deleted meanwhile leave the list but free nothing now: the note
+    // and the history count only what was there when the removal began.
+    void filesAlreadyGoneFreeNothing_data()
+    {
+        QTest::addColumn<QStringList>("deletedMeanwhile");
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("summary");  // empty: no history entry
+        QTest::newRow("one of two, Trash") << QStringList{"Gone.mov"} << true
+                                           << "Moved 1 file to the Trash. Empty it to free 600 MB."
+                                           << "Film.mov · 600 MB";
+        QTest::newRow("one of two, deleted") << QStringList{"Gone.mov"} << false
+                                             << "Deleted 1 file. 600 MB freed." << "Film.mov · 600 MB";
+        QTest::newRow("both, Trash") << QStringList{"Film.mov", "Gone.mov"} << true
+                                     << "Already gone, so nothing was moved to the Trash." << "";
+        QTest::newRow("both, deleted") << QStringList{"Film.mov", "Gone.mov"} << false
+                                       << "Already gone, so nothing was deleted." << "";
+    }
+    void filesAlreadyGoneFreeNothing()
+    {
+        QFETCH(QStringList, deletedMeanwhile);
+        QFETCH(bool, toTrash);
+        QFETCH(QString, note);
+        QFETCH(QString, summary);
+        FileFixture files;
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 600'000'000);
+        const LargeFile gone = files.add(QStringLiteral("Movies/Gone.mov"), 900'000'000);
+        AppState &state = files.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setFileSelection({film.url, gone.url});
+        for (const QString &name : deletedMeanwhile)
+            QVERIFY(QFile::remove(files.fixture.home.homePath(QStringLiteral("Movies/") + name)));
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QCOMPARE(state.fileResultNoteText(), note);
+        QCOMPARE(state.fileResultKind(), QStringLiteral("removed"));
+        QVERIFY(state.files().isEmpty());
+        QVERIFY(state.fileSelection().isEmpty());
+        QCOMPARE(state.history().isEmpty(), summary.isEmpty());
+        if (!summary.isEmpty())
+            QCOMPARE(state.history().first().summary, summary);
+    }
+
     // The search found Movies/Film.mov; then Movies became a link to a
     // folder outside the home holding a Film.mov of its own, which neither
     // mode may touch or bring into the Trash.
