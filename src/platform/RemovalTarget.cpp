@@ -60,7 +60,7 @@ void lookAt(const QString &path, const QList<MountPoint> &mounts, Look &look)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     look.name = QFile::encodeName(path.mid(slash + 1));
-    if (slash < 0 || look.name.isEmpty() || look.name == "." || look.name == "..") {
+    if (!path.startsWith(QLatin1Char('/')) || look.name.isEmpty() || look.name == "." || look.name == "..") {
         look.error = EINVAL;
         return;
     }

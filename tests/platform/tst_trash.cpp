@@ -158,14 +158,24 @@ private slots:
         QCOMPARE(entries(t.info), QStringList{"go.txt.trashinfo"});
     }
 
+    // A relative path is refused even where it names something: it would
+    // depend on the working folder.
     void missingOrRelativePathsMoveNothing()
     {
         TrashFixture t;
-        const RemovalOutcome outcome = t.trash.moveToTrash(
-            foundNow({t.fx.homePath(QStringLiteral("gone")), QStringLiteral("relative/path"), QStringLiteral("/")}));
-        QVERIFY(outcome.trashed.isEmpty());
-        QVERIFY(outcome.error);
+        const QString here = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(here); });
+        QVERIFY(QDir::setCurrent(t.fx.home()));
+        const QString relative = t.fx.writeText(t.fx.homePath(QStringLiteral("relative/path")), "stays");
+        const QList<RemovalTarget> targets{{t.fx.homePath(QStringLiteral("gone")), std::nullopt},
+                                           {QStringLiteral("relative/path"), identityAt(relative)},
+                                           {QStringLiteral("/"), identityAt(QStringLiteral("/"))}};
+        for (const RemovalOutcome &outcome : {t.trash.moveToTrash(targets), t.trash.deletePermanently(targets)}) {
+            QVERIFY(outcome.trashed.isEmpty());
+            QVERIFY(outcome.error);
+        }
         QVERIFY(entries(t.info).isEmpty());
+        QCOMPARE(contents(relative), QByteArray("stays"));
     }
 
     // An item on another file system goes to that file system's own Trash,
