@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/FileIdentity.h"
 
 #include <QHash>
 #include <QList>
@@ -22,6 +23,7 @@ struct CleanupPart {
 public:
     QString url;
     qint64 bytes = 0;
+    std::optional<FileIdentity> identity = std::nullopt;  // what the scanner measured there
 
     bool operator==(const CleanupPart &) const = default;
 };

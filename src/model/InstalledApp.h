@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileIdentity.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
@@ -20,6 +22,7 @@ public:
     QString url;
     qint64 bytes = 0;
     bool isUnreadable = false;
+    std::optional<FileIdentity> identity = std::nullopt;  // what the reader measured there
 
     bool operator==(const AppPart &) const = default;
 };

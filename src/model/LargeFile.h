@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/FileIdentity.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -22,6 +23,7 @@ public:
     FileKind kind = FileKind::other;
     std::optional<QDateTime> lastUsed;
     QDateTime since;
+    std::optional<FileIdentity> identity = std::nullopt;  // what the search found there
 
     bool operator==(const LargeFile &) const = default;
 };

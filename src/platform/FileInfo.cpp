@@ -129,6 +129,16 @@ QString abbreviatedPath(const QString &path, const QString &home)
     return path;
 }
 
+QString descriptorPath(int fd)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length <= 0 || std::size_t(length) >= sizeof target || target[0] != '/')
+        return {};
+    return QFile::decodeName(QByteArray(target, length));
+}
+
 QString fileName(const QString &path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));

@@ -37,6 +37,10 @@ qint64 allocatedBytes(const struct stat &st);
 // /home/ann2 is not under /home/ann.
 QString abbreviatedPath(const QString &path, const QString &home);
 
+// The path the kernel knows for an open descriptor, links resolved; empty
+// when it cannot tell (no /proc).
+QString descriptorPath(int fd);
+
 // The last path component, and the name without its extension.
 QString fileName(const QString &path);
 QString pathExtension(const QString &path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RemovalTarget.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,11 @@ enum class PutBackResult {
     failed,      // its folder could not be made, or the move failed
 };
 
-// Moves paths to the Trash, deletes them, and puts things back. A path that
-// is a symbolic link is removed as the link, never through it. Every call
+// Moves paths to the Trash, deletes them, and puts things back. A target is
+// removed only while its path still leads to the object that was found
+// there and nothing is mounted on it (see OpenedTarget); otherwise it stays
+// with a sentence in `error`, and nothing else is touched. A path that is a
+// symbolic link is removed as the link, never through it. Every call
 // blocks the calling thread; never call one on the main thread.
 class FileRemoval
 {
@@ -36,9 +41,9 @@ public:
     using MoveObserver = std::function<void(const QString &originalPath, const QString &trashPath)>;
 
     virtual ~FileRemoval() = default;
-    virtual RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) = 0;
-    RemovalOutcome moveToTrash(const QStringList &paths) { return moveToTrash(paths, {}); }
-    virtual RemovalOutcome deletePermanently(const QStringList &paths) = 0;
+    virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) = 0;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}); }
+    virtual RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) = 0;
     // Creates the missing folders above `originalPath`, then moves the item
     // back; never replaces anything at `originalPath`.
     virtual PutBackResult putBack(const QString &trashPath, const QString &originalPath) = 0;

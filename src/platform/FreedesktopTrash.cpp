@@ -152,14 +152,15 @@ QString FreedesktopTrash::trashFilesFolder()
     return homeTrash() + QLatin1String("/files");
 }
 
-RemovalOutcome FreedesktopTrash::moveToTrash(const QStringList &paths, const MoveObserver &moved)
+RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved)
 {
     RemovalOutcome outcome;
     outcome.usedTrash = true;
-    for (const QString &path : paths) {
+    const QList<MountPoint> mounts = m_mounts();
+    for (const RemovalTarget &item : targets) {
         QString error;
-        const QString clean = QDir::cleanPath(path);
-        if (const auto target = moveOne(clean, error); target && isInTrashFiles(*target)) {
+        const QString clean = QDir::cleanPath(item.path);
+        if (const auto target = moveOne(item, mounts, error); target && isInTrashFiles(*target)) {
             outcome.trashed.insert(clean, *target);
             if (moved)
                 moved(clean, *target);
@@ -169,31 +170,34 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QStringList &paths, const Mov
     return outcome;
 }
 
-RemovalOutcome FreedesktopTrash::deletePermanently(const QStringList &paths)
+RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &targets)
 {
     RemovalOutcome outcome;
     outcome.usedTrash = false;
-    for (const QString &path : paths) {
-        const auto error = deleteTree(QDir::cleanPath(path));
+    const QList<MountPoint> mounts = m_mounts();
+    for (const RemovalTarget &item : targets) {
+        const auto error = deleteTree(item, mounts);
         if (error && !outcome.error)
             outcome.error = error;
     }
     return outcome;
 }
 
-std::optional<QString> FreedesktopTrash::moveOne(const QString &path, QString &error)
+std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts,
+                                                 QString &error)
 {
+    const OpenedTarget opened(item, mounts, true);
+    if (!opened.isOpen()) {
+        error = opened.error();
+        return std::nullopt;
+    }
+    const QString &path = opened.path();
     const auto fail = [&](int code) {
         error = removalErrorText(path, code, true);
         return std::optional<QString>();
     };
-    if (!path.startsWith(QLatin1Char('/')) || path == QLatin1String("/"))
-        return fail(EINVAL);
-    struct stat st;
-    if (::lstat(native(path).constData(), &st) != 0)
-        return fail(errno);
     int code = 0;
-    const auto target = targetFor(path, st, code);
+    const auto target = targetFor(opened, mounts, code);
     if (!target)
         return fail(code);
     const QByteArray info = trashInfoText(target->infoPath, QDateTime::currentDateTime());
@@ -216,7 +220,7 @@ std::optional<QString> FreedesktopTrash::moveOne(const QString &path, QString &e
             return fail(writeError);
         }
         const QString destination = target->root + QLatin1String("/files/") + name;
-        if (::renameat2(AT_FDCWD, native(path).constData(), AT_FDCWD,
+        if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
                         native(destination).constData(), RENAME_NOREPLACE) == 0)
             return destination;
         const int moveError = errno;
@@ -227,30 +231,28 @@ std::optional<QString> FreedesktopTrash::moveOne(const QString &path, QString &e
     return fail(EEXIST);
 }
 
-std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const QString &path,
-                                                                    const struct stat &st, int &error)
+std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const OpenedTarget &item,
+                                                                    const QList<MountPoint> &mounts, int &error)
 {
     struct stat files;
     if (ensureHomeTrash()
         && ::stat(native(homeTrash() + QLatin1String("/files")).constData(), &files) == 0
-        && files.st_dev == st.st_dev)
-        return Target{homeTrash(), path};
-    return topdirTarget(path, st, error);
+        && files.st_dev == item.status().st_dev)
+        return Target{homeTrash(), item.path()};
+    return topdirTarget(item, mounts, error);
 }
 
-std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const QString &path,
-                                                                       const struct stat &st, int &error)
+std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const OpenedTarget &item,
+                                                                       const QList<MountPoint> &mounts, int &error)
 {
     error = EXDEV;
-    const auto realParent = realPathOf(parentOf(path));
-    if (!realParent)
-        return std::nullopt;
-    const auto mount = mountPointOf(*realParent, m_mounts());
+    const QString realParent = item.realParent();
+    const auto mount = mountPointOf(realParent, mounts);
     struct stat top;
-    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0 || top.st_dev != st.st_dev)
+    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0 || top.st_dev != item.status().st_dev)
         return std::nullopt;
     const QString topdir = mount->path;
-    const QString real = joined(*realParent, fileName(path));
+    const QString real = joined(realParent, QFile::decodeName(item.name()));
     const QString relative = topdir == QLatin1String("/") ? real.mid(1) : real.mid(topdir.size() + 1);
     const QString uid = QString::number(m_uid);
 

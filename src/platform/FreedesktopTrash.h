@@ -27,8 +27,8 @@ public:
     static QString dataHomeFor(const QString &home);
 
     using FileRemoval::moveToTrash;
-    RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) override;
-    RemovalOutcome deletePermanently(const QStringList &paths) override;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
+    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
@@ -40,9 +40,9 @@ private:
         QString infoPath;  // what the .trashinfo records as the item's path
     };
 
-    std::optional<QString> moveOne(const QString &path, QString &error);
-    std::optional<Target> targetFor(const QString &path, const struct stat &st, int &error);
-    std::optional<Target> topdirTarget(const QString &path, const struct stat &st, int &error);
+    std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error);
+    std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
+    std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
     bool ensureHomeTrash();
     bool claimsOtherPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
                           QString &infoFile);

@@ -19,6 +19,14 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+QStringList pathsOf(const QList<RemovalTarget> &targets)
+{
+    QStringList paths;
+    for (const RemovalTarget &target : targets)
+        paths.append(target.path);
+    return paths;
+}
+
 } // namespace
 
 RecordingFileRemoval::RecordingFileRemoval(QString trashRoot)
@@ -81,17 +89,24 @@ void RecordingFileRemoval::before(const QString &path) const
         hook(path);
 }
 
-std::optional<QString> RecordingFileRemoval::moveOne(const QString &path, QString &error) const
+std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
+                                                     QString &error) const
 {
-    if (fails(path) || !exists(path)) {
-        error = removalErrorText(path, fails(path) ? EPERM : ENOENT, true);
+    const QString path = QDir::cleanPath(target.path);
+    if (fails(path)) {
+        error = removalErrorText(path, EPERM, true);
+        return std::nullopt;
+    }
+    const OpenedTarget opened(target, mounts, true);
+    if (!opened.isOpen()) {
+        error = opened.error();
         return std::nullopt;
     }
     const QString files = m_trashRoot + QLatin1String("/files");
     QDir().mkpath(files);
     for (int attempt = 1; attempt < 10'000; ++attempt) {
         const QString destination = files + QLatin1Char('/') + trashName(fileName(path), attempt);
-        if (::renameat2(AT_FDCWD, native(path).constData(), AT_FDCWD,
+        if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
                         native(destination).constData(), RENAME_NOREPLACE) == 0)
             return destination;
         if (errno != EEXIST) {
@@ -103,40 +118,42 @@ std::optional<QString> RecordingFileRemoval::moveOne(const QString &path, QStrin
     return std::nullopt;
 }
 
-RemovalOutcome RecordingFileRemoval::moveToTrash(const QStringList &paths, const MoveObserver &moved)
+RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved)
 {
     {
         const QMutexLocker lock(&m_mutex);
-        m_trashCalls.append(paths);
+        m_trashCalls.append(pathsOf(targets));
     }
     RemovalOutcome outcome;
     outcome.usedTrash = true;
-    for (const QString &path : paths) {
-        before(path);
+    const QList<MountPoint> mounts = readMountTable();
+    for (const RemovalTarget &target : targets) {
+        before(target.path);
         QString error;
-        const QString clean = QDir::cleanPath(path);
-        if (const auto target = moveOne(clean, error)) {
-            outcome.trashed.insert(clean, *target);
+        const QString clean = QDir::cleanPath(target.path);
+        if (const auto trashed = moveOne(target, mounts, error)) {
+            outcome.trashed.insert(clean, *trashed);
             if (moved)
-                moved(clean, *target);
+                moved(clean, *trashed);
         } else if (!outcome.error && reportsErrors())
             outcome.error = error;
     }
     return outcome;
 }
 
-RemovalOutcome RecordingFileRemoval::deletePermanently(const QStringList &paths)
+RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget> &targets)
 {
     {
         const QMutexLocker lock(&m_mutex);
-        m_deleteCalls.append(paths);
+        m_deleteCalls.append(pathsOf(targets));
     }
     RemovalOutcome outcome;
     outcome.usedTrash = false;
-    for (const QString &path : paths) {
-        before(path);
-        const auto error = fails(path) ? std::optional(removalErrorText(path, EPERM, false))
-                                       : deleteTree(QDir::cleanPath(path));
+    const QList<MountPoint> mounts = readMountTable();
+    for (const RemovalTarget &target : targets) {
+        before(target.path);
+        const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
+                                              : deleteTree(target, mounts);
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }

@@ -12,17 +12,18 @@ namespace tidwick {
 
 // For tests: a removal that works on real files but keeps its own Trash
 // folder (`<trashRoot>/files`), so no test touches the user's Trash. It
-// records every call and can be told to fail for chosen paths: such a path
-// is left exactly as it is. Deletion is the real link-safe walk. Safe to
-// call from any thread.
+// records every call (the paths asked for) and can be told to fail for
+// chosen paths: such a path is left exactly as it is. Targets are checked
+// as the real removal checks them, and deletion is the real link-safe
+// walk. Safe to call from any thread.
 class RecordingFileRemoval final : public FileRemoval
 {
 public:
     explicit RecordingFileRemoval(QString trashRoot);
 
     using FileRemoval::moveToTrash;
-    RemovalOutcome moveToTrash(const QStringList &paths, const MoveObserver &moved) override;
-    RemovalOutcome deletePermanently(const QStringList &paths) override;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
+    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
@@ -44,7 +45,8 @@ private:
     bool fails(const QString &path) const;
     bool reportsErrors() const;
     void before(const QString &path) const;
-    std::optional<QString> moveOne(const QString &path, QString &error) const;
+    std::optional<QString> moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
+                                   QString &error) const;
 
     QString m_trashRoot;
     mutable QMutex m_mutex;

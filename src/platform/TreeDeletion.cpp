@@ -35,9 +35,9 @@ struct Frame {
 class Deletion
 {
 public:
-    explicit Deletion(const QByteArray &realStart) : m_realStart(realStart)
+    Deletion(const QByteArray &realStart, const QList<MountPoint> &mounts) : m_realStart(realStart)
     {
-        for (const MountPoint &mount : readMountTable()) {
+        for (const MountPoint &mount : mounts) {
             const QByteArray mountPath = QFile::encodeName(mount.path);
             if (mountPath.startsWith(realStart + '/'))
                 m_mountsBelow.insert(mountPath);
@@ -149,52 +149,54 @@ private:
     std::optional<QString> m_error;
 };
 
-QByteArray realPathOf(const QByteArray &path)
+// Empties the opened start folder by descriptors, then removes it by name
+// from its parent.
+std::optional<QString> deleteFolder(const OpenedTarget &start, const QList<MountPoint> &mounts)
 {
-    char *resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return path;
-    QByteArray result(resolved);
-    ::free(resolved);
-    return result;
+    const int fd = ::openat(start.parentFd(), start.name().constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return removalErrorText(start.path(), errno, false);
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || opened.st_ino != start.status().st_ino
+        || opened.st_dev != start.status().st_dev) {
+        ::close(fd);  // swapped for something else meanwhile
+        return removalErrorText(start.path(), EAGAIN, false);
+    }
+    // For the mount check and the sentences only.
+    const QString real = descriptorPath(fd);
+    const QByteArray realStart = QFile::encodeName(real.isEmpty() ? start.path() : real);
+    Deletion deletion(realStart, mounts);
+    deletion.emptyFolder(fd, opened.st_dev);
+    if (::unlinkat(start.parentFd(), start.name().constData(), AT_REMOVEDIR) != 0)
+        deletion.note(realStart, errno);
+    return deletion.firstError();
 }
 
 } // namespace
 
 QString removalErrorText(const QString &path, int error, bool toTrash)
 {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    return removalErrorText(path, QString::fromLocal8Bit(std::strerror(error)), toTrash);
+}
+
+QString removalErrorText(const QString &path, const QString &reason, bool toTrash)
+{
     return QStringLiteral("\u201C%1\u201D couldn\u2019t be %2. %3.")
         .arg(fileName(path), toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"),
              reason);
 }
 
-std::optional<QString> deleteTree(const QString &path)
+std::optional<QString> deleteTree(const RemovalTarget &target, const QList<MountPoint> &mounts)
 {
-    if (!path.startsWith(QLatin1Char('/')))
-        return removalErrorText(path, EINVAL, false);
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return removalErrorText(path, errno, false);
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(native.constData()) != 0)
-            return removalErrorText(path, errno, false);
-        return std::nullopt;
-    }
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return removalErrorText(path, errno, false);
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev) {
-        ::close(fd);
-        return removalErrorText(path, EAGAIN, false);
-    }
-    Deletion deletion(realPathOf(native));
-    deletion.emptyFolder(fd, st.st_dev);
-    if (::rmdir(native.constData()) != 0)
-        deletion.note(native, errno);
-    return deletion.firstError();
+    const OpenedTarget start(target, mounts, false);
+    if (!start.isOpen())
+        return start.error();
+    if (S_ISDIR(start.status().st_mode))
+        return deleteFolder(start, mounts);
+    if (::unlinkat(start.parentFd(), start.name().constData(), 0) != 0)
+        return removalErrorText(start.path(), errno, false);
+    return std::nullopt;
 }
 
 } // namespace tidwick

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "platform/MountTable.h"
+#include "platform/RemovalTarget.h"
+
 #include <QString>
 #include <optional>
 
 namespace tidwick {
 
 // Deletes a file, a symbolic link (the link itself) or a folder with all it
-// holds. The walk never follows a link, never leaves the start folder's
-// device, never enters a mount point, and is iterative with a bounded number
-// of open folders; whatever it cannot remove stays where it is. Returns the
-// first error as a sentence, or nothing when everything went.
+// holds, once the target is still what was found (see OpenedTarget): a
+// start that is a mount point is refused. The walk goes by descriptors
+// only, never follows a link, never leaves the start folder's device, never
+// enters a mount point, and is iterative with a bounded number of open
+// folders; whatever it cannot remove stays where it is. Returns the first
+// error as a sentence, or nothing when everything went.
 // Blocks the calling thread; never call it on the main thread.
-std::optional<QString> deleteTree(const QString &path);
+std::optional<QString> deleteTree(const RemovalTarget &target, const QList<MountPoint> &mounts);
 
-// The sentence for a path that could not be removed, from an errno value.
+// The sentence for a path that could not be removed, from an errno value
+// or from a reason of our own.
 QString removalErrorText(const QString &path, int error, bool toTrash);
+QString removalErrorText(const QString &path, const QString &reason, bool toTrash);
 
 } // namespace tidwick

@@ -34,7 +34,8 @@ BackupInfo readBackupInfo(const QString &folder)
 std::optional<CleanupItem> describeBackup(const Environment &env, const QString &folder,
                                           const QLocale &locale, std::stop_token stop)
 {
-    const qint64 bytes = measureItem(folder, stop).bytes;
+    const Measurement measured = measureItem(folder, stop);
+    const qint64 bytes = measured.bytes;
     if (bytes < 1)
         return std::nullopt;
     const BackupInfo info = readBackupInfo(folder);
@@ -55,7 +56,7 @@ std::optional<CleanupItem> describeBackup(const Environment &env, const QString 
     item.safety = Safety::review;
     item.location = abbreviatedPath(folder, env.home);
     item.revealURL = folder;
-    item.action = CleanupAction::trash({{folder, bytes}});
+    item.action = CleanupAction::trash({{folder, bytes, measured.identity}});
     return item;
 }
 

@@ -74,8 +74,8 @@ QList<CleanupPart> measuredPlaces(const QStringList &paths, std::stop_token stop
     for (const QString &path : paths) {
         if (stop.stop_requested())
             break;
-        if (const qint64 bytes = measurePlace(path, stop).bytes; bytes >= 1)
-            parts.append({path, bytes});
+        if (const Measurement measured = measurePlace(path, stop); measured.bytes >= 1)
+            parts.append({path, measured.bytes, measured.identity});
     }
     return parts;
 }
@@ -153,9 +153,9 @@ QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop)
     for (const QString &path : paths) {
         if (stop.stop_requested())
             break;
-        const qint64 bytes = measureItem(path, stop).bytes;
-        if (bytes >= 1)
-            parts.append({path, bytes});
+        const Measurement measured = measureItem(path, stop);
+        if (measured.bytes >= 1)
+            parts.append({path, measured.bytes, measured.identity});
     }
     return parts;
 }

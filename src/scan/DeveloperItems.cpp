@@ -28,18 +28,18 @@ QStringList visibleEntries(const QString &folder, FolderReach reach)
     return paths;
 }
 
-CleanupItem singlePathItem(QString id, QString name, const QString &path, qint64 bytes,
+CleanupItem singlePathItem(QString id, QString name, const QString &path, const Measurement &measured,
                            Safety safety, QString lastUsed, const QString &home)
 {
     CleanupItem item;
     item.id = std::move(id);
     item.name = std::move(name);
-    item.bytes = bytes;
+    item.bytes = measured.bytes;
     item.safety = safety;
     item.location = abbreviatedPath(path, home);
     item.lastUsed = std::move(lastUsed);
     item.revealURL = path;
-    item.action = CleanupAction::trash({CleanupPart{path, bytes}});
+    item.action = CleanupAction::trash({CleanupPart{path, measured.bytes, measured.identity}});
     return item;
 }
 

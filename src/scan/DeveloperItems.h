@@ -2,6 +2,7 @@
 
 #include "model/CleanupItem.h"
 #include "platform/FolderListing.h"
+#include "scan/Measure.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,9 +21,10 @@ QString usedText(const std::optional<QDateTime> &date, const QDateTime &now);
 // not; a folder that cannot be listed gives nothing.
 QStringList visibleEntries(const QString &folder, FolderReach reach = FolderReach::namedPlace);
 
-// An item whose removal trashes one path with its measured size; the path
-// is also what the item reveals, and its location is shown with "~".
-CleanupItem singlePathItem(QString id, QString name, const QString &path, qint64 bytes,
+// An item whose removal trashes one path with its measured size and
+// identity; the path is also what the item reveals, and its location is
+// shown with "~".
+CleanupItem singlePathItem(QString id, QString name, const QString &path, const Measurement &measured,
                            Safety safety, QString lastUsed, const QString &home);
 
 } // namespace tidwick

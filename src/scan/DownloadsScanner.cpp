@@ -47,7 +47,10 @@ QList<CleanupItem> installers(const Environment &env, const QStringList &install
     for (const QString &path : folderEntries(env.homePath(QStringLiteral("Downloads")), HiddenEntries::skip)) {
         if (!isInstaller(path))
             continue;
-        const CleanupPart part{path, measureItem(path, stop).bytes};
+        const Measurement measured = measureItem(path, stop);
+        if (measured.isMountPoint)
+            continue;
+        const CleanupPart part{path, measured.bytes, measured.identity};
         (isInstallerOfInstalledApp(installerKey(path), installedKeys) ? used : other).append(part);
     }
     QList<CleanupItem> items;

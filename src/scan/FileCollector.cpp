@@ -1,6 +1,7 @@
 #include "scan/CrumbsScanner.h"
 
 #include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/ParallelWalk.h"
 
@@ -76,7 +77,7 @@ private:
         if (m_slots.empty() || m_slots.back().subfolder)
             m_slots.emplace_back();
         m_slots.back().parts.append(
-            {m_folder + QLatin1Char('/') + QFile::decodeName(entry.name), allocatedBytes(st)});
+            {m_folder + QLatin1Char('/') + QFile::decodeName(entry.name), allocatedBytes(st), identityOf(st)});
     }
 
     FolderTask *subfolder(std::uint32_t index) override

@@ -323,14 +323,18 @@ std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bu
     app.url = bundlePath;
     app.name = displayName(bundlePath);
     app.version = versionText(info);
-    app.parts.append({QStringLiteral("Application"), bundlePath, measureItem(bundlePath, stop).bytes, false});
+    const Measurement bundle = measureItem(bundlePath, stop);
+    app.parts.append({QStringLiteral("Application"), bundlePath, bundle.bytes, false, bundle.identity});
     if (stop.stop_requested())
         return std::nullopt;
 
     std::optional<QDateTime> latest;
     for (const AppPartCandidate &candidate : appParts(env, app.bundleID, app.name, hasFullDiskAccess, installed)) {
         const Measurement measured = measureItem(candidate.path, stop);
-        app.parts.append({candidate.kind, candidate.path, measured.bytes, isUnreadableFolder(candidate.path)});
+        if (measured.isMountPoint)
+            continue;
+        app.parts.append({candidate.kind, candidate.path, measured.bytes, isUnreadableFolder(candidate.path),
+                          measured.identity});
         if (libraryFolderLabels().contains(candidate.kind))
             latest = later(latest, measured.newest);
     }

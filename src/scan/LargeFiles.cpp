@@ -2,6 +2,7 @@
 
 #include "platform/FileInfo.h"
 #include "platform/FileTypes.h"
+#include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LargeFileWalk.h"
 #include "scan/ParallelWalk.h"
@@ -80,6 +81,7 @@ LargeFileValues largeFileValues(const struct stat &st, std::string_view name)
     values.isSymbolicLink = S_ISLNK(st.st_mode);
     values.allocatedSize = qint64(st.st_blocks) * 512;
     values.modified = modificationDate(st);
+    values.identity = identityOf(st);
     return values;
 }
 
@@ -153,15 +155,15 @@ void collectLargeFileCandidate(const QString &path, const std::optional<LargeFil
         if (!kindIn(packageKinds, lowerExtension(path)))
             return;
         const Measurement measured = context.services.measure(path, context.stop);
-        if (measured.bytes > largeFileFloor)
-            if (auto file = makeLargeFile(path, measured.bytes, measured.newest, context))
+        if (measured.bytes > largeFileFloor && !measured.isMountPoint)
+            if (auto file = makeLargeFile(path, measured.bytes, measured.newest, measured.identity, context))
                 results.append(std::move(*file));
         return;
     }
     if (!values->isRegularFile || isBinaryArtifact(path, values) || !values->allocatedSize
         || *values->allocatedSize <= largeFileFloor)
         return;
-    if (auto file = makeLargeFile(path, *values->allocatedSize, values->modified, context))
+    if (auto file = makeLargeFile(path, *values->allocatedSize, values->modified, values->identity, context))
         results.append(std::move(*file));
 }
 
@@ -183,6 +185,7 @@ LargeFileDates largeFileDates(const std::optional<UsageMetadata> &metadata,
 
 std::optional<LargeFile> makeLargeFile(const QString &path, qint64 bytes,
                                        const std::optional<QDateTime> &modified,
+                                       const std::optional<FileIdentity> &identity,
                                        const LargeFileContext &context)
 {
     if (context.stop.stop_requested())
@@ -197,6 +200,7 @@ std::optional<LargeFile> makeLargeFile(const QString &path, qint64 bytes,
     file.kind = largeFileKind(path);
     file.lastUsed = dates.lastUsed;
     file.since = dates.since;
+    file.identity = identity;
     return file;
 }
 

@@ -24,6 +24,7 @@ struct LargeFileValues {
     bool isExecutable = false;
     std::optional<qint64> allocatedSize;
     std::optional<QDateTime> modified;
+    std::optional<FileIdentity> identity = std::nullopt;  // a package's comes from its measurement
 };
 
 // The values of a path, read without following a link; absent when unreadable.
@@ -64,6 +65,7 @@ void collectLargeFileCandidate(const QString &path, const std::optional<LargeFil
 // Nothing when the walk has been cancelled.
 std::optional<LargeFile> makeLargeFile(const QString &path, qint64 bytes,
                                        const std::optional<QDateTime> &modified,
+                                       const std::optional<FileIdentity> &identity,
                                        const LargeFileContext &context);
 
 struct LargeFileDates {

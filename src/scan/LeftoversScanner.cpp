@@ -164,7 +164,9 @@ std::optional<MeasuredGroup> measuredGroup(const QString &identifier, const QStr
     qint64 total = 0;
     for (const QString &path : paths) {
         const Measurement measured = measureItem(path, stop);
-        group.parts.append({path, measured.bytes});
+        if (measured.isMountPoint)
+            continue;
+        group.parts.append({path, measured.bytes, measured.identity});
         total += measured.bytes;
         if (measured.newest && (!group.newest || *measured.newest > *group.newest))
             group.newest = measured.newest;

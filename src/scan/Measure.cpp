@@ -1,6 +1,7 @@
 #include "scan/Measure.h"
 
 #include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LinkedFiles.h"
 #include "scan/ParallelWalk.h"
@@ -185,20 +186,29 @@ Measurement measureFolder(const QString &path, bool trackDates, std::stop_token 
 
 Measurement measureItem(const QString &path, std::stop_token stop)
 {
-    const auto st = lstatPath(path);
-    if (!st)
+    if (path.isEmpty())
         return {};
-    if (S_ISDIR(st->st_mode))
-        return measureTree(nativePath(path), true, std::move(stop), WalkSetup{}, false);
-    return {allocatedBytes(*st), modificationDate(*st)};
+    const PartLook look = lookAtPart(path, readMountTable());
+    if (!look.status)
+        return {0, std::nullopt, std::nullopt, look.isMountPoint};
+    Measurement measured = S_ISDIR(look.status->st_mode)
+                               ? measureTree(nativePath(path), true, std::move(stop), WalkSetup{}, false)
+                               : Measurement{allocatedBytes(*look.status), modificationDate(*look.status)};
+    measured.identity = identityOf(*look.status);
+    return measured;
 }
 
 Measurement measurePlace(const QString &path, std::stop_token stop)
 {
     struct stat st;
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return measureFolder(path, true, std::move(stop));
-    return measureItem(path, std::move(stop));
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return measureItem(path, std::move(stop));
+    const PartLook look = lookAtPart(path, readMountTable());
+    if (!look.status)
+        return {0, std::nullopt, std::nullopt, look.isMountPoint};
+    Measurement measured = measureFolder(path, true, std::move(stop));
+    measured.identity = identityOf(*look.status);
+    return measured;
 }
 
 qint64 measureFolders(const QStringList &paths, std::stop_token stop)
@@ -226,6 +236,8 @@ qint64 measureNamelessEntries(const QString &folder, const std::function<bool(co
             || ::fstatat(fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
+            if (isMountRootAt(fd, entry.name, st))
+                continue;
             std::string path = native;
             appendPathComponent(path, entry.view());
             total += measureTree(std::move(path), false, stop, WalkSetup{}, false).bytes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileIdentity.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,13 @@ struct WalkSetup;
 struct Measurement {
     qint64 bytes = 0;
     std::optional<QDateTime> newest;
+    // From measureItem and measurePlace: the object at the path itself (a
+    // link as the link), for a removal to recognise; none when nothing is
+    // there or a file system is mounted there.
+    std::optional<FileIdentity> identity = std::nullopt;
+    // A mount point measures nothing: it is never a part, nor is anything
+    // on it counted.
+    bool isMountPoint = false;
 };
 
 // A file measures its own allocated size and date; a folder is walked.
@@ -24,6 +33,7 @@ Measurement measureItem(const QString &path, std::stop_token stop = {});
 
 // A place named by path (a package cache's folder): looked up as a path, so
 // a link to it is followed; what lies inside is measured as by measureItem.
+// The identity is the path's own, as for measureItem.
 Measurement measurePlace(const QString &path, std::stop_token stop = {});
 
 // Sums the allocated size of every regular file below the folder (hidden

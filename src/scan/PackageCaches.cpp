@@ -36,7 +36,7 @@ std::optional<CleanupItem> makePackageItem(const QString &name, const QString &r
     const Measurement measured = measurePlace(folder, stop);
     if (measured.bytes < 1)
         return std::nullopt;
-    return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured.bytes,
+    return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured,
                           Safety::regenerates, usedText(measured.newest, env.now()), env.home);
 }
 

@@ -96,7 +96,7 @@ QList<CleanupItem> deviceSupportItems(const Environment &env, std::stop_token st
             items.append(singlePathItem(QStringLiteral("ds:") + entry,
                                         name + QLatin1Char(' ') + fileName(entry)
                                             + QStringLiteral(" device support"),
-                                        entry, measured.bytes, Safety::regenerates,
+                                        entry, measured, Safety::regenerates,
                                         usedText(measured.newest, env.now()), env.home));
         }
     }
@@ -112,12 +112,15 @@ std::optional<CleanupItem> simulatorCachesItem(const Environment &env, std::stop
     if (whole.bytes == 0)
         return std::nullopt;
     QList<CleanupPart> parts;
-    for (const QString &entry : visibleEntries(folder))
-        parts.append(CleanupPart{entry, measureItem(entry, stop).bytes});
+    for (const QString &entry : visibleEntries(folder)) {
+        const Measurement measured = measureItem(entry, stop);
+        if (!measured.isMountPoint)
+            parts.append(CleanupPart{entry, measured.bytes, measured.identity});
+    }
     if (parts.isEmpty())
         return std::nullopt;
     CleanupItem item = singlePathItem(QStringLiteral("simcache"), QStringLiteral("Simulator caches"),
-                                      folder, whole.bytes, Safety::regenerates,
+                                      folder, whole, Safety::regenerates,
                                       usedText(whole.newest, env.now()), env.home);
     item.action = CleanupAction::trash(std::move(parts));
     return item;

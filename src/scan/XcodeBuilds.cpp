@@ -46,7 +46,7 @@ std::optional<CleanupItem> makeDerivedDataItem(const QString &path, const Measur
         return std::nullopt;
     const bool today = isBuiltToday(measured.newest, now);
     return singlePathItem(QStringLiteral("dd:") + path, derivedDataDisplayName(fileName(path)), path,
-                          measured.bytes, today ? Safety::review : Safety::regenerates,
+                          measured, today ? Safety::review : Safety::regenerates,
                           today ? QStringLiteral("Built today") : usedText(measured.newest, now),
                           home);
 }
@@ -90,12 +90,12 @@ std::optional<CleanupItem> makeArchiveItem(const QString &path, const Environmen
     const QVariantMap info =
         readPropertyListDictionary(path + QStringLiteral("/Info.plist")).value_or(QVariantMap());
     const std::optional<QDateTime> created = dateValue(info, QStringLiteral("CreationDate"));
-    const qint64 bytes = measureItem(path, stop).bytes;
-    if (bytes < 1)
+    const Measurement measured = measureItem(path, stop);
+    if (measured.bytes < 1)
         return std::nullopt;
     const QString made =
         created ? QStringLiteral("Made ") + relativeDayText(created, env.now()).toLower() : QString();
-    return singlePathItem(QStringLiteral("arc:") + path, archiveDisplayName(info, path), path, bytes,
+    return singlePathItem(QStringLiteral("arc:") + path, archiveDisplayName(info, path), path, measured,
                           Safety::review, made, env.home);
 }
 

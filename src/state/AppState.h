@@ -524,10 +524,10 @@ public:
     const TaskHandle &autoScanTask() const { return m_autoScanTask; }
     void setAutoScanTask(TaskHandle task) { m_autoScanTask = std::move(task); }
 
-    // The one removal step of the whole system: moves the paths to the
+    // The one removal step of the whole system: moves the targets to the
     // Trash when alwaysUseTrash is on, deletes them otherwise, off the main
     // thread; `done` gets what happened, on the main thread.
-    void discard(const QStringList &paths, std::function<void(const RemovalOutcome &)> done);
+    void discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done);
     // Records one removal at the head of the history.
     void historyEntries(const QString &summary, const QMap<QString, QString> &trashed);
     void addHistoryEntry(const HistoryEntry &entry);
@@ -767,7 +767,7 @@ private:
     void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
                         QList<LargeFile> found);
     void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                           const QSet<QString> &gone);
+                           const QSet<QString> &presentBefore, const QSet<QString> &presentAfter);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk

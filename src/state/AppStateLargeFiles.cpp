@@ -8,10 +8,7 @@
 #include "state/LargeFileRules.h"
 #include "state/ScanRules.h"
 
-#include <QFile>
 #include <QThread>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace tidwick {
 
@@ -26,12 +23,13 @@ namespace {
 
 constexpr qint64 rescanWindowMs = 300'000;
 
-// Gone only when the path itself is missing; any other error leaves the
-// file counted as present.
-bool isGone(const QString &path)
+QSet<QString> presentPaths(const QStringList &paths)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    QSet<QString> present;
+    for (const QString &path : paths)
+        if (partPresent(path))
+            present.insert(path);
+    return present;
 }
 
 QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
@@ -140,40 +138,39 @@ void AppState::trashSelectedFiles()
     setIsTrashingFiles(true);
     setFileResult(std::nullopt);
     QStringList paths;
-    for (const LargeFile &file : selected)
+    QList<RemovalTarget> targets;
+    for (const LargeFile &file : selected) {
         paths.append(file.url);
-    discard(paths, [this, selected, paths](const RemovalOutcome &outcome) {
-        // What is gone is read from the disk, not taken from the outcome.
-        runInBackground(
-            toolPool(), this,
-            [paths] {
-                QSet<QString> gone;
-                for (const QString &path : paths)
-                    if (isGone(path))
-                        gone.insert(path);
-                return gone;
-            },
-            [this, selected, outcome](const QSet<QString> &gone) { finishFileRemoval(selected, outcome, gone); });
+        targets.append({file.url, file.identity});
+    }
+    // What went is read from the disk before and after, not taken from the
+    // outcome: a file deleted meanwhile frees nothing now.
+    runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
+                    [this, selected, paths, targets](const QSet<QString> &before) {
+        discard(targets, [this, selected, paths, before](const RemovalOutcome &outcome) {
+            runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
+                            [this, selected, outcome, before](const QSet<QString> &after) {
+                finishFileRemoval(selected, outcome, before, after);
+            });
+        });
     });
 }
 
 void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                                 const QSet<QString> &gone)
+                                 const QSet<QString> &presentBefore, const QSet<QString> &presentAfter)
 {
-    QList<LargeFile> removed;
-    for (const LargeFile &file : selected)
-        if (gone.contains(file.url))
-            removed.append(file);
-    if (!removed.isEmpty()) {
-        historyEntries(removedFilesSummary(removed), outcome.trashed);
+    const FileRemovalTally tally = tallyFileRemoval(selected, presentBefore, presentAfter);
+    if (!tally.removed.isEmpty())
+        historyEntries(removedFilesSummary(tally.removed), outcome.trashed);
+    if (!tally.gone.isEmpty()) {
         QList<LargeFile> kept;
         for (const LargeFile &file : std::as_const(m_files))
-            if (!gone.contains(file.url))
+            if (!tally.gone.contains(file.url))
                 kept.append(file);
         setFiles(kept);
-        setFileSelection(m_fileSelection - gone);
+        setFileSelection(m_fileSelection - tally.gone);
     }
-    setFileResult(largeFileRemovalResult(selected, removed, outcome.usedTrash, outcome.error));
+    setFileResult(largeFileRemovalResult(tally.present, tally.removed, outcome.usedTrash, outcome.error));
     refreshVolumeFigures();
     setIsTrashingFiles(false);
 }

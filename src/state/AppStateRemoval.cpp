@@ -11,15 +11,15 @@ constexpr qsizetype historyLimit = 10;
 
 } // namespace
 
-void AppState::discard(const QStringList &paths, std::function<void(const RemovalOutcome &)> done)
+void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done)
 {
     const bool toTrash = m_alwaysUseTrash;
     runInBackground(
         toolPool(), this,
-        [removal = m_services.removal, paths, toTrash] {
+        [removal = m_services.removal, targets, toTrash] {
             if (!removal)
                 return RemovalOutcome{{}, QStringLiteral("Nothing can be removed here."), toTrash};
-            return toTrash ? removal->moveToTrash(paths) : removal->deletePermanently(paths);
+            return toTrash ? removal->moveToTrash(targets) : removal->deletePermanently(targets);
         },
         std::move(done));
 }

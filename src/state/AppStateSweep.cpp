@@ -66,11 +66,11 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
                 finishSweep(label, tallySweep(swept, facts, removal.trashed, removal.usedTrash), done);
             });
         };
-        const QStringList paths = trashPartPaths(swept);
-        if (paths.isEmpty())
+        const QList<RemovalTarget> targets = trashPartTargets(swept);
+        if (targets.isEmpty())
             removed(RemovalOutcome{{}, std::nullopt, false});
         else
-            discard(paths, removed);
+            discard(targets, removed);
     });
 }
 

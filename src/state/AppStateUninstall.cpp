@@ -40,6 +40,14 @@ struct UninstallRun {
             paths.append(part.url);
         return paths;
     }
+
+    QList<RemovalTarget> chosenTargets() const
+    {
+        QList<RemovalTarget> targets;
+        for (const AppPart &part : chosen)
+            targets.append({part.url, part.identity});
+        return targets;
+    }
 };
 
 namespace {
@@ -130,7 +138,7 @@ void AppState::unloadAndDiscard(const std::shared_ptr<UninstallRun> &run)
         },
         [this, run, paths](const QList<bool> &existed) {
             run->existedBefore = existed;
-            discard(paths, [this, run, paths](const RemovalOutcome &outcome) {
+            discard(run->chosenTargets(), [this, run, paths](const RemovalOutcome &outcome) {
                 runInBackground(
                     toolPool(), this, [paths] { return presence(paths); },
                     [this, run, outcome](const QList<bool> &present) { finishUninstall(run, outcome, present); });

@@ -61,14 +61,31 @@ QString removedFilesSummary(const QList<LargeFile> &removed)
     return what + QStringLiteral(" · ") + megabytesText(megabytesOf(removed));
 }
 
-TrashResult largeFileRemovalResult(const QList<LargeFile> &selected, const QList<LargeFile> &removed,
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QSet<QString> &presentBefore,
+                                  const QSet<QString> &presentAfter)
+{
+    FileRemovalTally tally;
+    for (const LargeFile &file : selected) {
+        const bool left = presentAfter.contains(file.url);
+        if (!left)
+            tally.gone.insert(file.url);
+        if (!presentBefore.contains(file.url))
+            continue;
+        tally.present.append(file);
+        if (!left)
+            tally.removed.append(file);
+    }
+    return tally;
+}
+
+TrashResult largeFileRemovalResult(const QList<LargeFile> &present, const QList<LargeFile> &removed,
                                    bool usedTrash, const std::optional<QString> &error)
 {
-    if (removed.size() == selected.size())
-        return TrashResult::removed(int(selected.size()), megabytesOf(removed), usedTrash);
+    if (removed.size() == present.size())
+        return TrashResult::removed(int(present.size()), megabytesOf(removed), usedTrash);
     if (removed.isEmpty()) {
-        const QString what = selected.size() == 1 ? fileName(selected.first().url)
-                                                  : QStringLiteral("the files");
+        const QString what = present.size() == 1 ? fileName(present.first().url)
+                                                 : QStringLiteral("the files");
         return TrashResult::failed(QStringLiteral("Couldn’t ") + (usedTrash ? QStringLiteral("move") : QStringLiteral("delete"))
                                    + QLatin1Char(' ') + what
                                    + (usedTrash ? QStringLiteral(" to the Trash") : QString())
@@ -77,7 +94,7 @@ TrashResult largeFileRemovalResult(const QList<LargeFile> &selected, const QList
     }
     return TrashResult::failed((usedTrash ? QStringLiteral("Moved") : QStringLiteral("Deleted"))
                                + QLatin1Char(' ') + QString::number(removed.size())
-                               + QStringLiteral(" of ") + QString::number(selected.size())
+                               + QStringLiteral(" of ") + QString::number(present.size())
                                + QStringLiteral(" files. The rest couldn’t be removed."));
 }
 
@@ -92,6 +109,9 @@ QString fileResultNote(const std::optional<TrashResult> &result)
         return QStringLiteral("Double-click a file or press the eye to preview it with Quick Look.");
     if (result->kind == TrashResult::Kind::failed)
         return result->message;
+    if (result->count == 0)
+        return result->usedTrash ? QStringLiteral("Already gone, so nothing was moved to the Trash.")
+                                 : QStringLiteral("Already gone, so nothing was deleted.");
     const QString size = megabytesText(result->mb);
     if (result->usedTrash)
         return QStringLiteral("Moved ") + fileCountText(result->count)

@@ -37,12 +37,24 @@ QStringList rootsOutside(const QStringList &roots, const QStringList &excluded);
 // count and "large files"; then " · " and the size.
 QString removedFilesSummary(const QList<LargeFile> &removed);
 
-// What a removal of `selected` reports once `removed` of them are gone.
+// What a removal of `selected` did, by the paths present before and after
+// it: every file gone afterwards leaves the list, but only one that was
+// there before counts as removed now; one already gone frees nothing.
+struct FileRemovalTally {
+    QList<LargeFile> present;  // there when the removal began
+    QList<LargeFile> removed;  // of those, gone afterwards
+    QSet<QString> gone;        // every selected path gone afterwards
+};
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QSet<QString> &presentBefore,
+                                  const QSet<QString> &presentAfter);
+
+// What a removal reports once `removed` of the `present` files are gone.
 // `usedTrash` is how the files actually went; `error` the removal's first error.
-TrashResult largeFileRemovalResult(const QList<LargeFile> &selected, const QList<LargeFile> &removed,
+TrashResult largeFileRemovalResult(const QList<LargeFile> &present, const QList<LargeFile> &removed,
                                    bool usedTrash, const std::optional<QString> &error);
 
-// The footer's note: the hint while there is no result, else the result's sentence.
+// The footer's note: the hint while there is no result, else the result's
+// sentence (a removal of files that were all gone already says so).
 QString fileResultNote(const std::optional<TrashResult> &result);
 
 // "1 file", "3 files".

@@ -16,14 +16,14 @@ bool partPresent(const QString &path)
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-QStringList trashPartPaths(const QList<CleanupItem> &items)
+QList<RemovalTarget> trashPartTargets(const QList<CleanupItem> &items)
 {
-    QStringList paths;
+    QList<RemovalTarget> targets;
     for (const CleanupItem &item : items)
         if (item.action.isTrash())
             for (const CleanupPart &part : item.action.parts)
-                paths.append(part.url);
-    return paths;
+                targets.append({part.url, part.identity});
+    return targets;
 }
 
 namespace {

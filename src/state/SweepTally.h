@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "platform/RemovalTarget.h"
 
 #include <QList>
 #include <QMap>
@@ -19,8 +20,8 @@ struct ItemFacts {
 // gone: any other error (a folder we may not read) counts as still there.
 bool partPresent(const QString &path);
 
-// The paths of every part of every trash item, in order.
-QStringList trashPartPaths(const QList<CleanupItem> &items);
+// Every part of every trash item, in order, with what the scan found there.
+QList<RemovalTarget> trashPartTargets(const QList<CleanupItem> &items);
 
 // The result of one sweep, and the items that lost only some parts.
 struct SweepTally {

@@ -3,14 +3,18 @@
 #include "platform/TrashInfo.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::foundNow;
+using tidwick::testing::swapForLink;
 using tidwick::testing::ImmutableFlag;
 using tidwick::testing::TmpfsMount;
 
@@ -75,7 +79,7 @@ private slots:
         TrashFixture t;
         const QString file = t.fx.writeFile(t.fx.homePath(QStringLiteral("Downloads/old setup.dmg")), 5000);
         const ino_t before = inode(file);
-        const RemovalOutcome outcome = t.trash.moveToTrash({file});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file}));
         QVERIFY(!outcome.error);
         QVERIFY(outcome.usedTrash);
         const QString trashed = t.files + QStringLiteral("/old setup.dmg");
@@ -95,7 +99,7 @@ private slots:
         // A file left in files/ without its .trashinfo still holds its name.
         t.trash.trashFilesFolder();
         t.fx.writeText(t.files + QStringLiteral("/notes.2.txt"), "orphan");
-        const RemovalOutcome outcome = t.trash.moveToTrash({a, b});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, b}));
         QCOMPARE(outcome.trashed.value(a), t.files + QStringLiteral("/notes.txt"));
         QCOMPARE(outcome.trashed.value(b), t.files + QStringLiteral("/notes.3.txt"));
         QCOMPARE(contents(t.files + QStringLiteral("/notes.2.txt")), QByteArray("orphan"));
@@ -113,7 +117,7 @@ private slots:
         const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/b.txt")), "b");
         QList<QPair<QString, QString>> reported;
         QList<bool> secondStillHome;
-        const RemovalOutcome outcome = t.trash.moveToTrash({a, missing, b}, [&](const QString &from, const QString &to) {
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), [&](const QString &from, const QString &to) {
             reported.append({from, to});
             secondStillHome.append(exists(b));
         });
@@ -127,7 +131,7 @@ private slots:
         const QString target = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Projects/app")));
         t.fx.writeFile(target + QStringLiteral("/main.c"), 100);
         const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/app")), target);
-        const RemovalOutcome outcome = t.trash.moveToTrash({link});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({link}));
         QVERIFY(!outcome.error);
         const QString trashed = outcome.trashed.value(link);
         QVERIFY(isSymlink(trashed));
@@ -146,7 +150,7 @@ private slots:
         ImmutableFlag flag(t.fx.homePath(QStringLiteral("Locked")));
         if (!flag.isSet())
             QSKIP("the immutable flag needs root and a file system that has it");
-        const RemovalOutcome outcome = t.trash.moveToTrash({locked, free});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({locked, free}));
         QCOMPARE(outcome.trashed.keys(), QStringList{free});
         QVERIFY(outcome.error);
         QVERIFY(outcome.error->contains(QStringLiteral("“keep.txt” couldn’t be moved to the Trash.")));
@@ -154,14 +158,24 @@ private slots:
         QCOMPARE(entries(t.info), QStringList{"go.txt.trashinfo"});
     }
 
+    // A relative path is refused even where it names something: it would
+    // depend on the working folder.
     void missingOrRelativePathsMoveNothing()
     {
         TrashFixture t;
-        const RemovalOutcome outcome = t.trash.moveToTrash(
-            {t.fx.homePath(QStringLiteral("gone")), QStringLiteral("relative/path"), QStringLiteral("/")});
-        QVERIFY(outcome.trashed.isEmpty());
-        QVERIFY(outcome.error);
+        const QString here = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(here); });
+        QVERIFY(QDir::setCurrent(t.fx.home()));
+        const QString relative = t.fx.writeText(t.fx.homePath(QStringLiteral("relative/path")), "stays");
+        const QList<RemovalTarget> targets{{t.fx.homePath(QStringLiteral("gone")), std::nullopt},
+                                           {QStringLiteral("relative/path"), identityAt(relative)},
+                                           {QStringLiteral("/"), identityAt(QStringLiteral("/"))}};
+        for (const RemovalOutcome &outcome : {t.trash.moveToTrash(targets), t.trash.deletePermanently(targets)}) {
+            QVERIFY(outcome.trashed.isEmpty());
+            QVERIFY(outcome.error);
+        }
         QVERIFY(entries(t.info).isEmpty());
+        QCOMPARE(contents(relative), QByteArray("stays"));
     }
 
     // An item on another file system goes to that file system's own Trash,
@@ -198,7 +212,7 @@ private slots:
         const QString file = t.fx.writeText(volume + QStringLiteral("/photos/beach.jpg"), "sand");
         const ino_t before = inode(file);
 
-        const RemovalOutcome outcome = t.trash.moveToTrash({file});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file}));
         const QString root = volume + QLatin1Char('/') + trashRoot.arg(::getuid());
         QCOMPARE(outcome.trashed.value(file), root + QStringLiteral("/files/beach.jpg"));
         QCOMPARE(inode(root + QStringLiteral("/files/beach.jpg")), before);
@@ -230,7 +244,7 @@ private slots:
         const QString file = t.fx.writeText(volume + QStringLiteral("/a.txt"), "a");
         const QString mountPoint = volume;
 
-        const RemovalOutcome outcome = t.trash.moveToTrash({file, mountPoint});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file, mountPoint}));
         QVERIFY(outcome.trashed.isEmpty());
         QVERIFY(outcome.error);
         QCOMPARE(contents(file), QByteArray("a"));
@@ -238,12 +252,95 @@ private slots:
         QVERIFY(entries(t.files).isEmpty());
     }
 
+    // Between the scan and the removal the target may have changed: only
+    // the object the scan found goes, in either mode, and what stands in
+    // its place now is never touched nor brought into the Trash.
+    void onlyTheObjectFoundIsRemoved_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("reason");  // empty: the target goes
+        const QString changed = QStringLiteral("It changed after the scan, so it was left alone.");
+        const QString mounted = QStringLiteral("A file system is mounted there, so it was left alone.");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("unchanged, %s", mode) << "none" << toTrash << "";
+            QTest::addRow("place linked before the scan, %s", mode) << "linked before" << toTrash << "";
+            QTest::addRow("parent swapped for a link, %s", mode) << "swap parent" << toTrash << changed;
+            QTest::addRow("replaced by another folder, %s", mode) << "replace" << toTrash << changed;
+            QTest::addRow("no identity recorded, %s", mode) << "no identity" << toTrash << changed;
+            QTest::addRow("tmpfs mounted on it, %s", mode) << "tmpfs" << toTrash << mounted;
+            QTest::addRow("bind mount on it, %s", mode) << "bind" << toTrash << mounted;
+        }
+    }
+    void onlyTheObjectFoundIsRemoved()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, toTrash);
+        QFETCH(QString, reason);
+        const bool mounts = change == QLatin1String("tmpfs") || change == QLatin1String("bind");
+        if (mounts && !g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString caches = t.fx.homePath(QStringLiteral("Library/Caches"));
+        const QString part = caches + QStringLiteral("/com.baz");
+        if (change == QLatin1String("linked before")) {
+            const QString moved = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Other disk/Caches")));
+            QVERIFY(QDir(caches).removeRecursively());
+            t.fx.makeSymlink(caches, moved);
+        }
+        t.fx.writeText(part + QStringLiteral("/blob"), "cache");
+        // What stands at the path when the removal comes, if not the part.
+        const QString outside = t.fx.writeText(t.fx.rootPath(QStringLiteral("outside/com.baz/precious")), "keep");
+        std::optional<TmpfsMount> tmpfs;
+        QList<RemovalTarget> targets = foundNow({part});
+        if (change == QLatin1String("swap parent")) {
+            QVERIFY(swapForLink(t.fx, caches, t.fx.rootPath(QStringLiteral("outside"))));
+        } else if (change == QLatin1String("replace")) {
+            QVERIFY(QDir().rename(part, part + QStringLiteral(".before")));
+            t.fx.writeText(part + QStringLiteral("/precious"), "keep");
+        } else if (change == QLatin1String("no identity")) {
+            targets.first().identity.reset();
+        } else if (change == QLatin1String("tmpfs")) {
+            tmpfs.emplace(part);
+            QVERIFY(tmpfs->isMounted());
+            t.fx.writeText(part + QStringLiteral("/precious"), "keep");
+            targets = foundNow({part});  // even a list made after the mount
+        } else if (change == QLatin1String("bind")) {
+            QVERIFY(::mount(QFile::encodeName(outside.section(QLatin1Char('/'), 0, -2)).constData(),
+                            QFile::encodeName(part).constData(), nullptr, MS_BIND, nullptr) == 0);
+            targets = foundNow({part});
+        }
+        const auto unbind = qScopeGuard([&] {
+            if (change == QLatin1String("bind"))
+                ::umount2(QFile::encodeName(part).constData(), MNT_DETACH);
+        });
+
+        const RemovalOutcome outcome = toTrash ? t.trash.moveToTrash(targets) : t.trash.deletePermanently(targets);
+        if (reason.isEmpty()) {
+            QVERIFY(!outcome.error);
+            QVERIFY(!exists(part));
+            QCOMPARE(outcome.trashed.keys(), toTrash ? QStringList{part} : QStringList());
+            QCOMPARE(isSymlink(caches), change == QLatin1String("linked before"));
+            return;
+        }
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.baz\u201D couldn\u2019t be ")
+                                              + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
+                                              + QStringLiteral(". ") + reason));
+        QCOMPARE(contents(outside), QByteArray("keep"));
+        const bool same = change == QLatin1String("no identity");
+        QCOMPARE(contents(part + (same ? QStringLiteral("/blob") : QStringLiteral("/precious"))),
+                 same ? QByteArray("cache") : QByteArray("keep"));
+        QVERIFY(entries(t.trash.trashFilesFolder()).isEmpty());
+    }
+
     void putBackRestoresAndForgetsTheInfo()
     {
         TrashFixture t;
         const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Deep/er/notes.txt")), "mine");
         const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Deep/link")), QStringLiteral("/nowhere"));
-        const RemovalOutcome outcome = t.trash.moveToTrash({file, link});
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file, link}));
         QVERIFY(QDir(t.fx.homePath(QStringLiteral("Deep"))).removeRecursively());
 
         QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::restored);
@@ -260,7 +357,7 @@ private slots:
     {
         TrashFixture t;
         const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("notes.txt")), "old");
-        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        const QString trashed = t.trash.moveToTrash(foundNow({file})).trashed.value(file);
         t.fx.writeText(file, "new");
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::inTheWay);
         QCOMPARE(contents(file), QByteArray("new"));
@@ -274,12 +371,12 @@ private slots:
     {
         TrashFixture t;
         const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("a/notes.txt")), "mine");
-        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        const QString trashed = t.trash.moveToTrash(foundNow({file})).trashed.value(file);
         QVERIFY(QDir(t.dataHome + QStringLiteral("/Trash")).removeRecursively());  // emptied
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
 
         const QString other = t.fx.writeText(t.fx.homePath(QStringLiteral("b/notes.txt")), "theirs");
-        QCOMPARE(t.trash.moveToTrash({other}).trashed.value(other), trashed);
+        QCOMPARE(t.trash.moveToTrash(foundNow({other})).trashed.value(other), trashed);
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
         QVERIFY(!exists(file));
         QCOMPARE(contents(trashed), QByteArray("theirs"));
@@ -301,7 +398,7 @@ private slots:
         const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/app")), target);
         const QString folder = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Library/Caches/tool")));
         t.fx.makeSymlink(folder + QStringLiteral("/inner-link"), target);
-        const RemovalOutcome outcome = t.trash.deletePermanently({link, folder});
+        const RemovalOutcome outcome = t.trash.deletePermanently(foundNow({link, folder}));
         QVERIFY(!outcome.error);
         QVERIFY(!outcome.usedTrash);
         QVERIFY(outcome.trashed.isEmpty());

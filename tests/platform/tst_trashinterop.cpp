@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/FreedesktopTrash.h"
 #include "support/FixtureHome.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::foundNow;
 
 namespace {
 
@@ -126,7 +128,7 @@ private slots:
         const QString file = fx.writeText(fx.homePath(QStringLiteral("Downloads/a file (1).txt")), "mine");
         const QString folder = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/Café")));
         fx.writeText(folder + QStringLiteral("/blob"), "blob");
-        const RemovalOutcome outcome = ours.moveToTrash({file, folder});
+        const RemovalOutcome outcome = ours.moveToTrash(foundNow({file, folder}));
         QVERIFY(!outcome.error);
         QCOMPARE(outcome.trashed.value(file), trashFolder + QStringLiteral("/files/a file (1).txt"));
 

@@ -17,6 +17,12 @@ namespace {
 
 bool g_privateMounts = false;
 
+// As a scan that found the path just now would hand it on.
+std::optional<QString> deleteFound(const QString &path)
+{
+    return deleteTree({path, identityAt(path)}, readMountTable());
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -59,7 +65,7 @@ private slots:
         fx.makeFifo(root + QStringLiteral("/a/pipe"));
         fx.makeFolder(root + QStringLiteral("/empty"));
 
-        QCOMPARE(deleteTree(root), std::optional<QString>());
+        QCOMPARE(deleteFound(root), std::optional<QString>());
         QVERIFY(!exists(root));
         QVERIFY(targets.whole());
     }
@@ -69,11 +75,11 @@ private slots:
         FixtureHome fx;
         Targets targets(fx);
         const QString link = fx.makeSymlink(fx.rootPath(QStringLiteral("link")), targets.folder);
-        QCOMPARE(deleteTree(link), std::optional<QString>());
+        QCOMPARE(deleteFound(link), std::optional<QString>());
         QVERIFY(!exists(link));
         QVERIFY(targets.whole());
-        QVERIFY(deleteTree(link).has_value());  // already gone
-        QVERIFY(deleteTree(QStringLiteral("relative")).has_value());
+        QVERIFY(deleteFound(link).has_value());  // already gone
+        QVERIFY(deleteFound(QStringLiteral("relative")).has_value());
     }
 
     // What cannot go stays, with the folders that hold it; the rest goes.
@@ -87,7 +93,7 @@ private slots:
         ImmutableFlag flag(kept);
         if (!flag.isSet())
             QSKIP("the immutable flag needs root and a file system that has it");
-        const auto error = deleteTree(root);
+        const auto error = deleteFound(root);
         QVERIFY(error);
         QVERIFY(error->contains(QStringLiteral("“locked.txt” couldn’t be removed.")));
         QCOMPARE(entries(root), QStringList{"x"});
@@ -112,7 +118,7 @@ private slots:
                         nullptr, MS_BIND, nullptr) == 0);
         const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH); });
 
-        QVERIFY(deleteTree(root).has_value());
+        QVERIFY(deleteFound(root).has_value());
         QCOMPARE(entries(root), (QStringList{"bound", "volume"}));
         QCOMPARE(entries(volume), QStringList{"on-volume.txt"});
         QVERIFY(targets.whole());
@@ -128,7 +134,7 @@ private slots:
             path += QStringLiteral("/d");
         fx.writeText(path + QStringLiteral("/bottom.txt"), "bottom");
         fx.writeText(root + QStringLiteral("/top.txt"), "top");
-        QVERIFY(deleteTree(root).has_value());
+        QVERIFY(deleteFound(root).has_value());
         QVERIFY(exists(path + QStringLiteral("/bottom.txt")));
         QVERIFY(!exists(root + QStringLiteral("/top.txt")));
     }

@@ -1,4 +1,5 @@
 #include "platform/PropertyList.h"
+#include "platform/RemovalTarget.h"
 #include "scan/BackupsScanner.h"
 #include "support/FixtureHome.h"
 #include "support/ItemQueries.h"
@@ -68,7 +69,7 @@ private slots:
         QCOMPARE(item.location, QStringLiteral("~/Library/Application Support/MobileSync/Backup/00008110-001A2B3C4D5E"));
         QCOMPARE(item.revealURL, folder);
         QCOMPARE(item.safety, Safety::review);
-        QCOMPARE(item.action.parts, (QList<CleanupPart>{{folder, item.bytes}}));
+        QCOMPARE(item.action.parts, (QList<CleanupPart>{{folder, item.bytes, identityAt(folder)}}));
     }
 
     void damagedInfoPlist_data()

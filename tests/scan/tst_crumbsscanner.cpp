@@ -1,3 +1,4 @@
+#include "platform/RemovalTarget.h"
 #include "scan/CrumbsScanner.h"
 #include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
@@ -172,7 +173,7 @@ private slots:
         QVERIFY(item->action.partsBytes() < FixtureHome::allocated(notes) + 10'000);
         const CleanupItem *logItem = findItem(items, QStringLiteral("logs"));
         QVERIFY(logItem);
-        QCOMPARE(logItem->action.parts, (QList<CleanupPart>{{old, FixtureHome::allocated(old)}}));
+        QCOMPARE(logItem->action.parts, (QList<CleanupPart>{{old, FixtureHome::allocated(old), identityAt(old)}}));
     }
 
     // Library folders are named places: moved and linked back, they are
@@ -194,13 +195,15 @@ private slots:
         const CleanupItem *caches = findItem(items, QStringLiteral("caches"));
         QVERIFY(caches);
         // The link inside measures as a link: nothing of Documents counts.
+        const QString notesFolder = fx.homePath(QStringLiteral("Library/Caches/com.example.Notes"));
         QCOMPARE(caches->action.parts.first(),
-                 (CleanupPart{fx.homePath(QStringLiteral("Library/Caches/com.example.Notes")), FixtureHome::allocated(notes)}));
+                 (CleanupPart{notesFolder, FixtureHome::allocated(notes), identityAt(notesFolder)}));
         QVERIFY(caches->bytes < 900'000);
         const CleanupItem *logs = findItem(items, QStringLiteral("logs"));
         QVERIFY(logs);
         QCOMPARE(logs->action.parts,
-                 (QList<CleanupPart>{{fx.homePath(QStringLiteral("Library/Logs/old.log")), FixtureHome::allocated(log)}}));
+                 (QList<CleanupPart>{{fx.homePath(QStringLiteral("Library/Logs/old.log")), FixtureHome::allocated(log),
+                                      identityAt(log)}}));
     }
 
     void itemsComeInTheirFixedOrder()
@@ -219,7 +222,7 @@ private slots:
         const QString a = fx.writeFile(fx.homePath(QStringLiteral("a")), 100);
         const QString zero = fx.writeFile(fx.homePath(QStringLiteral("zero")), 0);
         const QString missing = fx.homePath(QStringLiteral("missing"));
-        QCOMPARE(measuredParts({a, zero, missing}), (QList<CleanupPart>{{a, FixtureHome::allocated(a)}}));
+        QCOMPARE(measuredParts({a, zero, missing}), (QList<CleanupPart>{{a, FixtureHome::allocated(a), identityAt(a)}}));
         std::stop_source source;
         source.request_stop();
         QVERIFY(measuredParts({a}, source.get_token()).isEmpty());

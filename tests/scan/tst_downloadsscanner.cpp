@@ -1,3 +1,4 @@
+#include "platform/RemovalTarget.h"
 #include "scan/DownloadsScanner.h"
 #include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
@@ -149,8 +150,8 @@ private slots:
 
         const QList<CleanupItem> items = scanDownloads(fx.environment(), {});
         QCOMPARE(items.size(), 2);
-        QCOMPARE(items.at(0).action.parts, (QList<CleanupPart>{{real, FixtureHome::allocated(real)}}));
-        QCOMPARE(items.at(1).action.parts, (QList<CleanupPart>{{pdf, FixtureHome::allocated(pdf)}}));
+        QCOMPARE(items.at(0).action.parts, (QList<CleanupPart>{{real, FixtureHome::allocated(real), identityAt(real)}}));
+        QCOMPARE(items.at(1).action.parts, (QList<CleanupPart>{{pdf, FixtureHome::allocated(pdf), identityAt(pdf)}}));
         QCOMPARE(items.at(1).bytes, FixtureHome::allocated(pdf) + nameless);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/FileMetadata.h"
 #include "platform/PropertyList.h"
+#include "platform/RemovalTarget.h"
 #include "scan/InstalledApps.h"
 #include "support/FixtureHome.h"
 
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(inspected->version, QStringLiteral("\u2014"));
         QCOMPARE(inspected->parts.size(), 2);
         QCOMPARE(inspected->parts.at(0),
-                 (AppPart{QStringLiteral("Application"), bundle, FixtureHome::allocated(app), false}));
+                 (AppPart{QStringLiteral("Application"), bundle, FixtureHome::allocated(app), false, identityAt(bundle)}));
         QCOMPARE(inspected->parts.at(1).kind, QStringLiteral("Application Support"));
         QCOMPARE(inspected->parts.at(1).bytes, FixtureHome::allocated(support));
     }
@@ -450,10 +451,11 @@ private slots:
         QCOMPARE(inspected->name, QStringLiteral("Editor"));
         QCOMPARE(inspected->parts.size(), 3);
         QCOMPARE(inspected->parts.at(1),
-                 (AppPart{QStringLiteral("Application Support"), link, FixtureHome::allocated(link), false}));
+                 (AppPart{QStringLiteral("Application Support"), link, FixtureHome::allocated(link), false,
+                          identityAt(link)}));
+        const QString caches = fx.homePath(QStringLiteral("Library/Caches/com.example.Editor"));
         QCOMPARE(inspected->parts.at(2),
-                 (AppPart{QStringLiteral("Caches"), fx.homePath(QStringLiteral("Library/Caches/com.example.Editor")),
-                          FixtureHome::allocated(cacheFile), false}));
+                 (AppPart{QStringLiteral("Caches"), caches, FixtureHome::allocated(cacheFile), false, identityAt(caches)}));
         QVERIFY(inspected->parts.at(1).bytes < FixtureHome::allocated(big));
     }
 

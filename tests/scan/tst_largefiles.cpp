@@ -232,9 +232,9 @@ private slots:
         LargeFileContext context = disk.context();
         std::stop_source source;
         context.stop = source.get_token();
-        QVERIFY(makeLargeFile(QStringLiteral("/h/a.mov"), 200'000'000, spring, context));
+        QVERIFY(makeLargeFile(QStringLiteral("/h/a.mov"), 200'000'000, spring, std::nullopt, context));
         source.request_stop();
-        QVERIFY(!makeLargeFile(QStringLiteral("/h/a.mov"), 200'000'000, spring, context));
+        QVERIFY(!makeLargeFile(QStringLiteral("/h/a.mov"), 200'000'000, spring, std::nullopt, context));
     }
 
     void searchRoots()

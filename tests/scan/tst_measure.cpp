@@ -1,16 +1,21 @@
 #include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
 #include "scan/Measure.h"
 #include "support/DiskFixtures.h"
+#include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 
 #include <QFile>
 #include <QTest>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace tidwick;
 using namespace tidwick::testing;
 
 namespace {
+
+bool g_privateMounts = false;
 
 QDateTime march(int day)
 {
@@ -23,6 +28,8 @@ class TestMeasure : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { g_privateMounts = enterPrivateMountNamespace(); }
+
     void fileMeasuresAllocatedSize()
     {
         FixtureHome fx;
@@ -110,6 +117,60 @@ private slots:
         const Measurement empty = measureFolder(fx.makeFolder(fx.homePath(QStringLiteral("empty"))), true);
         QCOMPARE(empty.bytes, 0);
         QVERIFY(!empty.newest);
+    }
+
+    // What a removal recognises a part by: the object at the path itself,
+    // a link as the link even where the place is measured through it.
+    void theIdentityIsThePathsOwn()
+    {
+        FixtureHome fx;
+        const QString file = fx.writeFile(fx.homePath(QStringLiteral("Library/Caches/a.bin")), 100);
+        const QString folder = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/store")));
+        fx.writeFile(folder + QStringLiteral("/blob"), 5000);
+        const QString link = fx.makeSymlink(fx.homePath(QStringLiteral("Library/Caches/linked")), folder);
+        QCOMPARE(measureItem(file).identity, identityAt(file));
+        QCOMPARE(measureItem(folder).identity, identityAt(folder));
+        QCOMPARE(measurePlace(folder).identity, identityAt(folder));
+        QCOMPARE(measurePlace(link).identity, identityAt(link));
+        QVERIFY(identityAt(link) != identityAt(folder));
+        QCOMPARE(measureItem(fx.homePath(QStringLiteral("missing"))).identity, std::nullopt);
+    }
+
+    // A file system mounted on a folder a scanner names, another one or a
+    // bind mount of this one, is no part: it measures nothing.
+    void aMountPointMeasuresNothing_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::newRow("tmpfs") << false;
+        QTest::newRow("bind mount") << true;
+    }
+    void aMountPointMeasuresNothing()
+    {
+        QFETCH(bool, bind);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString elsewhere = fx.makeFolder(fx.rootPath(QStringLiteral("elsewhere")));
+        fx.writeFile(elsewhere + QStringLiteral("/data"), 200'000);
+        const QString mounted = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/com.mounted")));
+        std::optional<TmpfsMount> tmpfs;
+        if (bind) {
+            QVERIFY(::mount(QFile::encodeName(elsewhere).constData(), QFile::encodeName(mounted).constData(),
+                            nullptr, MS_BIND, nullptr) == 0);
+        } else {
+            tmpfs.emplace(mounted);
+            QVERIFY(tmpfs->isMounted());
+            fx.writeFile(mounted + QStringLiteral("/data"), 200'000);
+        }
+        const auto unbind = qScopeGuard([&] {
+            if (bind)
+                ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+        });
+        for (const Measurement &m : {measureItem(mounted), measurePlace(mounted)}) {
+            QCOMPARE(m.bytes, 0);
+            QVERIFY(m.isMountPoint);
+            QCOMPARE(m.identity, std::nullopt);
+        }
     }
 
     void measureFoldersSumsInOrder()

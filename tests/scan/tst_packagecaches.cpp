@@ -1,3 +1,4 @@
+#include "platform/RemovalTarget.h"
 #include "scan/PackageCaches.h"
 #include "support/FixtureHome.h"
 
@@ -37,7 +38,7 @@ private slots:
             QCOMPARE(item.location, QStringLiteral("~/") + row.relativePath);
             QCOMPARE(item.lastUsed, QStringLiteral("Used 2 days ago"));
             QCOMPARE(item.revealURL, std::optional(folder));
-            QCOMPARE(item.action, CleanupAction::trash({CleanupPart{folder, item.bytes}}));
+            QCOMPARE(item.action, CleanupAction::trash({CleanupPart{folder, item.bytes, identityAt(folder)}}));
             seen.insert(item.id);
         }
         QCOMPARE(seen.size(), 14);
@@ -72,7 +73,7 @@ private slots:
                                           fx.environment());
         QVERIFY(item);
         QCOMPARE(item->bytes, FixtureHome::allocated(blob));
-        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(blob)}}));
+        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(blob), identityAt(link)}}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/RemovalTarget.h"
 #include "scan/Simulators.h"
 #include "support/FixtureHome.h"
 #include "support/ItemQueries.h"
@@ -366,8 +367,8 @@ private slots:
         QCOMPARE(item.lastUsed, QStringLiteral("Used yesterday"));
         QCOMPARE(item.revealURL, std::optional(caches));
         const QList<CleanupPart> parts{
-            {caches + QStringLiteral("/dyld"), FixtureHome::allocated(dyld)},
-            {caches + QStringLiteral("/sdk.bin"), FixtureHome::allocated(sdk)}};
+            {caches + QStringLiteral("/dyld"), FixtureHome::allocated(dyld), identityAt(caches + QStringLiteral("/dyld"))},
+            {sdk, FixtureHome::allocated(sdk), identityAt(sdk)}};
         QCOMPARE(item.action, CleanupAction::trash(parts));
     }
 };

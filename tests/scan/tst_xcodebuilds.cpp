@@ -1,3 +1,4 @@
+#include "platform/RemovalTarget.h"
 #include "scan/DeveloperItems.h"
 #include "scan/XcodeBuilds.h"
 #include "support/FixtureHome.h"
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(notes.lastUsed, QString());
         QCOMPARE(notes.safety, Safety::review);
         QCOMPARE(notes.bytes, FixtureHome::allocated(bare + QStringLiteral("/Products/app")));
-        QCOMPARE(notes.action, CleanupAction::trash({CleanupPart{bare, notes.bytes}}));
+        QCOMPARE(notes.action, CleanupAction::trash({CleanupPart{bare, notes.bytes, identityAt(bare)}}));
         const CleanupItem &weather = items.at(1);
         QCOMPARE(weather.name, QStringLiteral("Weather 3.0 (12)"));
         QCOMPARE(weather.lastUsed, QStringLiteral("Made 1 month ago"));

@@ -1,8 +1,11 @@
 #include "state/LargeFileRules.h"
 #include "statesupport/GatedScanners.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
+#include "support/FoundTargets.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +54,7 @@ struct FileFixture {
         const QString path = fixture.home.writeFile(fixture.home.homePath(name), 10);
         LargeFile file = largeFile(path, claimedBytes);
         file.since = fixture.clock->now();
+        file.identity = identityAt(path);
         files.append(file);
         return file;
     }
@@ -239,6 +243,78 @@ private slots:
         QCOMPARE(state.fileResult()->message, QStringLiteral("Couldn’t delete the files. Nothing was moved."));
         QVERIFY(state.history().isEmpty());
         QCOMPARE(state.files().size(), 2);
+    }
+
+    // Files deleted meanwhile leave the list but free nothing now: the note
+    // and the history count only what was there when the removal began.
+    void filesAlreadyGoneFreeNothing_data()
+    {
+        QTest::addColumn<QStringList>("deletedMeanwhile");
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("summary");  // empty: no history entry
+        QTest::newRow("one of two, Trash") << QStringList{"Gone.mov"} << true
+                                           << "Moved 1 file to the Trash. Empty it to free 600 MB."
+                                           << "Film.mov · 600 MB";
+        QTest::newRow("one of two, deleted") << QStringList{"Gone.mov"} << false
+                                             << "Deleted 1 file. 600 MB freed." << "Film.mov · 600 MB";
+        QTest::newRow("both, Trash") << QStringList{"Film.mov", "Gone.mov"} << true
+                                     << "Already gone, so nothing was moved to the Trash." << "";
+        QTest::newRow("both, deleted") << QStringList{"Film.mov", "Gone.mov"} << false
+                                       << "Already gone, so nothing was deleted." << "";
+    }
+    void filesAlreadyGoneFreeNothing()
+    {
+        QFETCH(QStringList, deletedMeanwhile);
+        QFETCH(bool, toTrash);
+        QFETCH(QString, note);
+        QFETCH(QString, summary);
+        FileFixture files;
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 600'000'000);
+        const LargeFile gone = files.add(QStringLiteral("Movies/Gone.mov"), 900'000'000);
+        AppState &state = files.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setFileSelection({film.url, gone.url});
+        for (const QString &name : deletedMeanwhile)
+            QVERIFY(QFile::remove(files.fixture.home.homePath(QStringLiteral("Movies/") + name)));
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QCOMPARE(state.fileResultNoteText(), note);
+        QCOMPARE(state.fileResultKind(), QStringLiteral("removed"));
+        QVERIFY(state.files().isEmpty());
+        QVERIFY(state.fileSelection().isEmpty());
+        QCOMPARE(state.history().isEmpty(), summary.isEmpty());
+        if (!summary.isEmpty())
+            QCOMPARE(state.history().first().summary, summary);
+    }
+
+    // The search found Movies/Film.mov; then Movies became a link to a
+    // folder outside the home holding a Film.mov of its own, which neither
+    // mode may touch or bring into the Trash.
+    void aParentSwappedForALinkIsLeftAlone_data()
+    {
+        addRemovalModeRows();
+    }
+    void aParentSwappedForALinkIsLeftAlone()
+    {
+        QFETCH(bool, toTrash);
+        FileFixture files;
+        FixtureHome &home = files.fixture.home;
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 600'000'000);
+        const QString outside = home.writeText(home.rootPath(QStringLiteral("outside/Film.mov")), "keep me");
+        QVERIFY(swapForLink(home, home.homePath(QStringLiteral("Movies")), home.rootPath(QStringLiteral("outside"))));
+        AppState &state = files.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setFileSelection({film.url});
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QCOMPARE(fileText(outside), QByteArray("keep me"));
+        QVERIFY(folderEntries(files.fixture.removal->trashFilesFolder()).isEmpty());
+        QCOMPARE(state.fileResultKind(), QStringLiteral("failed"));
+        QCOMPARE(pathsOf(state.files()), QStringList{film.url});
+        QVERIFY(state.history().isEmpty());
     }
 
     // A checked file that the filters hide is neither removed nor counted.

@@ -86,6 +86,23 @@ private slots:
         QCOMPARE(state.crumbItems().first().id, QStringLiteral("caches"));
     }
 
+    // The quick sweep goes through the same checks: a cache folder whose
+    // parent became a link to outside data after the scan stays where it is.
+    void aParentSwappedForALinkIsLeftAlone()
+    {
+        StateFixture fixture;
+        const SwappedCaches swapped = scanThenSwapCaches(fixture.home);
+        QCOMPARE(swapped.found.size(), 1);
+        AppState &state = fixture.state();
+        state.setCrumbItems(swapped.found);
+
+        QVERIFY(quickSweep(state));
+        QCOMPARE(fileText(swapped.outside), QByteArray("keep me"));
+        QVERIFY(folderEntries(fixture.removal->trashFilesFolder()).isEmpty());
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+        QVERIFY(state.history().isEmpty());
+    }
+
     void onlyReviewItemsDoNothing()
     {
         StateFixture fixture;

@@ -1,10 +1,12 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
 #include "platform/FreedesktopTrash.h"
+#include "scan/CrumbsScanner.h"
 #include "statesupport/Gate.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
 #include "support/FileFaults.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -87,9 +89,7 @@ private slots:
     // A part that is a link to a folder: the link goes, the folder stays whole.
     void aLinkPartGoesAsTheLink_data()
     {
-        QTest::addColumn<bool>("toTrash");
-        QTest::newRow("to the Trash") << true;
-        QTest::newRow("deleted") << false;
+        addRemovalModeRows();
     }
     void aLinkPartGoesAsTheLink()
     {
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(!exists(loose));
         QCOMPARE(state.crumbItems().size(), 1);
         const CleanupItem left = state.crumbItems().first();
-        QCOMPARE(left.action.parts, (QList<CleanupPart>{{locked, FixtureHome::allocated(locked)}}));
+        QCOMPARE(left.action.parts, QList<CleanupPart>{caches.action.parts.first()});
         QCOMPARE(left.bytes, FixtureHome::allocated(locked));
         QCOMPARE(state.sweepSelection(), QSet<QString>{"caches"});
         const qint64 freed = caches.action.parts.at(1).bytes + (otherItem ? logs.bytes : 0);
@@ -194,6 +194,69 @@ private slots:
         QCOMPARE(state.sweepProblem(), std::nullopt);
         QCOMPARE(state.selectionOrOverview(), SidebarItem::sweep);
         QCOMPARE(state.freedMB(), 0.0);
+    }
+
+    // The scan found Caches/com.baz; then Caches became a link to a folder
+    // outside the home that holds a com.baz of its own. Neither mode may
+    // touch the outside one, nor bring any of it into the Trash.
+    void aParentSwappedForALinkIsLeftAlone_data()
+    {
+        addRemovalModeRows();
+    }
+    void aParentSwappedForALinkIsLeftAlone()
+    {
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        const SwappedCaches swapped = scanThenSwapCaches(fixture.home);
+        QCOMPARE(swapped.found.size(), 1);
+        const QList<CleanupItem> &found = swapped.found;
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setCrumbItems(found);
+
+        sweepAndWait(state, found);
+        QCOMPARE(fileText(swapped.outside), QByteArray("keep me"));
+        QVERIFY(folderEntries(fixture.removal->trashFilesFolder()).isEmpty());
+        QCOMPARE(state.crumbItems(), found);
+        QVERIFY(state.history().isEmpty());
+        QCOMPARE(state.sweepProblem(),
+                 std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it."));
+    }
+
+    // A file system mounted on a cache folder is not a cache: the scan
+    // neither offers it nor counts what it holds, and a list that still
+    // offers it (from an older scan) empties nothing in either mode.
+    void aMountPointIsNeitherOfferedNorEmptied_data()
+    {
+        addRemovalModeRows();
+    }
+    void aMountPointIsNeitherOfferedNorEmptied()
+    {
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString plain = home.writeFile(home.homePath("Library/Caches/com.plain/blob"), 20'000);
+        const QString mounted = home.makeFolder(home.homePath("Library/Caches/com.mounted"));
+        TmpfsMount mount(mounted);
+        QVERIFY(mount.isMounted());
+        const QString data = home.writeText(mounted + "/data.bin", "on the mount");
+        const CleanupItem stale = trashItem("stale", {mounted});
+
+        const QList<CleanupItem> found = scanCrumbs(home.environment(), {});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().action.parts.size(), 1);
+        QCOMPARE(found.first().action.parts.first().url, home.homePath("Library/Caches/com.plain"));
+        QCOMPARE(found.first().bytes, FixtureHome::allocated(plain));
+
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setCrumbItems({stale});
+        sweepAndWait(state, {stale});
+        QCOMPARE(fileText(data), QByteArray("on the mount"));
+        QCOMPARE(state.crumbItems(), QList<CleanupItem>{stale});
+        QVERIFY(state.history().isEmpty());
     }
 
     void commandsCountTheirStatus()

@@ -4,7 +4,9 @@
 #include "platform/FreedesktopTrash.h"
 #include "platform/TreeDeletion.h"
 #include "support/FileFaults.h"
+#include "support/FoundTargets.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -512,6 +514,35 @@ private slots:
         QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(freed), true));
     }
 
+    // The reader found the application's caches; then ~/Library/Caches
+    // became a link to a folder outside the home holding a folder of the
+    // same name, which neither mode may touch or bring into the Trash.
+    void aParentSwappedForALinkIsLeftAlone_data()
+    {
+        addRemovalModeRows();
+    }
+    void aParentSwappedForALinkIsLeftAlone()
+    {
+        QFETCH(bool, toTrash);
+        FixtureHome &home = fixture().home;
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        s.setAlwaysUseTrash(toTrash);
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        const QString outside = home.writeText(home.rootPath(QStringLiteral("outside/") + kiwi.id + QStringLiteral("/cache.db")),
+                                               "keep me");
+        const QString caches = home.homePath(QStringLiteral("Library/Caches"));
+        QVERIFY(swapForLink(home, caches, home.rootPath(QStringLiteral("outside"))));
+
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(fileText(outside), QByteArray("keep me"));
+        QVERIFY(!s.history().first().trashed.contains(caches + QLatin1Char('/') + kiwi.id));
+        QCOMPARE(s.uninstallResult(),
+                 UninstallResult::failed((toTrash ? QStringLiteral("Moved ") : QStringLiteral("Deleted "))
+                                         + QStringLiteral("5 of 6 items. The rest couldn’t be removed.")));
+    }
+
     void overlappingAndEmptyRequestsDoNothing()
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
@@ -549,8 +580,9 @@ private slots:
         app.url = bundle;
         app.bundleID = QStringLiteral("com.example.kiwi");
         app.name = QStringLiteral("Kiwi");
-        app.parts = {{QStringLiteral("Application"), bundle, 20'000, false},
-                     {QStringLiteral("Caches"), home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app")), 4'000, false}};
+        const QString helperFolder = home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app"));
+        app.parts = {{QStringLiteral("Application"), bundle, 20'000, false, identityAt(bundle)},
+                     {QStringLiteral("Caches"), helperFolder, 4'000, false, identityAt(helperFolder)}};
         auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
         fixture().quitter = quitter;
         fixture().running->setApplications(

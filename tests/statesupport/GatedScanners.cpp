@@ -1,5 +1,7 @@
 #include "statesupport/GatedScanners.h"
 
+#include "platform/RemovalTarget.h"
+
 namespace tidwick::testing {
 
 namespace {
@@ -23,7 +25,8 @@ CleanupItem cleanupItem(const QString &id, qint64 bytes, Safety safety, const QS
     item.name = id;
     item.bytes = bytes;
     item.safety = safety;
-    item.action = CleanupAction::trash({{path.isEmpty() ? QStringLiteral("/x/") + id : path, bytes}});
+    const QString partPath = path.isEmpty() ? QStringLiteral("/x/") + id : path;
+    item.action = CleanupAction::trash({{partPath, bytes, identityAt(partPath)}});
     return item;
 }
 

@@ -1,6 +1,9 @@
 #include "statesupport/SweepItems.h"
 
 #include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
+#include "scan/CrumbsScanner.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +14,7 @@ CleanupItem trashItem(const QString &id, const QStringList &paths, Safety safety
 {
     QList<CleanupPart> parts;
     for (const QString &path : paths)
-        parts.append({path, FixtureHome::allocated(path)});
+        parts.append({path, FixtureHome::allocated(path), identityAt(path)});
     CleanupItem item;
     item.id = id;
     item.name = id;
@@ -21,6 +24,16 @@ CleanupItem trashItem(const QString &id, const QStringList &paths, Safety safety
     item.action = CleanupAction::trash(parts);
     item.bytes = item.action.partsBytes();
     return item;
+}
+
+SwappedCaches scanThenSwapCaches(FixtureHome &home)
+{
+    home.writeFile(home.homePath(QStringLiteral("Library/Caches/com.baz/blob")), 40'000);
+    SwappedCaches swapped;
+    swapped.outside = home.writeText(home.rootPath(QStringLiteral("outside/com.baz/precious.txt")), "keep me");
+    swapped.found = scanCrumbs(home.environment(), {});
+    swapForLink(home, home.homePath(QStringLiteral("Library/Caches")), home.rootPath(QStringLiteral("outside")));
+    return swapped;
 }
 
 CleanupItem commandItem(const QString &id, const QString &executable, qint64 bytes,

@@ -1,0 +1,154 @@
+#include "platform/RemovalTarget.h"
+
+#include "platform/FileInfo.h"
+#include "platform/TreeDeletion.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
+namespace tidwick {
+
+namespace {
+
+// A descriptor that names the folder without reading it: enough for the
+// *at calls, and no read permission needed.
+constexpr int parentFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// By the table alone: nothing under the name is touched. Only a name that
+// ends some mount path costs the parent's real path.
+bool listedAsMountPoint(int parentFd, const QByteArray &name, const QList<MountPoint> &mounts)
+{
+    const QString tail = QLatin1Char('/') + QFile::decodeName(name);
+    const bool candidate = std::any_of(mounts.begin(), mounts.end(),
+                                       [&](const MountPoint &mount) { return mount.path.endsWith(tail); });
+    if (!candidate)
+        return false;
+    const QString parent = descriptorPath(parentFd);
+    const QString full = parent == QLatin1String("/") ? tail : parent + tail;
+    return !parent.isEmpty() && std::any_of(mounts.begin(), mounts.end(),
+                                            [&](const MountPoint &mount) { return mount.path == full; });
+}
+
+// The parent of a path opened, and its last component looked at.
+struct Look {
+    int parentFd = -1;
+    QByteArray name;
+    struct stat status {};
+    int error = 0;
+    bool isMountPoint = false;
+
+    Look() = default;
+    Look(const Look &) = delete;
+    ~Look()
+    {
+        if (parentFd >= 0)
+            ::close(parentFd);
+    }
+    int release() { return std::exchange(parentFd, -1); }
+};
+
+void lookAt(const QString &path, const QList<MountPoint> &mounts, Look &look)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    look.name = QFile::encodeName(path.mid(slash + 1));
+    if (!path.startsWith(QLatin1Char('/')) || look.name.isEmpty() || look.name == "." || look.name == "..") {
+        look.error = EINVAL;
+        return;
+    }
+    const QByteArray parent = slash == 0 ? QByteArray("/") : QFile::encodeName(path.left(slash));
+    look.parentFd = ::open(parent.constData(), parentFlags);
+    if (look.parentFd < 0) {
+        look.error = errno;
+        return;
+    }
+    if (listedAsMountPoint(look.parentFd, look.name, mounts)) {
+        look.isMountPoint = true;
+        return;
+    }
+    if (::fstatat(look.parentFd, look.name.constData(), &look.status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
+        look.error = errno;
+        return;
+    }
+    look.isMountPoint = isMountRootAt(look.parentFd, look.name.constData(), look.status);
+}
+
+} // namespace
+
+bool isMountRootAt(int parentFd, const char *name, const struct stat &entry)
+{
+    struct stat parent;
+    if (::fstat(parentFd, &parent) == 0 && parent.st_dev != entry.st_dev)
+        return true;
+    struct statx sx {};
+    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &sx) != 0)
+        return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+FileIdentity identityOf(const struct stat &st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+std::optional<FileIdentity> identityAt(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st ? std::optional(identityOf(*st)) : std::nullopt;
+}
+
+OpenedTarget::OpenedTarget(const RemovalTarget &target, const QList<MountPoint> &mounts, bool toTrash)
+    : m_path(QDir::cleanPath(target.path))
+{
+    Look look;
+    lookAt(m_path, mounts, look);
+    m_name = look.name;
+    if (look.error != 0)
+        m_error = removalErrorText(m_path, look.error, toTrash);
+    else if (look.isMountPoint)
+        m_error = removalErrorText(m_path, QStringLiteral("A file system is mounted there, so it was left alone"),
+                                   toTrash);
+    else if (!target.identity || identityOf(look.status) != *target.identity)
+        m_error = removalErrorText(m_path, QStringLiteral("It changed after the scan, so it was left alone"),
+                                   toTrash);
+    if (!m_error.isEmpty())
+        return;
+    m_status = look.status;
+    m_parentFd = look.release();
+}
+
+OpenedTarget::~OpenedTarget()
+{
+    if (m_parentFd >= 0)
+        ::close(m_parentFd);
+}
+
+QString OpenedTarget::realParent() const
+{
+    const QString real = descriptorPath(m_parentFd);
+    if (!real.isEmpty())
+        return real;
+    const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+}
+
+PartLook lookAtPart(const QString &path, const QList<MountPoint> &mounts)
+{
+    Look look;
+    lookAt(QDir::cleanPath(path), mounts, look);
+    PartLook part;
+    part.isMountPoint = look.isMountPoint;
+    if (look.error == 0 && !look.isMountPoint)
+        part.status = look.status;
+    return part;
+}
+
+} // namespace tidwick
