@@ -50,11 +50,17 @@ QSet<QString> idsOf(const QList<CleanupItem> &items)
 
 std::optional<SweepPreset> presetOf(const QSet<QString> &selection, const QList<CleanupItem> &items)
 {
+    return presetOfIds(selection, idsOf(safeItems(items)), idsOf(items));
+}
+
+std::optional<SweepPreset> presetOfIds(const QSet<QString> &selection, const QSet<QString> &safeIds,
+                                       const QSet<QString> &allIds)
+{
     if (selection.isEmpty())
         return SweepPreset::nothing;
-    if (selection == idsOf(safeItems(items)))
+    if (selection == safeIds)
         return SweepPreset::safe;
-    if (!items.isEmpty() && selection.contains(idsOf(items)))
+    if (!allIds.isEmpty() && selection.contains(allIds))
         return SweepPreset::all;
     return std::nullopt;
 }
@@ -70,6 +76,55 @@ QSet<QString> selectionFor(SweepPreset preset, const QList<CleanupItem> &items)
         break;
     }
     return {};
+}
+
+bool tickHolds(const CleanupItem &ticked, const CleanupItem &now)
+{
+    const auto paths = [](const CleanupAction &action) {
+        QSet<QString> urls;
+        for (const CleanupPart &part : action.parts)
+            urls.insert(part.url);
+        return urls;
+    };
+    return ticked.id == now.id && ticked.safety == now.safety && ticked.action.kind == now.action.kind
+           && ticked.action.executable == now.action.executable
+           && ticked.action.arguments == now.action.arguments
+           && paths(ticked.action).contains(paths(now.action));
+}
+
+QSet<QString> staleSelection(const QSet<QString> &selection, const QList<CleanupItem> &before,
+                             const QList<CleanupItem> &after)
+{
+    QHash<QString, const CleanupItem *> now;
+    for (const CleanupItem &item : after)
+        now.insert(item.id, &item);
+    QSet<QString> stale;
+    for (const CleanupItem &item : before) {
+        if (!selection.contains(item.id))
+            continue;
+        const CleanupItem *same = now.value(item.id);
+        if (!same || !tickHolds(item, *same))
+            stale.insert(item.id);
+    }
+    return stale;
+}
+
+QString itemCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
+QString sweepNote(const std::optional<QString> &problem, bool useTrash)
+{
+    if (problem)
+        return *problem;
+    return useTrash ? QStringLiteral("Goes to the Trash. Nothing is permanently deleted.")
+                    : QStringLiteral("Deleted right away. This can\u2019t be undone.");
+}
+
+QString sweepActionTitle(bool useTrash)
+{
+    return useTrash ? QStringLiteral("Move to Trash") : QStringLiteral("Delete");
 }
 
 QList<CleanupItem> itemsOf(const QList<DevSection> &sections)

@@ -33,7 +33,31 @@ QSet<QString> idsOf(const QList<CleanupItem> &items);
 // it is exactly the safe items; "all" when it holds every current item's id.
 // Sets, not counts: ids left over from vanished items never make up "all".
 std::optional<SweepPreset> presetOf(const QSet<QString> &selection, const QList<CleanupItem> &items);
+// The same over the ids of the safe items and of every item, kept by a
+// reader that asks on every change of the selection.
+std::optional<SweepPreset> presetOfIds(const QSet<QString> &selection, const QSet<QString> &safeIds,
+                                       const QSet<QString> &allIds);
 QSet<QString> selectionFor(SweepPreset preset, const QList<CleanupItem> &items);
+
+// Whether a tick given to `ticked` still holds for `now`, a later reading
+// of the same id: the same safety and command, and no path that `ticked`
+// did not have. A finding that shrank (a sweep took part of it, a folder
+// was ignored) keeps its tick; one that grew or changed loses it.
+bool tickHolds(const CleanupItem &ticked, const CleanupItem &now);
+
+// The ids of `selection` that named an item of `before` whose tick does
+// not hold for the item of that id in `after`, or that `after` lacks: a
+// tick the user gave to something that is gone, or is now something else.
+QSet<QString> staleSelection(const QSet<QString> &selection, const QList<CleanupItem> &before,
+                             const QList<CleanupItem> &after);
+
+// "1 item", "0 items", "12 items".
+QString itemCountText(qsizetype count);
+
+// The sweep review's footer: the last sweep's problem, else where a sweep goes.
+QString sweepNote(const std::optional<QString> &problem, bool useTrash);
+// The sweep button's title.
+QString sweepActionTitle(bool useTrash);
 
 // Every item of every section, section by section.
 QList<CleanupItem> itemsOf(const QList<DevSection> &sections);
