@@ -43,7 +43,7 @@ Rectangle {
                 objectName: "size"
                 text: footer.size
                 textFormat: Text.PlainText
-                font: Fonts.system(17, Font.Bold)
+                font: Fonts.digits(17, Font.Bold)
                 color: Color.textPrimary
             }
 
