@@ -2,6 +2,7 @@
 
 #include "app/FeedFetch.h"
 #include "app/OverviewScenes.h"
+#include "app/SweepScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -189,6 +190,9 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("overview-sample-scan"),
          .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
          .settleMs = 2500},
+        {.name = QStringLiteral("sweep-review"), .show = [](SceneContext &c) { return showSweep(c, SweepScene::review); }, .settleMs = 2500},
+        {QStringLiteral("sweep-empty"), [](SceneContext &c) { return showSweep(c, SweepScene::empty); }},
+        {QStringLiteral("sweep-scanning"), [](SceneContext &c) { return showSweep(c, SweepScene::scanning); }},
     };
     return all;
 }
