@@ -95,15 +95,16 @@ bool tickHolds(const CleanupItem &ticked, const CleanupItem &now)
 QSet<QString> staleSelection(const QSet<QString> &selection, const QList<CleanupItem> &before,
                              const QList<CleanupItem> &after)
 {
-    QHash<QString, const CleanupItem *> now;
-    for (const CleanupItem &item : after)
-        now.insert(item.id, &item);
+    QHash<QString, const CleanupItem *> ticked;
+    for (const CleanupItem &item : before)
+        if (selection.contains(item.id))
+            ticked.insert(item.id, &item);
     QSet<QString> stale;
-    for (const CleanupItem &item : before) {
+    for (const CleanupItem &item : after) {
         if (!selection.contains(item.id))
             continue;
-        const CleanupItem *same = now.value(item.id);
-        if (!same || !tickHolds(item, *same))
+        const CleanupItem *was = ticked.value(item.id);
+        if (!was || !tickHolds(*was, item))
             stale.insert(item.id);
     }
     return stale;

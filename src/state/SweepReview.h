@@ -45,9 +45,10 @@ QSet<QString> selectionFor(SweepPreset preset, const QList<CleanupItem> &items);
 // was ignored) keeps its tick; one that grew or changed loses it.
 bool tickHolds(const CleanupItem &ticked, const CleanupItem &now);
 
-// The ids of `selection` that named an item of `before` whose tick does
-// not hold for the item of that id in `after`, or that `after` lacks: a
-// tick the user gave to something that is gone, or is now something else.
+// The ticked ids that `after` gives to an item the tick was not given to:
+// one that `before` held under that id but that is now something else, or
+// one that `before` did not hold at all (a tick left from an older list).
+// Ids that `after` lacks are left to whoever took their items away.
 QSet<QString> staleSelection(const QSet<QString> &selection, const QList<CleanupItem> &before,
                              const QList<CleanupItem> &after);
 

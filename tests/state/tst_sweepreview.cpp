@@ -166,9 +166,11 @@ private slots:
         state.setCrumbItems({over("caches", {"/h/C/a", "/h/C/new"}), over("logs", {"/h/L/x"}), over("unticked", {"/h/U"})});
         QCOMPARE(state.sweepSelection(), (IdSet{"logs", "leftover:app"}));
         QCOMPARE(state.sweepRows()->selectedCount(), 2);
+        // An item that went leaves its tick to whoever took it away (a sweep,
+        // the ignore list); when its id comes back with a later list, the
+        // new item starts unticked.
         state.setCrumbItems({over("unticked", {"/h/U"})});
-        QCOMPARE(state.sweepSelection(), IdSet{"leftover:app"});
-        // The id comes back with a later list: unticked, as it now shows.
+        QCOMPARE(state.sweepRows()->selectedCount(), 1);
         state.setCrumbItems({over("logs", {"/h/L/x"})});
         QCOMPARE(state.sweepSelection(), IdSet{"leftover:app"});
     }
