@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdlib>
 
@@ -35,18 +36,43 @@ QList<CleanupItem> findings(const QString &prefix, int count, int round = 0)
 }
 
 // The four lists in the proportions a well-used home gives them.
-void fill(AppState &state, int count, int round = 0)
+struct Findings {
+    QList<CleanupItem> crumbs, downloads, leftovers, backups;
+
+    Findings(int count, int round)
+        : crumbs(findings(QStringLiteral("crumb:"), count * 2 / 5, round)),
+          downloads(findings(QStringLiteral("download:"), count / 5, round)),
+          leftovers(findings(QStringLiteral("leftover:"), count * 3 / 10, round)),
+          backups(findings(QStringLiteral("backup:"), count / 10, round))
+    {
+    }
+
+    void storeIn(AppState &state) const
+    {
+        state.setCrumbItems(crumbs);
+        state.setDownloadItems(downloads);
+        state.setLeftoverItems(leftovers);
+        state.setBackupItems(backups);
+    }
+};
+
+// The first item of that name in the window, list rows included (a list's
+// rows are its content's children only as items, not as objects).
+QQuickItem *findItem(QQuickItem *under, const QString &objectName)
 {
-    state.setCrumbItems(findings(QStringLiteral("crumb:"), count * 2 / 5, round));
-    state.setDownloadItems(findings(QStringLiteral("download:"), count / 5, round));
-    state.setLeftoverItems(findings(QStringLiteral("leftover:"), count * 3 / 10, round));
-    state.setBackupItems(findings(QStringLiteral("backup:"), count / 10, round));
+    for (QQuickItem *child : under->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
 }
 
 // Emits a check box's or the control's own signal, as a click does.
 void emitOn(bench::ScreenBench &screen, const char *objectName, const char *signal, const QVariant &value = {})
 {
-    QQuickItem *item = screen.find(QString::fromLatin1(objectName));
+    QQuickItem *item = findItem(screen.window()->contentItem(), QString::fromLatin1(objectName));
     if (!item) {
         std::fprintf(stderr, "sweep bench: no %s on screen\n", objectName);
         std::exit(1);
@@ -69,7 +95,7 @@ int main(int argc, char **argv)
     bench::ScreenBench screen;
     AppState &state = screen.state();
     state.setScannedAt(state.now());  // no scan starts when the screen opens
-    fill(state, count);
+    Findings(count, 0).storeIn(state);
     state.setSweepSelection(state.selectSafeSweepItems());
     state.setSelection(SidebarItem::sweep);
 
@@ -84,6 +110,7 @@ int main(int argc, char **argv)
     report("preset None", screen.measure([&] { emitOn(screen, "presets", "activated", int(SweepPreset::nothing)); }));
     report("preset Safe items", screen.measure([&] { emitOn(screen, "presets", "activated", int(SweepPreset::safe)); }));
     report("opening a row", screen.worstOf(4, [&] { state.toggleSweepItemExpanded(QStringLiteral("crumb:0")); }));
-    report("a rescan's lists arriving", screen.measure([&] { fill(state, count, 1); }));
+    const Findings rescan(count, 1);  // made beforehand: a scan makes them off the main thread
+    report("a rescan's lists arriving", screen.measure([&] { rescan.storeIn(state); }));
     return 0;
 }

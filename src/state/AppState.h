@@ -46,6 +46,7 @@ struct UninstallRun;
 class AppListModel;
 class IgnoreList;
 struct StoredSettings;
+struct SweepLists;
 
 // The one state object the screens read and change. It lives on the main
 // thread; every property is read and written there, and long work runs in
@@ -751,6 +752,7 @@ private:
     // selection keeps only the ticks whose finding is still the same.
     void setUpSweepRows();
     const QList<CleanupItem> &sweepList(int group) const;
+    SweepLists sweepLists() const;
     void replaceSweepList(QList<CleanupItem> &list, QList<CleanupItem> items, void (AppState::*changed)());
 
     // Large files.

@@ -9,38 +9,39 @@ namespace tidwick {
 
 QList<CleanupItem> AppState::allSweepItems() const
 {
-    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems}.all();
+    return sweepLists().all();
 }
 
 QList<SweepGroup> AppState::sweepGroups() const
 {
-    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems}.groups();
+    return sweepLists().groups();
 }
 
 QList<CleanupItem> AppState::selectedSweepItems() const
 {
-    return selectedItems(allSweepItems(), m_sweepSelection);
+    return sweepLists().selected(m_sweepSelection);
 }
 
 QSet<QString> AppState::selectSafeSweepItems() const
 {
-    return idsOf(safeItems(allSweepItems()));
+    return sweepLists().safeIds();
 }
 
 double AppState::readyMB() const
 {
-    return megabytesOf(safeItems(allSweepItems()));
+    return sweepLists().safeMegabytes();
 }
 
 std::optional<SweepPreset> AppState::sweepPreset() const
 {
-    return presetOf(m_sweepSelection, allSweepItems());
+    const SweepLists lists = sweepLists();
+    return presetOfIds(m_sweepSelection, lists.safeIds(), lists.ids());
 }
 
 void AppState::applySweepPreset(std::optional<SweepPreset> preset)
 {
     if (preset)
-        setSweepSelection(selectionFor(*preset, allSweepItems()));
+        setSweepSelection(selectionFor(*preset, sweepLists()));
 }
 
 QVariant AppState::sweepPresetValue() const
@@ -92,6 +93,11 @@ void AppState::setUpSweepRows()
             [this] { m_sweepRows->setExpanded(m_expandedSweepItems); });
     for (auto changed : {&AppState::sweepProblemChanged, &AppState::alwaysUseTrashChanged})
         connect(this, changed, this, &AppState::sweepNoteChanged);
+}
+
+SweepLists AppState::sweepLists() const
+{
+    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems};
 }
 
 const QList<CleanupItem> &AppState::sweepList(int group) const

@@ -4,7 +4,47 @@ namespace tidwick {
 
 QList<CleanupItem> SweepLists::all() const
 {
-    return crumbs + downloads + leftovers + backups;
+    QList<CleanupItem> items;
+    items.reserve(crumbs.size() + downloads.size() + leftovers.size() + backups.size());
+    forEach([&items](const CleanupItem &item) { items.append(item); });
+    return items;
+}
+
+QSet<QString> SweepLists::ids() const
+{
+    QSet<QString> ids;
+    forEach([&ids](const CleanupItem &item) { ids.insert(item.id); });
+    return ids;
+}
+
+QSet<QString> SweepLists::safeIds() const
+{
+    QSet<QString> ids;
+    forEach([&ids](const CleanupItem &item) {
+        if (item.safety != Safety::review)
+            ids.insert(item.id);
+    });
+    return ids;
+}
+
+double SweepLists::safeMegabytes() const
+{
+    double total = 0;
+    forEach([&total](const CleanupItem &item) {
+        if (item.safety != Safety::review)
+            total += megabytes(item.bytes);
+    });
+    return total;
+}
+
+QList<CleanupItem> SweepLists::selected(const QSet<QString> &selection) const
+{
+    QList<CleanupItem> chosen;
+    forEach([&](const CleanupItem &item) {
+        if (selection.contains(item.id))
+            chosen.append(item);
+    });
+    return chosen;
 }
 
 QList<SweepGroup> SweepLists::groups() const
@@ -67,15 +107,8 @@ std::optional<SweepPreset> presetOfIds(const QSet<QString> &selection, const QSe
 
 QSet<QString> selectionFor(SweepPreset preset, const QList<CleanupItem> &items)
 {
-    switch (preset) {
-    case SweepPreset::safe:
-        return idsOf(safeItems(items));
-    case SweepPreset::all:
-        return idsOf(items);
-    case SweepPreset::nothing:
-        break;
-    }
-    return {};
+    static const QList<CleanupItem> none;
+    return selectionFor(preset, SweepLists{items, none, none, none});
 }
 
 bool tickHolds(const CleanupItem &ticked, const CleanupItem &now)
@@ -126,6 +159,19 @@ QString sweepNote(const std::optional<QString> &problem, bool useTrash)
 QString sweepActionTitle(bool useTrash)
 {
     return useTrash ? QStringLiteral("Move to Trash") : QStringLiteral("Delete");
+}
+
+QSet<QString> selectionFor(SweepPreset preset, const SweepLists &lists)
+{
+    switch (preset) {
+    case SweepPreset::safe:
+        return lists.safeIds();
+    case SweepPreset::all:
+        return lists.ids();
+    case SweepPreset::nothing:
+        break;
+    }
+    return {};
 }
 
 QList<CleanupItem> itemsOf(const QList<DevSection> &sections)

@@ -21,6 +21,21 @@ struct SweepLists {
     // The groups that hold items: "System Crumbs", "Downloads", "App
     // Leftovers", "iPhone Backups".
     QList<SweepGroup> groups() const;
+
+    // The same answers as the free functions below over all(), without
+    // copying thousands of items on every change of a tick.
+    QSet<QString> ids() const;
+    QSet<QString> safeIds() const;
+    double safeMegabytes() const;
+    QList<CleanupItem> selected(const QSet<QString> &selection) const;
+
+    template <typename Visit>
+    void forEach(Visit &&visit) const
+    {
+        for (const QList<CleanupItem> *list : {&crumbs, &downloads, &leftovers, &backups})
+            for (const CleanupItem &item : *list)
+                visit(item);
+    }
 };
 
 // Items in list order whose id is in the selection.
@@ -38,6 +53,7 @@ std::optional<SweepPreset> presetOf(const QSet<QString> &selection, const QList<
 std::optional<SweepPreset> presetOfIds(const QSet<QString> &selection, const QSet<QString> &safeIds,
                                        const QSet<QString> &allIds);
 QSet<QString> selectionFor(SweepPreset preset, const QList<CleanupItem> &items);
+QSet<QString> selectionFor(SweepPreset preset, const SweepLists &lists);
 
 // Whether a tick given to `ticked` still holds for `now`, a later reading
 // of the same id: the same safety and command, and no path that `ticked`
