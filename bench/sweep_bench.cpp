@@ -103,7 +103,18 @@ int main(int argc, char **argv)
     const auto report = [&](const char *step, const bench::Gap &gap) {
         bench::ScreenBench::report("sweep", qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step), items)), gap);
     };
-    report("opening", screen.measure([&] { screen.show(QStringLiteral("SweepReviewView")); }));
+    // The window is up first, as it is when the sidebar switches pages, so
+    // that its first frame is not counted as the page's.
+    screen.show(QStringLiteral("Loader { objectName: \"page\"; anchors.fill: parent; active: false;"
+                               " sourceComponent: Component { SweepReviewView {} } } Item"));
+    QQuickItem *page = findItem(screen.window()->contentItem(), QStringLiteral("page"));
+    if (!page)
+        return 1;
+    report("opening", screen.measure([&] { page->setProperty("active", true); }));
+    // Once its types are made, as after leaving the page and coming back.
+    page->setProperty("active", false);
+    bench::ScreenBench::settle(300);
+    report("opening again", screen.measure([&] { page->setProperty("active", true); }));
     report("ticking a row", screen.worstOf(5, [&] { emitOn(screen, "itemCheck", "action"); }));
     report("a group's check box", screen.worstOf(4, [&] { emitOn(screen, "groupCheck", "action"); }));
     report("preset All", screen.measure([&] { emitOn(screen, "presets", "activated", int(SweepPreset::all)); }));
