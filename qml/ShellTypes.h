@@ -54,6 +54,14 @@ public:
     }
 };
 
+// The sweep review's rows, which AppState hands out.
+struct SweepReviewModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::SweepReviewModel)
+    QML_NAMED_ELEMENT(SweepReviewModel)
+    QML_UNCREATABLE("AppState.sweepRows is the one list of the sweep review.")
+};
+
 struct WindowOpenerForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::WindowOpener)

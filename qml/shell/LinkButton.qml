@@ -7,6 +7,7 @@ T.AbstractButton {
     id: control
 
     property real pointSize: 12
+    property int weight: Font.Normal
 
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
@@ -19,7 +20,7 @@ T.AbstractButton {
     contentItem: Text {
         text: control.text
         textFormat: Text.PlainText
-        font: Fonts.system(control.pointSize)
+        font: Fonts.system(control.pointSize, control.weight)
         color: control.enabled ? Color.accent : Color.textTertiary
         opacity: control.down ? 0.7 : 1
     }

@@ -1,7 +1,198 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Tidwick
 
-// The sweep review. Stands in until the screen is built.
-ScreenPlaceholder {
-    title: "Sweep"
+// The sweep review: what the last scan found that a sweep can remove, in
+// one card per group, the presets, and the sweep button below. The cards
+// are drawn band by band in one list, so that only the rows on screen exist
+// however much was found. Coming into view before any scan of the run has
+// finished starts one here.
+Item {
+    id: view
+
+    readonly property string title: "Sweep"
+    readonly property SweepReviewModel rows: AppState.sweepRows
+
+    implicitWidth: 680
+    implicitHeight: 640
+
+    Component.onCompleted: AppState.sweepReviewAppeared()
+
+    RowLayout {
+        id: headerBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        height: 44
+        spacing: 8
+
+        Text {
+            text: "Sweep"
+            textFormat: Text.PlainText
+            font: Fonts.system(15, Font.Bold)
+            color: Color.textPrimary
+        }
+
+        Text {
+            objectName: "found"
+            text: view.rows.foundText
+            textFormat: Text.PlainText
+            font: Fonts.digits(12)
+            color: Color.textTertiary
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        SegmentedControl {
+            objectName: "presets"
+            enabled: view.rows.hasGroups
+            opacity: enabled ? 1 : 0.5
+            selection: view.rows.preset
+            options: [
+                { label: "Safe items", value: SweepPreset.Safe },
+                { label: "All", value: SweepPreset.All },
+                { label: "None", value: SweepPreset.Nothing }
+            ]
+            onActivated: value => AppState.sweepPreset = value
+        }
+    }
+
+    ListView {
+        id: list
+
+        objectName: "sweepList"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: headerBar.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        topMargin: 4
+        // The footer lies over the list's end: the last card scrolls clear of it.
+        bottomMargin: footer.height + 20
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.rows
+
+        ScrollBar.vertical: ScrollBar {
+            policy: list.contentHeight + list.topMargin + list.bottomMargin > list.height
+                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        delegate: Item {
+            id: entry
+
+            required property int index
+            required property bool isGroup
+            required property int group
+            required property string name
+            required property string icon
+            required property string countText
+            required property string sizeText
+            required property int checkState
+            required property string itemId
+            required property int safety
+            required property string location
+            required property string explanation
+            required property string revealPath
+            required property bool expanded
+            required property bool lastInGroup
+            readonly property real gap: isGroup && index > 0 ? 14 : 0
+
+            width: ListView.view.width
+            height: band.implicitHeight
+
+            // One of the two pieces, made only for what this row is.
+            Column {
+                id: band
+
+                x: 24
+                topPadding: entry.gap
+                width: entry.width - 48
+
+                Repeater {
+                    model: entry.isGroup ? 1 : 0
+
+                    SweepGroupCard {
+                        objectName: "group:" + entry.name
+                        width: band.width
+                        group: entry.group
+                        name: entry.name
+                        icon: entry.icon
+                        countText: entry.countText
+                        sizeText: entry.sizeText
+                        checkState: entry.checkState
+                    }
+                }
+
+                Repeater {
+                    model: entry.isGroup ? 0 : 1
+
+                    SweepItemRow {
+                        objectName: "item:" + entry.itemId
+                        width: band.width
+                        itemId: entry.itemId
+                        name: entry.name
+                        safety: entry.safety
+                        sizeText: entry.sizeText
+                        location: entry.location
+                        explanation: entry.explanation
+                        revealPath: entry.revealPath
+                        checked: entry.checkState === CheckState.on
+                        expanded: entry.expanded
+                        isBottom: entry.lastInGroup
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        objectName: "stateLine"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: headerBar.height + 4 + 80
+        visible: !view.rows.hasGroups
+        spacing: 8
+
+        SweepSpinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: AppState.scanPhase === ScanPhase.Scanning
+        }
+
+        Text {
+            objectName: "stateText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: AppState.scanPhase === ScanPhase.Scanning ? "Looking for things to sweep…"
+                                                             : "Nothing to sweep right now."
+            textFormat: Text.PlainText
+            font: Fonts.system(13)
+            color: Color.textSecondary
+        }
+    }
+
+    SelectionFooter {
+        id: footer
+
+        objectName: "footer"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        size: view.rows.selectedSizeText
+        count: view.rows.selectedCountText
+        note: AppState.sweepNote
+        showsDivider: true
+
+        SweepActionButton {
+            objectName: "sweepButton"
+            busy: AppState.isSweeping
+            enabled: view.rows.selectedCount > 0 && !AppState.isSweeping
+            onClicked: AppState.sweepReviewSelection()
+        }
+    }
 }

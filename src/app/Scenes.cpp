@@ -3,6 +3,7 @@
 #include "app/DeveloperScenes.h"
 #include "app/FeedFetch.h"
 #include "app/OverviewScenes.h"
+#include "app/SweepScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -197,6 +198,9 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("developer-looking"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::looking); },
          holdDeveloperScan},
         {QStringLiteral("developer-empty"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::empty); }},
+        {.name = QStringLiteral("sweep-review"), .show = [](SceneContext &c) { return showSweep(c, SweepScene::review); }, .settleMs = 2500},
+        {QStringLiteral("sweep-empty"), [](SceneContext &c) { return showSweep(c, SweepScene::empty); }},
+        {QStringLiteral("sweep-scanning"), [](SceneContext &c) { return showSweep(c, SweepScene::scanning); }},
     };
     return all;
 }

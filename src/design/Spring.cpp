@@ -25,6 +25,8 @@ constexpr qreal smoothResponse = 0.5;
 constexpr qreal smoothDamping = 1.0;
 constexpr qreal permissionResponse = 0.5;
 constexpr qreal permissionDamping = 0.85;
+constexpr qreal expandResponse = 0.2;
+constexpr qreal expandDamping = 0.85;
 
 // QEasingCurve takes plain function pointers, so each spring gets its own.
 qreal snappyCurve(qreal progress)
@@ -43,6 +45,12 @@ qreal permissionCurve(qreal progress)
 {
     static const qreal duration = springSettlingTime(permissionResponse, permissionDamping);
     return progress >= 1 ? 1 : springProgress(progress * duration, permissionResponse, permissionDamping);
+}
+
+qreal expandCurve(qreal progress)
+{
+    static const qreal duration = springSettlingTime(expandResponse, expandDamping);
+    return progress >= 1 ? 1 : springProgress(progress * duration, expandResponse, expandDamping);
 }
 
 QEasingCurve customCurve(QEasingCurve::EasingFunction function)
@@ -109,6 +117,16 @@ QEasingCurve Motion::permissionEasing()
 int Motion::permissionDuration()
 {
     return int(std::lround(springSettlingTime(permissionResponse, permissionDamping) * 1000));
+}
+
+QEasingCurve Motion::expandEasing()
+{
+    return customCurve(&expandCurve);
+}
+
+int Motion::expandDuration()
+{
+    return int(std::lround(springSettlingTime(expandResponse, expandDamping) * 1000));
 }
 
 } // namespace tidwick

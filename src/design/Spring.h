@@ -28,6 +28,9 @@ class Motion : public QObject
     // Permission changes: response 0.5 s, damping fraction 0.85.
     Q_PROPERTY(QEasingCurve permissionEasing READ permissionEasing CONSTANT)
     Q_PROPERTY(int permissionDuration READ permissionDuration CONSTANT)
+    // A sweep row opening or closing: response 0.2 s, damping fraction 0.85.
+    Q_PROPERTY(QEasingCurve expandEasing READ expandEasing CONSTANT)
+    Q_PROPERTY(int expandDuration READ expandDuration CONSTANT)
 public:
     using QObject::QObject;
 
@@ -37,6 +40,8 @@ public:
     static int smoothDuration();
     static QEasingCurve permissionEasing();
     static int permissionDuration();
+    static QEasingCurve expandEasing();
+    static int expandDuration();
 };
 
 } // namespace tidwick

@@ -41,6 +41,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectOverviewNotices();
     connectDeveloperNotices();
     setUpFileRows();
+    setUpSweepRows();
 }
 
 AppState::~AppState()

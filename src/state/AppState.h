@@ -14,6 +14,7 @@
 #include "state/HistoryRules.h"
 #include "state/SweepTally.h"
 #include "state/LargeFileListModel.h"
+#include "state/SweepReviewModel.h"
 #include "state/Task.h"
 
 #include <QAbstractListModel>
@@ -45,6 +46,7 @@ struct UninstallRun;
 class AppListModel;
 class IgnoreList;
 struct StoredSettings;
+struct SweepLists;
 
 // The one state object the screens read and change. It lives on the main
 // thread; every property is read and written there, and long work runs in
@@ -98,6 +100,12 @@ class AppState final : public QObject
     Q_PROPERTY(QVariantList selectedSweepItems READ selectedSweepItemList NOTIFY sweepReviewChanged)
     Q_PROPERTY(double readyMB READ readyMB NOTIFY sweepReviewChanged)
     Q_PROPERTY(QVariant sweepPreset READ sweepPresetValue WRITE applySweepPresetValue NOTIFY sweepReviewChanged)
+
+    // The sweep review screen: its rows and sums (changed by rows), the
+    // footer's note and the sweep button's title.
+    Q_PROPERTY(tidwick::SweepReviewModel *sweepRows READ sweepRows CONSTANT)
+    Q_PROPERTY(QString sweepNote READ sweepNote NOTIFY sweepNoteChanged)
+    Q_PROPERTY(QString sweepActionTitle READ sweepActionTitle NOTIFY alwaysUseTrashChanged)
 
     // The developer sections (undefined until scanned) and their selection.
     Q_PROPERTY(QVariant devSections READ devSectionList NOTIFY devSectionsChanged)
@@ -333,6 +341,21 @@ public:
     void applySweepPresetValue(const QVariant &preset);
     Q_INVOKABLE void setSweepItemsSelected(const QStringList &ids, bool selected);
     Q_INVOKABLE void setSweepItemExpanded(const QString &id, bool expanded);
+
+    // The sweep review screen.
+    SweepReviewModel *sweepRows() const { return m_sweepRows; }
+    QString sweepNote() const;
+    QString sweepActionTitle() const;
+    // A group's check box (by SweepReviewModel::Group): all of the group's
+    // items leave the selection when all are in it, else all join it.
+    Q_INVOKABLE void toggleSweepGroup(int group);
+    Q_INVOKABLE void toggleSweepItem(const QString &id);
+    Q_INVOKABLE void toggleSweepItemExpanded(const QString &id);
+    // The screen came into view: before any scan of this run has finished,
+    // and while none runs, it starts one (staying on the screen).
+    Q_INVOKABLE void sweepReviewAppeared();
+    // The sweep button: sweeps the selected items as they are at this moment.
+    Q_INVOKABLE void sweepReviewSelection();
 
     // Developer sections.
     const std::optional<QList<DevSection>> &devSections() const { return m_devSections; }
@@ -637,6 +660,7 @@ signals:
     void isSweepingChanged();
     void sweepProblemChanged();
     void sweepReviewChanged();
+    void sweepNoteChanged();
     void devSectionsChanged();
     void devSelectionChanged();
     void isScanningDeveloperChanged();
@@ -760,6 +784,12 @@ private:
 
     // The developer files screen.
     void connectDeveloperNotices();
+    // The sweep review: its rows follow the lists; a list replaced under a
+    // selection keeps only the ticks whose finding is still the same.
+    void setUpSweepRows();
+    const QList<CleanupItem> &sweepList(int group) const;
+    SweepLists sweepLists() const;
+    void replaceSweepList(QList<CleanupItem> &list, QList<CleanupItem> items, void (AppState::*changed)());
 
     // Large files.
     void setUpFileRows();
@@ -840,6 +870,7 @@ private:
     std::optional<QDateTime> m_filesScannedAt;
     TaskHandle m_fileScanTask;
     LargeFileListModel *m_fileRows = nullptr;  // owned as a child
+    SweepReviewModel *m_sweepRows = nullptr;   // owned as a child
 
     ScanSchedule m_schedule = ScanSchedule::weekly;
     bool m_remindWhenReady = true;

@@ -66,26 +66,22 @@ void AppState::setFreedMB(double value)
 
 void AppState::setCrumbItems(QList<CleanupItem> items)
 {
-    m_crumbItems = std::move(items);
-    emit crumbItemsChanged();
+    replaceSweepList(m_crumbItems, std::move(items), &AppState::crumbItemsChanged);
 }
 
 void AppState::setDownloadItems(QList<CleanupItem> items)
 {
-    m_downloadItems = std::move(items);
-    emit downloadItemsChanged();
+    replaceSweepList(m_downloadItems, std::move(items), &AppState::downloadItemsChanged);
 }
 
 void AppState::setLeftoverItems(QList<CleanupItem> items)
 {
-    m_leftoverItems = std::move(items);
-    emit leftoverItemsChanged();
+    replaceSweepList(m_leftoverItems, std::move(items), &AppState::leftoverItemsChanged);
 }
 
 void AppState::setBackupItems(QList<CleanupItem> items)
 {
-    m_backupItems = std::move(items);
-    emit backupItemsChanged();
+    replaceSweepList(m_backupItems, std::move(items), &AppState::backupItemsChanged);
 }
 
 void AppState::setSweepSelection(QSet<QString> value)

@@ -1,5 +1,6 @@
 // The sweep review: the groups, the presets and the developer selection,
-// all derived afresh from the lists on every read.
+// derived afresh from the lists on every read, and the screen's rows,
+// which follow the lists by rows.
 #include "state/AppState.h"
 
 #include "state/SweepReview.h"
@@ -8,38 +9,39 @@ namespace tidwick {
 
 QList<CleanupItem> AppState::allSweepItems() const
 {
-    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems}.all();
+    return sweepLists().all();
 }
 
 QList<SweepGroup> AppState::sweepGroups() const
 {
-    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems}.groups();
+    return sweepLists().groups();
 }
 
 QList<CleanupItem> AppState::selectedSweepItems() const
 {
-    return selectedItems(allSweepItems(), m_sweepSelection);
+    return sweepLists().selected(m_sweepSelection);
 }
 
 QSet<QString> AppState::selectSafeSweepItems() const
 {
-    return idsOf(safeItems(allSweepItems()));
+    return sweepLists().safeIds();
 }
 
 double AppState::readyMB() const
 {
-    return megabytesOf(safeItems(allSweepItems()));
+    return sweepLists().safeMegabytes();
 }
 
 std::optional<SweepPreset> AppState::sweepPreset() const
 {
-    return presetOf(m_sweepSelection, allSweepItems());
+    const SweepLists lists = sweepLists();
+    return presetOfIds(m_sweepSelection, lists.safeIds(), lists.ids());
 }
 
 void AppState::applySweepPreset(std::optional<SweepPreset> preset)
 {
     if (preset)
-        setSweepSelection(selectionFor(*preset, allSweepItems()));
+        setSweepSelection(selectionFor(*preset, sweepLists()));
 }
 
 QVariant AppState::sweepPresetValue() const
@@ -72,6 +74,101 @@ void AppState::setSweepItemExpanded(const QString &id, bool expanded)
     QSet<QString> expandedItems = m_expandedSweepItems;
     expanded ? void(expandedItems.insert(id)) : void(expandedItems.remove(id));
     setExpandedSweepItems(expandedItems);
+}
+
+void AppState::setUpSweepRows()
+{
+    m_sweepRows = new SweepReviewModel(this);
+    using Group = SweepReviewModel::Group;
+    const std::pair<void (AppState::*)(), Group> lists[] = {
+        {&AppState::crumbItemsChanged, Group::crumbs},
+        {&AppState::downloadItemsChanged, Group::downloads},
+        {&AppState::leftoverItemsChanged, Group::leftovers},
+        {&AppState::backupItemsChanged, Group::backups},
+    };
+    for (const auto &[changed, group] : lists)
+        connect(this, changed, this, [this, group = group] { m_sweepRows->setItems(group, sweepList(group)); });
+    connect(this, &AppState::sweepSelectionChanged, this, [this] { m_sweepRows->setSelection(m_sweepSelection); });
+    connect(this, &AppState::expandedSweepItemsChanged, this,
+            [this] { m_sweepRows->setExpanded(m_expandedSweepItems); });
+    for (auto changed : {&AppState::sweepProblemChanged, &AppState::alwaysUseTrashChanged})
+        connect(this, changed, this, &AppState::sweepNoteChanged);
+}
+
+SweepLists AppState::sweepLists() const
+{
+    return SweepLists{m_crumbItems, m_downloadItems, m_leftoverItems, m_backupItems};
+}
+
+const QList<CleanupItem> &AppState::sweepList(int group) const
+{
+    switch (SweepReviewModel::Group(group)) {
+    case SweepReviewModel::crumbs:
+        return m_crumbItems;
+    case SweepReviewModel::downloads:
+        return m_downloadItems;
+    case SweepReviewModel::leftovers:
+        return m_leftoverItems;
+    case SweepReviewModel::backups:
+        break;
+    }
+    return m_backupItems;
+}
+
+void AppState::replaceSweepList(QList<CleanupItem> &list, QList<CleanupItem> items, void (AppState::*changed)())
+{
+    // A rescan (or the menu-bar undo's) may replace a list under a selection
+    // made on the old one: an id must not carry its tick over to something
+    // the user never saw ticked.
+    const QSet<QString> stale = staleSelection(m_sweepSelection, list, items);
+    list = std::move(items);
+    emit(this->*changed)();
+    if (!stale.isEmpty())
+        setSweepSelection(QSet<QString>(m_sweepSelection).subtract(stale));
+}
+
+QString AppState::sweepNote() const
+{
+    return tidwick::sweepNote(m_sweepProblem, m_alwaysUseTrash);
+}
+
+QString AppState::sweepActionTitle() const
+{
+    return tidwick::sweepActionTitle(m_alwaysUseTrash);
+}
+
+void AppState::toggleSweepGroup(int group)
+{
+    if (group < 0 || group >= SweepReviewModel::groupCount)
+        return;
+    const bool allTicked = m_sweepRows->groupCheck(SweepReviewModel::Group(group)) == SweepReviewModel::Check::on;
+    QStringList ids;
+    for (const CleanupItem &item : sweepList(group))
+        ids.append(item.id);
+    setSweepItemsSelected(ids, !allTicked);
+}
+
+void AppState::toggleSweepItem(const QString &id)
+{
+    setSweepItemsSelected({id}, !m_sweepSelection.contains(id));
+}
+
+void AppState::toggleSweepItemExpanded(const QString &id)
+{
+    setSweepItemExpanded(id, !m_expandedSweepItems.contains(id));
+}
+
+void AppState::sweepReviewAppeared()
+{
+    if (!m_scannedAt && m_scanPhase != ScanPhase::scanning)
+        startScan(false);
+}
+
+void AppState::sweepReviewSelection()
+{
+    // Read now, not when the screen last drew: only what is ticked on the
+    // lists as they stand goes.
+    sweepSelected(selectedSweepItems(), std::nullopt);
 }
 
 QList<CleanupItem> AppState::allDevItems() const

@@ -58,6 +58,10 @@ public:
     Q_INVOKABLE QStringList revealedPaths() const;
     Q_INVOKABLE int historyCount() const;
 
+protected:
+    // For the fixtures of single screens that build on this one.
+    StateFixture &stateFixture() { return m_fixture; }
+
 private:
     QList<CleanupItem> items(const QVariantList &list) const;
 

@@ -1,6 +1,8 @@
 #include "state/SweepReview.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +26,14 @@ const QList<CleanupItem> mixed{item("caches", 2'000'000), item("logs", 500'000, 
 const QList<CleanupItem> allSafe{item("caches", 2'000'000), item("logs", 500'000)};
 
 using IdSet = QSet<QString>;
+
+CleanupItem over(const QString &id, const QStringList &paths, Safety safety = Safety::safe)
+{
+    CleanupItem i = item(id, 1'000, safety);
+    for (const QString &path : paths)
+        i.action.parts.append({path, 1'000});
+    return i;
+}
 
 } // namespace
 
@@ -107,6 +117,85 @@ private slots:
         QVERIFY(state.sweepSelection().isEmpty());
         state.applySweepPresetValue(QVariant());
         QVERIFY(state.sweepSelection().isEmpty());
+    }
+
+    // A tick given to one reading of a finding holds for a later reading of
+    // the same id only when that one would remove nothing more or else.
+    void aTickHoldsOnlyForTheSameFinding_data()
+    {
+        QTest::addColumn<CleanupItem>("ticked");
+        QTest::addColumn<CleanupItem>("now");
+        QTest::addColumn<bool>("holds");
+
+        const CleanupItem caches = over("caches", {"/h/C/a", "/h/C/b"});
+        CleanupItem grown = caches;
+        grown.bytes *= 3;
+        grown.name = QStringLiteral("Caches, again");
+        QTest::newRow("the same paths, now bigger") << caches << grown << true;
+        QTest::newRow("a path less (part of it was swept)") << caches << over("caches", {"/h/C/b"}) << true;
+        QTest::newRow("a path more") << caches << over("caches", {"/h/C/a", "/h/C/b", "/h/C/new"}) << false;
+        QTest::newRow("other paths under the same id") << caches << over("caches", {"/h/elsewhere"}) << false;
+        QTest::newRow("now marked review") << caches << over("caches", {"/h/C/a", "/h/C/b"}, Safety::review) << false;
+        CleanupItem prune = item("dock:images", 5);
+        prune.action = CleanupAction::command("/usr/bin/docker", {"image", "prune", "-f"});
+        CleanupItem wider = prune;
+        wider.action.arguments = QStringList{"image", "prune", "-a", "-f"};
+        QTest::newRow("the same command") << prune << prune << true;
+        QTest::newRow("another command") << prune << wider << false;
+    }
+    void aTickHoldsOnlyForTheSameFinding()
+    {
+        QFETCH(CleanupItem, ticked);
+        QFETCH(CleanupItem, now);
+        QFETCH(bool, holds);
+        QCOMPARE(tickHolds(ticked, now), holds);
+        QCOMPARE(staleSelection({ticked.id}, {ticked}, {now}).isEmpty(), holds);
+        QCOMPARE(staleSelection({}, {ticked}, {now}), IdSet());
+    }
+
+    // A list replaced under a selection (a rescan, the menu bar's undo)
+    // keeps only the ticks that still hold; other lists' ticks stay.
+    void aReplacedListKeepsOnlyTicksThatHold()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        state.setCrumbItems({over("caches", {"/h/C/a"}), over("logs", {"/h/L/x"}), over("unticked", {"/h/U"})});
+        state.setLeftoverItems({over("leftover:app", {"/h/S/app"})});
+        state.setSweepSelection({"caches", "logs", "leftover:app"});
+
+        state.setCrumbItems({over("caches", {"/h/C/a", "/h/C/new"}), over("logs", {"/h/L/x"}), over("unticked", {"/h/U"})});
+        QCOMPARE(state.sweepSelection(), (IdSet{"logs", "leftover:app"}));
+        QCOMPARE(state.sweepRows()->selectedCount(), 2);
+        // An item that went leaves its tick to whoever took it away (a sweep,
+        // the ignore list); when its id comes back with a later list, the
+        // new item starts unticked.
+        state.setCrumbItems({over("unticked", {"/h/U"})});
+        QCOMPARE(state.sweepRows()->selectedCount(), 1);
+        state.setCrumbItems({over("logs", {"/h/L/x"})});
+        QCOMPARE(state.sweepSelection(), IdSet{"leftover:app"});
+    }
+
+    // The sweep button takes the ticked items as the lists stand when it is
+    // pressed: a rescan that replaced a finding under its id meanwhile
+    // sweeps nothing of the new one.
+    void theSweepTakesTheListsAsTheyStandWhenPressed()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString seen = home.writeFile(home.homePath("Library/Caches/seen"), 8'000);
+        const QString unseen = home.writeFile(home.homePath("Library/Caches/unseen"), 8'000);
+        const QString log = home.writeFile(home.homePath("Library/Logs/old.log"), 8'000);
+        AppState &state = fixture.state();
+        state.setCrumbItems({trashItem("caches", {seen}), trashItem("logs", {log})});
+        state.setSweepSelection({"caches", "logs"});
+        state.setCrumbItems({trashItem("caches", {seen, unseen}), trashItem("logs", {log})});
+
+        state.sweepReviewSelection();
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(fixture.removal->trashCalls(), QList<QStringList>{QStringList{log}});
+        QVERIFY(QFile::exists(seen) && QFile::exists(unseen) && !QFile::exists(log));
+        QCOMPARE(state.crumbItems().size(), 1);
+        QCOMPARE(state.crumbItems().first().id, QStringLiteral("caches"));
     }
 
     void developerItemsFollowTheSections()

@@ -131,6 +131,7 @@ private slots:
         QTest::newRow("immutable, delete") << "immutable" << false << true << some;
         QTest::newRow("injected, Trash") << "injected" << true << true << some;
         QTest::newRow("injected, delete, nothing else") << "injected" << false << false << none;
+        QTest::newRow("injected, Trash, nothing else") << "injected" << true << false << none;
     }
     void anUnmovablePartStays()
     {
@@ -169,30 +170,55 @@ private slots:
         QCOMPARE(state.sweepSelection(), QSet<QString>{"caches"});
         const qint64 freed = caches.action.parts.at(1).bytes + (otherItem ? logs.bytes : 0);
         QCOMPARE(state.freedMB(), double(freed) / 1e6);
+        QCOMPARE(state.history().size(), 1);  // what went can be put back, though no item went whole
         QCOMPARE(state.history().first().trashed.contains(locked), false);
+        QCOMPARE(state.history().first().trashed.contains(loose), toTrash);
         QVERIFY(state.history().first().summary.startsWith(QStringLiteral("1 item \u00B7 ")));
     }
 
-    // An item whose files are already gone leaves the lists but frees nothing.
-    void anItemAlreadyGoneFreesNothing()
+    // A sweep that frees nothing: whatever it removed leaves the lists and is
+    // dated and recorded; the page stays, and nothing recorded when nothing went.
+    void aSweepThatFreesNothing_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("files already gone") << "gone" << true;
+        QTest::newRow("command with nothing to count") << "empty command" << true;
+        QTest::newRow("failing command") << "failing command" << false;
+    }
+    void aSweepThatFreesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
         StateFixture fixture;
         FixtureHome &home = fixture.home;
-        const QString path = home.writeFile(home.homePath("Downloads/old.dmg"), 50'000);
-        const CleanupItem dmg = trashItem("dmg", {path});
-        QVERIFY(QFile::remove(path));
+        CleanupItem item;
+        if (kind == "gone") {
+            const QString path = home.writeFile(home.homePath("Downloads/old.dmg"), 50'000);
+            item = trashItem("x", {path});
+            QVERIFY(QFile::remove(path));
+        } else {
+            item = commandItem("x", home.makeTool(home.rootPath("bin/tool"), removed ? "exit 0" : "exit 3"), 0);
+        }
         AppState &state = fixture.state();
-        state.setDownloadItems({dmg});
-        state.setSweepSelection({"dmg"});
+        state.setDownloadItems({item});
+        state.setSweepSelection({"x"});
         state.setSelection(SidebarItem::sweep);
 
-        sweepAndWait(state, {dmg});
-        QVERIFY(state.downloadItems().isEmpty());
-        QVERIFY(state.sweepSelection().isEmpty());
-        QVERIFY(state.history().isEmpty());
-        QCOMPARE(state.lastSweptAt(), std::nullopt);
-        QCOMPARE(state.sweepProblem(), std::nullopt);
+        sweepAndWait(state, {item});
+        QCOMPARE(state.downloadItems().isEmpty(), removed);
+        QCOMPARE(state.sweepSelection().isEmpty(), removed);
+        QCOMPARE(state.lastSweptAt(), removed ? std::optional(home.now()) : std::nullopt);
+        QCOMPARE(state.history().size(), removed ? 1 : 0);
+        if (removed) {
+            QCOMPARE(state.history().first().summary, QStringLiteral("1 item \u00B7 1 KB"));
+            QVERIFY(state.history().first().trashed.isEmpty());
+            QCOMPARE(state.sweepProblem(), std::nullopt);
+        } else {
+            QVERIFY(state.sweepProblem().has_value());
+        }
         QCOMPARE(state.selectionOrOverview(), SidebarItem::sweep);
+        QVERIFY(state.scanPhase() != ScanPhase::success);
         QCOMPARE(state.freedMB(), 0.0);
     }
 

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidwick
+
+// What an opened sweep row tells: what the item is, where it lives and,
+// when it has a place to show, a link that shows it in the file manager.
+// The panel starts under the item's name and keeps clear of the card's
+// edge and foot.
+Item {
+    id: details
+
+    property string explanation
+    property string location
+    property string revealPath
+
+    implicitHeight: panel.height + 14
+
+    Rectangle {
+        id: panel
+
+        x: 70
+        width: details.width - 70 - 14
+        height: column.implicitHeight + 24
+        radius: 10
+        antialiasing: true
+        color: Color.hoverFill
+
+        Column {
+            id: column
+
+            x: 14
+            y: 12
+            width: panel.width - 28
+            spacing: 6
+
+            Text {
+                text: "What is this?"
+                textFormat: Text.PlainText
+                font: Fonts.system(11.5, Font.DemiBold)
+                color: Color.accent
+            }
+
+            ParagraphText {
+                objectName: "explanation"
+                width: Math.min(560, column.width)
+                text: details.explanation
+                lineGap: 3
+                font: Fonts.system(13)
+                color: Color.textPrimary
+            }
+
+            Item {
+                width: column.width
+                height: locationRow.implicitHeight + 4
+
+                RowLayout {
+                    id: locationRow
+
+                    y: 4
+                    width: parent.width
+                    spacing: 6
+
+                    Symbol {
+                        Layout.preferredWidth: 12
+                        Layout.preferredHeight: 12
+                        name: "folder"
+                        pointSize: 11
+                        color: Color.textTertiary
+                    }
+
+                    Text {
+                        objectName: "location"
+                        Layout.fillWidth: true
+                        text: details.location
+                        textFormat: Text.PlainText
+                        elide: Text.ElideMiddle
+                        font: Fonts.smallMonospaced
+                        color: Color.textTertiary
+                    }
+
+                    LinkButton {
+                        objectName: "reveal"
+                        visible: details.revealPath !== ""
+                        text: "Reveal in Finder"
+                        pointSize: 12
+                        weight: Font.Medium
+                        onClicked: AppState.revealInFinder(details.revealPath)
+                    }
+                }
+            }
+        }
+    }
+}
