@@ -177,11 +177,11 @@ void LargeFileListModel::insertAndUpdate(const QList<LargeFile> &files)
     }
 }
 
-qsizetype LargeFileListModel::rowOf(const QString &path) const
+int LargeFileListModel::indexOf(const QString &path) const
 {
     for (qsizetype row = 0; row < m_rows.size(); ++row)
         if (m_rows.at(row).url == path)
-            return row;
+            return int(row);
     return -1;
 }
 
@@ -207,9 +207,9 @@ void LargeFileListModel::setFocused(const std::optional<QString> &path)
 {
     if (path == m_focused)
         return;
-    const qsizetype before = m_focused ? rowOf(*m_focused) : -1;
+    const qsizetype before = m_focused ? indexOf(*m_focused) : -1;
     m_focused = path;
-    const qsizetype after = path ? rowOf(*path) : -1;
+    const qsizetype after = path ? indexOf(*path) : -1;
     for (qsizetype row : {before, after})
         if (row >= 0)
             rowChanged(row, {FocusedRole});
