@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/FeedFetch.h"
+#include "app/LargeFilesScenes.h"
 #include "app/OverviewScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
@@ -189,6 +190,12 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("overview-sample-scan"),
          .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
          .settleMs = 2500},
+        {.name = QStringLiteral("large-files"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::sample); }, .settleMs = 2500},
+        {QStringLiteral("large-files-searching"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::searching); }},
+        {QStringLiteral("large-files-none-found"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::noneFound); }},
+        {QStringLiteral("large-files-all-hidden"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::allHidden); }},
+        {.name = QStringLiteral("large-files-preview-picture"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewPicture); }, .settleMs = 1500},
+        {.name = QStringLiteral("large-files-preview-text"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewText); }, .settleMs = 1500},
     };
     return all;
 }
