@@ -11,6 +11,8 @@ Window {
 
     readonly property string path: AppState.quickLookURL
     readonly property FilePreview preview: preview
+    // Centred over the main window the first time; where the user left it after.
+    property bool placed: false
 
     width: 760
     height: 560
@@ -21,8 +23,14 @@ Window {
     color: Color.windowBackground
 
     onVisibleChanged: {
-        if (visible)
-            requestActivate()
+        if (!visible)
+            return
+        if (!placed && transientParent) {
+            x = transientParent.x + (transientParent.width - width) / 2
+            y = transientParent.y + (transientParent.height - height) / 2
+            placed = true
+        }
+        requestActivate()
     }
     onClosing: AppState.quickLookURL = ""
 
