@@ -79,26 +79,34 @@ QHash<int, QByteArray> LargeFileListModel::roleNames() const
 void LargeFileListModel::setRows(const QList<LargeFile> &files)
 {
     const qsizetype before = m_rows.size();
-    if (!syncInPlace(files)) {
+    switch (syncInPlace(files)) {
+    case Sync::followed:
+        break;
+    case Sync::scattered:
+        replaceAll(files);
+        break;
+    case Sync::reordered:
         beginResetModel();
         m_rows = files;
         endResetModel();
+        break;
     }
     if (m_rows.size() != before)
         emit countChanged();
 }
 
-// False when the rows cannot follow by removals, insertions and updates
-// alone (the kept rows changed their order, or a path repeats).
-bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
+// Follows by removals, insertions and updates when the kept rows keep
+// their order and the changes come in a few runs; says why not otherwise.
+LargeFileListModel::Sync LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
 {
     QHash<QString, qsizetype> wanted;
     wanted.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i)
         wanted.insert(files.at(i).url, i);
     if (wanted.size() != files.size())
-        return false;
+        return Sync::reordered;
     QSet<QString> kept;
+    kept.reserve(m_rows.size());
     qsizetype last = -1;
     int runs = 0;
     bool inRun = false;
@@ -109,7 +117,7 @@ bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
         if (at < 0)
             continue;
         if (at < last || kept.contains(row.url))
-            return false;
+            return Sync::reordered;
         kept.insert(row.url);
         last = at;
     }
@@ -122,10 +130,26 @@ bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
     // Each run moves the rows after it: past a few dozen, a new list is
     // cheaper for everyone than a stream of small changes.
     if (runs > maxChangeRuns)
-        return false;
+        return Sync::scattered;
     removeRowsMissingFrom(wanted);
     insertAndUpdate(files);
-    return true;
+    return Sync::followed;
+}
+
+// All rows out, then the new ones in: unlike a reset, this lets a view
+// hand the rows it made to the new ones instead of making them again.
+void LargeFileListModel::replaceAll(const QList<LargeFile> &files)
+{
+    if (!m_rows.isEmpty()) {
+        beginRemoveRows({}, 0, int(m_rows.size() - 1));
+        m_rows.clear();
+        endRemoveRows();
+    }
+    if (!files.isEmpty()) {
+        beginInsertRows({}, 0, int(files.size() - 1));
+        m_rows = files;
+        endInsertRows();
+    }
 }
 
 void LargeFileListModel::removeRowsMissingFrom(const QHash<QString, qsizetype> &wanted)

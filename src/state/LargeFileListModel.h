@@ -54,7 +54,9 @@ signals:
     void countChanged();
 
 private:
-    bool syncInPlace(const QList<LargeFile> &files);
+    enum class Sync { followed, scattered, reordered };
+    Sync syncInPlace(const QList<LargeFile> &files);
+    void replaceAll(const QList<LargeFile> &files);
     void removeRowsMissingFrom(const QHash<QString, qsizetype> &wanted);
     void insertAndUpdate(const QList<LargeFile> &files);
     void rowChanged(qsizetype row, const QList<int> &roles);
