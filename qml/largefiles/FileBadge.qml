@@ -15,23 +15,21 @@ Rectangle {
     radius: 4 * unit
     antialiasing: true
 
+    // Too wide, the extension shrinks to 60% at most, then is cut at the edges.
+    clip: label.implicitWidth * label.scale > width - 2 * unit
+
     Text {
+        id: label
+
         objectName: "extension"
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.leftMargin: 1 * badge.unit
-        anchors.rightMargin: 1 * badge.unit
         anchors.bottomMargin: 3 * badge.unit
-        height: font.pointSize * 1.4
+        scale: Math.max(0.6, Math.min(1, (badge.width - 2 * badge.unit) / Math.max(1, implicitWidth)))
+        transformOrigin: Item.Bottom
         text: badge.ext
         textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignBottom
         font: Fonts.system(6.5 * badge.unit, Font.Bold)
-        fontSizeMode: Text.HorizontalFit
-        clip: true
-        minimumPointSize: 6.5 * badge.unit * 0.6
         color: "white"
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tidwick
 
@@ -26,6 +25,7 @@ Item {
     signal menuRequested(string path, real x, real y)
 
     readonly property bool isStriped: index % 2 === 1
+
     implicitHeight: 36
 
     Rectangle {
@@ -35,8 +35,6 @@ Item {
     }
 
     MouseArea {
-        id: pointer
-
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
@@ -56,102 +54,129 @@ Item {
         ToolTip.delay: 900
     }
 
-    RowLayout {
-        anchors.fill: parent
+    // The cells hang on anchors from both ends (cheaper than a layout for
+    // rows made while scrolling): the name takes what the others leave.
+    CheckBox {
+        id: box
+
+        objectName: "checkBox"
+        anchors.left: parent.left
         anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        checkState: row.selected ? CheckState.on : CheckState.off
+        onAction: {
+            AppState.focusedFileID = row.path
+            AppState.toggleFileSelected(row.path)
+        }
+    }
+
+    FileBadge {
+        id: badge
+
+        objectName: "badge"
+        anchors.left: box.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        ext: row.extension
+        color: KindColors.of(row.kindValue)
+    }
+
+    Text {
+        objectName: "name"
+        anchors.left: badge.right
+        anchors.leftMargin: 9
+        anchors.right: kindCell.left
         anchors.rightMargin: 12
-        spacing: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.name
+        textFormat: Text.PlainText
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        font: Fonts.system(13)
+        color: Color.textPrimary
+    }
 
-        CheckBox {
-            objectName: "checkBox"
-            checkState: row.selected ? CheckState.on : CheckState.off
-            onAction: {
-                AppState.focusedFileID = row.path
-                AppState.toggleFileSelected(row.path)
-            }
-        }
+    Text {
+        id: kindCell
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 9
+        objectName: "kind"
+        anchors.right: lastOpenedCell.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 96
+        text: row.kind
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Fonts.system(12)
+        color: Color.textSecondary
+    }
 
-            FileBadge {
-                objectName: "badge"
-                ext: row.extension
-                color: KindColors.of(row.kindValue)
-            }
+    Text {
+        id: lastOpenedCell
 
-            Text {
-                objectName: "name"
-                Layout.fillWidth: true
-                text: row.name
-                textFormat: Text.PlainText
-                elide: Text.ElideMiddle
-                maximumLineCount: 1
-                font: Fonts.system(13)
-                color: Color.textPrimary
-            }
-        }
+        objectName: "lastOpened"
+        anchors.right: sizeCell.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 110
+        text: row.lastOpenedText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Fonts.system(12)
+        color: Color.textSecondary
+    }
 
-        Text {
-            objectName: "kind"
-            Layout.preferredWidth: 96
-            text: row.kind
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Fonts.system(12)
-            color: Color.textSecondary
-        }
+    Text {
+        id: sizeCell
 
-        Text {
-            objectName: "lastOpened"
-            Layout.preferredWidth: 110
-            text: row.lastOpenedText
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Fonts.system(12)
-            color: Color.textSecondary
-        }
+        objectName: "size"
+        anchors.right: locationCell.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 70
+        horizontalAlignment: Text.AlignRight
+        text: row.sizeText
+        textFormat: Text.PlainText
+        font: Fonts.digits(13, Font.Medium)
+        color: Color.textPrimary
+    }
 
-        Text {
-            objectName: "size"
-            Layout.preferredWidth: 70
-            horizontalAlignment: Text.AlignRight
-            text: row.sizeText
-            textFormat: Text.PlainText
-            font: Fonts.digits(13, Font.Medium)
-            color: Color.textPrimary
-        }
+    Text {
+        id: locationCell
 
-        Text {
-            objectName: "location"
-            Layout.preferredWidth: 140
-            text: row.location
-            textFormat: Text.PlainText
-            elide: Text.ElideMiddle
-            maximumLineCount: 1
-            font: Fonts.system(12)
+        objectName: "location"
+        anchors.right: eye.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 140
+        text: row.location
+        textFormat: Text.PlainText
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        font: Fonts.system(12)
+        color: Color.textTertiary
+    }
+
+    T.AbstractButton {
+        id: eye
+
+        objectName: "eye"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 20
+        focusPolicy: Qt.NoFocus
+        onClicked: AppState.previewFile(row.path)
+
+        Accessible.role: Accessible.Button
+        Accessible.name: "Quick Look"
+
+        contentItem: Symbol {
+            name: "eye"
+            pointSize: 13
             color: Color.textTertiary
-        }
-
-        T.AbstractButton {
-            id: eye
-
-            objectName: "eye"
-            Layout.preferredWidth: 20
-            Layout.preferredHeight: 20
-            focusPolicy: Qt.NoFocus
-            onClicked: AppState.previewFile(row.path)
-
-            Accessible.role: Accessible.Button
-            Accessible.name: "Quick Look"
-
-            contentItem: Symbol {
-                name: "eye"
-                pointSize: 13
-                color: Color.textTertiary
-                opacity: eye.down ? 0.6 : 1
-            }
+            opacity: eye.down ? 0.6 : 1
         }
     }
 }
