@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdlib>
@@ -93,7 +94,10 @@ int main(int argc, char **argv)
         state.toggleFileSelected(state.fileRows()->rows().at(ticked++ % 20).url);
     }, 200));
 
-    QQuickItem *list = screen.find(QStringLiteral("fileList"));
+    // The screen's items are the window's children, not its content item's.
+    auto *list = screen.window()->findChild<QQuickItem *>(QStringLiteral("fileList"));
+    if (!list)
+        return 1;
     bench::ScreenBench::report(name, "scroll 2 s at 360 pt a frame",
                                screen.measure([&] { scrollFor(list, 360, 2000); }, 300));
     list->setProperty("contentY", 0);
