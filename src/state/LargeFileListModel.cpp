@@ -136,18 +136,24 @@ LargeFileListModel::Sync LargeFileListModel::syncInPlace(const QList<LargeFile> 
     return Sync::followed;
 }
 
-// All rows out, then the new ones in: unlike a reset, this lets a view
-// hand the rows it made to the new ones instead of making them again.
+// The rows a view already shows take the new files in place, and only the
+// length changes at the end: a view then rebinds the rows it made instead
+// of making them again, which costs far less than a reset or a removal of
+// every row.
 void LargeFileListModel::replaceAll(const QList<LargeFile> &files)
 {
-    if (!m_rows.isEmpty()) {
-        beginRemoveRows({}, 0, int(m_rows.size() - 1));
-        m_rows.clear();
+    if (m_rows.size() > files.size()) {
+        beginRemoveRows({}, int(files.size()), int(m_rows.size() - 1));
+        m_rows.resize(files.size());
         endRemoveRows();
     }
-    if (!files.isEmpty()) {
-        beginInsertRows({}, 0, int(files.size() - 1));
-        m_rows = files;
+    const qsizetype shared = m_rows.size();
+    std::copy(files.cbegin(), files.cbegin() + shared, m_rows.begin());
+    if (shared > 0)
+        emit dataChanged(index(0), index(int(shared - 1)));
+    if (files.size() > shared) {
+        beginInsertRows({}, int(shared), int(files.size() - 1));
+        m_rows.append(files.mid(shared));
         endInsertRows();
     }
 }
