@@ -87,6 +87,32 @@ TestCase {
         compare(findChild(view, "summary").text, data.summary)
     }
 
+    // A filter that takes every other file out: the rows on screen show the
+    // files left, with their own ticks, not the ones they showed before.
+    function test_rowsOnScreenFollowAScatteredChange() {
+        const files = []
+        for (let i = 0; i < 160; ++i)
+            files.push({ name: "Movies/f" + i + (i % 2 ? ".m4a" : ".mov"), bytes: (1000 - i) * 1e6, days: 1,
+                         kind: i % 2 ? FileKind.Audio : FileKind.Video })
+        const paths = largeFiles.list(files)
+        AppState.fileMinMB = 100
+        AppState.fileSelection = [paths[2]]
+        const view = show()
+        const list = findChild(view, "fileList")
+        compare(list.count, 160)
+        verify(list.itemAtIndex(1).name === "f1.m4a")
+
+        AppState.fileKind = FileKind.Video
+        compare(list.count, 80)
+        waitForRendering(list)
+        for (let i = 0; i < 4; ++i) {
+            const row = list.itemAtIndex(i)
+            compare(row.name, "f" + 2 * i + ".mov")
+            compare(findChild(row, "checkBox").checkState, i === 1 ? CheckState.on : CheckState.off)
+        }
+        compare(findChild(view, "summary").text, "80 files · 73.7 GB")
+    }
+
     function test_theControlsShowTheState() {
         AppState.fileMinMB = 1000
         AppState.fileMinMonths = 12
