@@ -2,6 +2,7 @@
 
 #include "app/DeveloperScenes.h"
 #include "app/FeedFetch.h"
+#include "app/LargeFilesScenes.h"
 #include "app/OverviewScenes.h"
 #include "app/SweepScenes.h"
 #include "app/Updater.h"
@@ -201,6 +202,12 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("sweep-review"), .show = [](SceneContext &c) { return showSweep(c, SweepScene::review); }, .settleMs = 2500},
         {QStringLiteral("sweep-empty"), [](SceneContext &c) { return showSweep(c, SweepScene::empty); }},
         {QStringLiteral("sweep-scanning"), [](SceneContext &c) { return showSweep(c, SweepScene::scanning); }},
+        {.name = QStringLiteral("large-files"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::sample); }, .settleMs = 2500},
+        {QStringLiteral("large-files-searching"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::searching); }},
+        {QStringLiteral("large-files-none-found"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::noneFound); }},
+        {QStringLiteral("large-files-all-hidden"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::allHidden); }},
+        {.name = QStringLiteral("large-files-preview-picture"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewPicture); }, .settleMs = 1500},
+        {.name = QStringLiteral("large-files-preview-text"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewText); }, .settleMs = 1500},
     };
     return all;
 }

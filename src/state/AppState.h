@@ -174,6 +174,10 @@ class AppState final : public QObject
     // The last removal's outcome: "removed", "failed" or "" (none), and the footer's note.
     Q_PROPERTY(QString fileResultKind READ fileResultKind NOTIFY fileResultChanged)
     Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
+    // Where the previewed file stands among the listed ones; -1 when it is not listed.
+    Q_PROPERTY(int quickLookIndex READ quickLookIndex NOTIFY quickLookIndexChanged)
+    // The kind filter's choices after "All kinds": { label, value } in the kinds' order.
+    Q_PROPERTY(QVariantList fileKindOptions READ fileKindOptions CONSTANT)
 
     // Settings.
     Q_PROPERTY(tidwick::ScanSchedule schedule READ schedule WRITE setSchedule NOTIFY scheduleChanged)
@@ -527,6 +531,19 @@ public:
     QString fileResultKind() const;
     QString fileResultNoteText() const;
 
+    // The large-file screen's acts: a tick, a preview of a row's file or of
+    // the one the footer chooses, a step through the listed files, opening
+    // a file with the desktop's application for it.
+    Q_INVOKABLE void toggleFileSelected(const QString &path);
+    Q_INVOKABLE void previewFile(const QString &path);
+    std::optional<QString> fileToPreview() const;
+    Q_INVOKABLE void previewChosenFile();
+    Q_INVOKABLE void stepPreview(int delta);
+    int quickLookIndex() const;
+    Q_INVOKABLE void openFile(const QString &path) const;
+    Q_INVOKABLE void clearFileResult();
+    static QVariantList fileKindOptions();
+
     // Settings, each written to the store on every assignment.
     ScanSchedule schedule() const { return m_schedule; }
     void setSchedule(ScanSchedule value);
@@ -719,6 +736,7 @@ signals:
     void storageMapChanged();
     // Large files: the filtered rows or the selection within them.
     void fileListChanged();
+    void quickLookIndexChanged();
     // The overview: its rows, cards and header, and the disk card's note.
     void overviewChanged();
     void diskNoteChanged();

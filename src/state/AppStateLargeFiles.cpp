@@ -9,6 +9,9 @@
 #include "state/ScanRules.h"
 
 #include <QThread>
+#include <QUrl>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace tidwick {
 
@@ -57,12 +60,18 @@ void AppState::setUpFileRows()
     });
     connect(this, &AppState::focusedFileIDChanged, this, [this] { m_fileRows->setFocused(m_focusedFileID); });
     connect(this, &AppState::isScanningFilesChanged, this, &AppState::fileListChanged);
+    connect(this, &AppState::quickLookURLChanged, this, &AppState::quickLookIndexChanged);
 }
 
 void AppState::refreshFileRows()
 {
     m_fileRows->setRows(filteredFiles());
+    // The preview shows listed files only: one that left the list (removed,
+    // or hidden by a filter) is no longer previewed.
+    if (m_quickLookURL && m_fileRows->indexOf(*m_quickLookURL) < 0)
+        setQuickLookURL(std::nullopt);
     emit fileListChanged();
+    emit quickLookIndexChanged();
 }
 
 void AppState::scanFiles(bool force)
@@ -217,6 +226,73 @@ QString AppState::fileResultKind() const
 QString AppState::fileResultNoteText() const
 {
     return fileResultNote(m_fileResult);
+}
+
+void AppState::toggleFileSelected(const QString &path)
+{
+    QSet<QString> selection = m_fileSelection;
+    if (!selection.remove(path))
+        selection.insert(path);
+    setFileSelection(std::move(selection));
+}
+
+void AppState::previewFile(const QString &path)
+{
+    setFocusedFileID(path);
+    setQuickLookURL(path);
+}
+
+// The focused file when it is listed, else the first ticked one, else the first.
+std::optional<QString> AppState::fileToPreview() const
+{
+    if (m_focusedFileID && m_fileRows->indexOf(*m_focusedFileID) >= 0)
+        return m_focusedFileID;
+    const QList<LargeFile> &rows = m_fileRows->rows();
+    for (const LargeFile &file : rows)
+        if (m_fileSelection.contains(file.url))
+            return file.url;
+    if (!rows.isEmpty())
+        return rows.first().url;
+    return std::nullopt;
+}
+
+void AppState::previewChosenFile()
+{
+    setQuickLookURL(fileToPreview());
+}
+
+void AppState::stepPreview(int delta)
+{
+    const int at = quickLookIndex();
+    if (at < 0)
+        return;
+    const qsizetype next = qsizetype(at) + delta;
+    if (next >= 0 && next < m_fileRows->rows().size())
+        setQuickLookURL(m_fileRows->rows().at(next).url);
+}
+
+int AppState::quickLookIndex() const
+{
+    return m_quickLookURL ? m_fileRows->indexOf(*m_quickLookURL) : -1;
+}
+
+void AppState::openFile(const QString &path) const
+{
+    if (!path.isEmpty() && m_services.openURL)
+        m_services.openURL(QUrl::fromLocalFile(path));
+}
+
+void AppState::clearFileResult()
+{
+    setFileResult(std::nullopt);
+}
+
+QVariantList AppState::fileKindOptions()
+{
+    QVariantList options;
+    for (const FileKind kind : allFileKinds)
+        options.append(QVariantMap{{QStringLiteral("label"), toRawValue(kind)}, {QStringLiteral("value"), int(kind)}});
+    return options;
 }
 
 } // namespace tidwick

@@ -79,26 +79,34 @@ QHash<int, QByteArray> LargeFileListModel::roleNames() const
 void LargeFileListModel::setRows(const QList<LargeFile> &files)
 {
     const qsizetype before = m_rows.size();
-    if (!syncInPlace(files)) {
+    switch (syncInPlace(files)) {
+    case Sync::followed:
+        break;
+    case Sync::scattered:
+        replaceAll(files);
+        break;
+    case Sync::reordered:
         beginResetModel();
         m_rows = files;
         endResetModel();
+        break;
     }
     if (m_rows.size() != before)
         emit countChanged();
 }
 
-// False when the rows cannot follow by removals, insertions and updates
-// alone (the kept rows changed their order, or a path repeats).
-bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
+// Follows by removals, insertions and updates when the kept rows keep
+// their order and the changes come in a few runs; says why not otherwise.
+LargeFileListModel::Sync LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
 {
     QHash<QString, qsizetype> wanted;
     wanted.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i)
         wanted.insert(files.at(i).url, i);
     if (wanted.size() != files.size())
-        return false;
+        return Sync::reordered;
     QSet<QString> kept;
+    kept.reserve(m_rows.size());
     qsizetype last = -1;
     int runs = 0;
     bool inRun = false;
@@ -109,7 +117,7 @@ bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
         if (at < 0)
             continue;
         if (at < last || kept.contains(row.url))
-            return false;
+            return Sync::reordered;
         kept.insert(row.url);
         last = at;
     }
@@ -122,10 +130,32 @@ bool LargeFileListModel::syncInPlace(const QList<LargeFile> &files)
     // Each run moves the rows after it: past a few dozen, a new list is
     // cheaper for everyone than a stream of small changes.
     if (runs > maxChangeRuns)
-        return false;
+        return Sync::scattered;
     removeRowsMissingFrom(wanted);
     insertAndUpdate(files);
-    return true;
+    return Sync::followed;
+}
+
+// The rows a view already shows take the new files in place, and only the
+// length changes at the end: a view then rebinds the rows it made instead
+// of making them again, which costs far less than a reset or a removal of
+// every row.
+void LargeFileListModel::replaceAll(const QList<LargeFile> &files)
+{
+    if (m_rows.size() > files.size()) {
+        beginRemoveRows({}, int(files.size()), int(m_rows.size() - 1));
+        m_rows.resize(files.size());
+        endRemoveRows();
+    }
+    const qsizetype shared = m_rows.size();
+    std::copy(files.cbegin(), files.cbegin() + shared, m_rows.begin());
+    if (shared > 0)
+        emit dataChanged(index(0), index(int(shared - 1)));
+    if (files.size() > shared) {
+        beginInsertRows({}, int(shared), int(files.size() - 1));
+        m_rows.append(files.mid(shared));
+        endInsertRows();
+    }
 }
 
 void LargeFileListModel::removeRowsMissingFrom(const QHash<QString, qsizetype> &wanted)
@@ -177,11 +207,11 @@ void LargeFileListModel::insertAndUpdate(const QList<LargeFile> &files)
     }
 }
 
-qsizetype LargeFileListModel::rowOf(const QString &path) const
+int LargeFileListModel::indexOf(const QString &path) const
 {
     for (qsizetype row = 0; row < m_rows.size(); ++row)
         if (m_rows.at(row).url == path)
-            return row;
+            return int(row);
     return -1;
 }
 
@@ -207,9 +237,9 @@ void LargeFileListModel::setFocused(const std::optional<QString> &path)
 {
     if (path == m_focused)
         return;
-    const qsizetype before = m_focused ? rowOf(*m_focused) : -1;
+    const qsizetype before = m_focused ? indexOf(*m_focused) : -1;
     m_focused = path;
-    const qsizetype after = path ? rowOf(*path) : -1;
+    const qsizetype after = path ? indexOf(*path) : -1;
     for (qsizetype row : {before, after})
         if (row >= 0)
             rowChanged(row, {FocusedRole});

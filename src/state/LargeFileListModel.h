@@ -43,6 +43,8 @@ public:
 
     int count() const { return int(m_rows.size()); }
     const QList<LargeFile> &rows() const { return m_rows; }
+    // The row of the file at `path`, or -1.
+    Q_INVOKABLE int indexOf(const QString &path) const;
 
     void setRows(const QList<LargeFile> &files);
     void setSelection(const QSet<QString> &selection);
@@ -52,10 +54,11 @@ signals:
     void countChanged();
 
 private:
-    bool syncInPlace(const QList<LargeFile> &files);
+    enum class Sync { followed, scattered, reordered };
+    Sync syncInPlace(const QList<LargeFile> &files);
+    void replaceAll(const QList<LargeFile> &files);
     void removeRowsMissingFrom(const QHash<QString, qsizetype> &wanted);
     void insertAndUpdate(const QList<LargeFile> &files);
-    qsizetype rowOf(const QString &path) const;
     void rowChanged(qsizetype row, const QList<int> &roles);
 
     std::function<QDateTime()> m_now;

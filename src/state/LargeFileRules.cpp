@@ -11,14 +11,18 @@ namespace tidwick {
 
 void sortLargeFilesBySize(QList<LargeFile> &files)
 {
-    std::stable_sort(files.begin(), files.end(),
-                     [](const LargeFile &a, const LargeFile &b) { return a.bytes > b.bytes; });
+    const auto larger = [](const LargeFile &a, const LargeFile &b) { return a.bytes > b.bytes; };
+    // The found list is kept largest first: what a filter leaves of it needs no sorting.
+    if (!std::is_sorted(files.cbegin(), files.cend(), larger))
+        std::stable_sort(files.begin(), files.end(), larger);
 }
 
 QList<LargeFile> filterLargeFiles(const QList<LargeFile> &files, const LargeFileFilter &filter,
                                   const QDateTime &now)
 {
     QList<LargeFile> kept;
+    // Growing a list of thousands one file at a time costs more than the filter.
+    kept.reserve(files.size());
     for (const LargeFile &file : files) {
         if (megabytes(file.bytes) < filter.minMB)
             continue;

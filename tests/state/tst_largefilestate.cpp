@@ -437,6 +437,52 @@ private slots:
         QCOMPARE(modelPaths(rows), (QStringList{files[3].url, files[0].url, files[2].url}));
     }
 
+    // A filter that keeps every other row changes too much to follow row by
+    // row: the shown rows take the new files in place and only the end of
+    // the list grows or shrinks, and every role reads from the new files.
+    void scatteredChangeRewritesTheRows()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        LargeFileListModel &rows = *state.fileRows();
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<LargeFile> files;
+        for (int i = 0; i < 300; ++i)
+            files.append(largeFile(QStringLiteral("/h/f%1.mov").arg(i), (1000 - i) * 1'000'000, 0,
+                                   i % 2 ? FileKind::audio : FileKind::video));
+        state.setFileMinMB(100);
+        state.setFiles(files);
+        state.setFileSelection({files[2].url});
+        state.setFocusedFileID(files[4].url);
+        QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+
+        state.setFileKind(FileKind::video);
+        QCOMPARE(modelPaths(rows), pathsOf(state.filteredFiles()));
+        QCOMPARE(rows.count(), 150);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 150);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 149);
+        const QModelIndex second = rows.index(1);
+        QCOMPARE(second.data(LargeFileListModel::NameRole).toString(), QStringLiteral("f2.mov"));
+        QCOMPARE(second.data(LargeFileListModel::SizeTextRole).toString(), QStringLiteral("998 MB"));
+        QVERIFY(second.data(LargeFileListModel::SelectedRole).toBool());
+        QVERIFY(rows.index(2).data(LargeFileListModel::FocusedRole).toBool());
+        QVERIFY(!rows.index(0).data(LargeFileListModel::SelectedRole).toBool());
+        QVERIFY(!rows.index(4).data(LargeFileListModel::FocusedRole).toBool());
+
+        state.setFileKind(std::nullopt);
+        QCOMPARE(modelPaths(rows), pathsOf(files));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QVERIFY(rows.index(4).data(LargeFileListModel::FocusedRole).toBool());
+    }
+
     // Granting Full Disk Access searches again at once for the screen in
     // view, and only for it.
     void accessGrantRescansTheScreenInView_data()
