@@ -22,6 +22,10 @@ public:
 
     AppState &state() { return m_fixture.state(); }
 
+    // For screen fixtures of their own: the state's fixture and its fakes.
+    StateFixture &stateFixture() { return m_fixture; }
+    GatedScanners &fakes() { return *m_fakes; }
+
     // A fresh start: idle, nothing found, overview selected, access granted,
     // a 500 GB volume measured in full, every gate closed.
     Q_INVOKABLE void reset();

@@ -1,0 +1,136 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tidwick
+
+// The right-hand column: every child of the folder in view, in the tree's
+// order, with the volume's free space below. While the first measurement
+// has nothing to list, a labelled spinner says so.
+Rectangle {
+    id: list
+
+    // The folder in view (a StorageNode).
+    property var node
+    readonly property var rows: node ? StorageChart.rows(node) : []
+
+    implicitWidth: 300
+    color: Color.panelBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Column {
+            Layout.fillWidth: true
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 20
+            bottomPadding: 10
+
+            Text {
+                text: "Biggest in"
+                textFormat: Text.PlainText
+                font: Fonts.system(12)
+                color: Color.textSecondary
+            }
+
+            Text {
+                objectName: "folderName"
+                width: list.width - 40
+                text: list.node?.name ?? ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Fonts.system(16, Font.Bold)
+                color: Color.textPrimary
+            }
+        }
+
+        ListView {
+            id: rowsView
+
+            objectName: "rows"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 2
+            bottomMargin: 16
+            boundsBehavior: Flickable.StopAtBounds
+            model: list.rows
+
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+
+            delegate: Item {
+                id: entry
+
+                required property var modelData
+                required property int index
+
+                width: ListView.view.width
+                height: row.implicitHeight
+
+                BiggestRow {
+                    id: row
+
+                    objectName: "row" + entry.index
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    row: entry.modelData
+                }
+            }
+
+            Column {
+                objectName: "measuringPlaceholder"
+                x: (rowsView.width - width) / 2
+                y: 40
+                visible: list.rows.length === 0 && AppState.isScanningStorage
+                spacing: 8
+
+                MiniSpinner {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    size: 16
+                }
+
+                Text {
+                    text: "Measuring your disk…"
+                    textFormat: Text.PlainText
+                    font: Fonts.system(12)
+                    color: Color.textSecondary
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: freeText.implicitHeight + 28
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: 0.5
+                color: Color.separator
+            }
+
+            Text {
+                id: freeText
+
+                objectName: "freeText"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                y: 12
+                text: StorageChart.freeText(AppState.disk)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Fonts.system(12)
+                color: Color.textSecondary
+            }
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tidwick
+
+// One child of the folder in view: its colour, name and size over a bar of
+// its size against the largest sibling. The pointer on the row highlights
+// the child's wedge in the chart; a click opens a folder; the context menu
+// shows the child in the file manager when it has a place.
+T.AbstractButton {
+    id: control
+
+    // { name, sizeText, colorName, fraction, opens, url } (StorageChart.rows).
+    property var row: ({})
+    // The row's own highlight, which follows the pointer over it alone.
+    property bool isHovered: false
+    readonly property color tint: Color[row.colorName] ?? Color.chartSilver
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    padding: 10
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+
+    Accessible.name: (row.name ?? "") + ", " + (row.sizeText ?? "")
+
+    // Moving from one row straight onto the next may bring the new row's
+    // entry before the old one's exit: an exit clears only its own name.
+    onHoveredChanged: {
+        isHovered = hovered
+        if (hovered)
+            AppState.storageHover = row.name
+        else if (AppState.storageHover === row.name)
+            AppState.storageHover = ""
+    }
+
+    onClicked: {
+        if (!row.opens)
+            return
+        AppState.openStorageChild(row.name)
+        AppState.storageHover = ""
+    }
+
+    background: Rectangle {
+        objectName: "rowBackground"
+        radius: 9
+        antialiasing: true
+        color: control.isHovered ? Color.controlFill : "transparent"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Rectangle {
+                objectName: "swatch"
+                Layout.preferredWidth: 9
+                Layout.preferredHeight: 9
+                radius: 3
+                antialiasing: true
+                color: control.tint
+            }
+
+            Text {
+                objectName: "name"
+                Layout.fillWidth: true
+                text: control.row.name ?? ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: Fonts.system(13, Font.Medium)
+                color: Color.textPrimary
+            }
+
+            Text {
+                objectName: "size"
+                text: control.row.sizeText ?? ""
+                textFormat: Text.PlainText
+                font: Fonts.digits(13)
+                color: Color.textSecondary
+            }
+
+            Symbol {
+                objectName: "chevron"
+                Layout.preferredWidth: 9
+                Layout.preferredHeight: 9
+                visible: control.row.opens ?? false
+                name: "chevron.right"
+                pointSize: 9
+                weight: Font.Bold
+                color: Color.textTertiary
+            }
+        }
+
+        ProgressTrack {
+            objectName: "bar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 4
+            fraction: control.row.fraction ?? 0
+            tint: control.tint
+        }
+    }
+
+    function openMenu(at: point) {
+        if (row.url)
+            menu.popup(control, at)
+    }
+
+    // Takes the right button for itself, so that it never clicks the row.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: mouse => control.openMenu(Qt.point(mouse.x, mouse.y))
+    }
+
+    AppMenu {
+        id: menu
+
+        objectName: "contextMenu"
+
+        AppMenuItem {
+            objectName: "showInFinder"
+            text: "Show in Finder"
+            onTriggered: AppState.revealInFinder(control.row.url)
+        }
+    }
+}
