@@ -2,6 +2,7 @@
 
 #include "app/FeedFetch.h"
 #include "app/OverviewScenes.h"
+#include "app/StorageScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -189,6 +190,13 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("overview-sample-scan"),
          .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
          .settleMs = 2500},
+        // The storage map over a measurement of the sample home.
+        {.name = QStringLiteral("storage-measuring"),
+         .show = [](SceneContext &c) { return showStorage(c, StorageScene::measuring); },
+         .prepare = holdStorageWalks},
+        {.name = QStringLiteral("storage-root"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::root); }, .settleMs = 2500},
+        {.name = QStringLiteral("storage-hovered"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::hovered); }, .settleMs = 2500},
+        {.name = QStringLiteral("storage-deep"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::deep); }, .settleMs = 2500},
     };
     return all;
 }
