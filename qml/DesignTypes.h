@@ -13,6 +13,7 @@
 #include "design/Palette.h"
 #include "design/Spring.h"
 #include "design/StorageChart.h"
+#include "design/StorageRowModel.h"
 #include "design/SunburstChart.h"
 #include "design/Symbol.h"
 #include "design/Typography.h"
@@ -154,6 +155,12 @@ struct StorageChartForeign {
     QML_FOREIGN(tidwick::StorageChart)
     QML_NAMED_ELEMENT(StorageChart)
     QML_SINGLETON
+};
+
+struct StorageRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::StorageRowModel)
+    QML_NAMED_ELEMENT(StorageRowModel)
 };
 
 struct SunburstChartForeign {

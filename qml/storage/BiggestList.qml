@@ -13,7 +13,6 @@ Rectangle {
 
     // The folder in view (a StorageNode).
     property var node
-    readonly property var rows: node ? StorageChart.rows(node) : []
 
     implicitWidth: 300
     color: Color.panelBackground
@@ -57,7 +56,11 @@ Rectangle {
             spacing: 2
             bottomMargin: 16
             boundsBehavior: Flickable.StopAtBounds
-            model: list.rows
+            model: StorageRowModel {
+                id: rowModel
+
+                node: list.node
+            }
 
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AsNeeded
@@ -66,8 +69,13 @@ Rectangle {
             delegate: Item {
                 id: entry
 
-                required property var modelData
                 required property int index
+                required property string name
+                required property string sizeText
+                required property string colorName
+                required property real fraction
+                required property bool opens
+                required property string url
 
                 width: ListView.view.width
                 height: row.implicitHeight
@@ -79,7 +87,17 @@ Rectangle {
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
-                    row: entry.modelData
+                    name: entry.name
+                    sizeText: entry.sizeText
+                    colorName: entry.colorName
+                    fraction: entry.fraction
+                    opens: entry.opens
+                    url: entry.url
+
+                    onMenuRequested: at => {
+                        contextMenu.place = row.url
+                        contextMenu.popup(row, at)
+                    }
                 }
             }
 
@@ -87,7 +105,7 @@ Rectangle {
                 objectName: "measuringPlaceholder"
                 x: (rowsView.width - width) / 2
                 y: 40
-                visible: list.rows.length === 0 && AppState.isScanningStorage
+                visible: rowModel.count === 0 && AppState.isScanningStorage
                 spacing: 8
 
                 MiniSpinner {
@@ -131,6 +149,21 @@ Rectangle {
                 font: Fonts.system(12)
                 color: Color.textSecondary
             }
+        }
+    }
+
+    // One menu for every row: "Show in Finder" for the row it was opened on.
+    AppMenu {
+        id: contextMenu
+
+        property string place
+
+        objectName: "contextMenu"
+
+        AppMenuItem {
+            objectName: "showInFinder"
+            text: "Show in Finder"
+            onTriggered: AppState.revealInFinder(contextMenu.place)
         }
     }
 }

@@ -5,16 +5,21 @@ import Tidwick
 
 // One child of the folder in view: its colour, name and size over a bar of
 // its size against the largest sibling. The pointer on the row highlights
-// the child's wedge in the chart; a click opens a folder; the context menu
-// shows the child in the file manager when it has a place.
+// the child's wedge in the chart; a click opens a folder; a right click asks
+// for the context menu when the child has a place.
 T.AbstractButton {
     id: control
 
-    // { name, sizeText, colorName, fraction, opens, url } (StorageChart.rows).
-    property var row: ({})
+    // The child's values, from StorageRowModel.
+    property string name
+    property string sizeText
+    property string colorName
+    property real fraction
+    property bool opens
+    property string url
     // The row's own highlight, which follows the pointer over it alone.
     property bool isHovered: false
-    readonly property color tint: Color[row.colorName] ?? Color.chartSilver
+    readonly property color tint: Color[colorName] ?? Color.chartSilver
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -22,22 +27,22 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
 
-    Accessible.name: (row.name ?? "") + ", " + (row.sizeText ?? "")
+    Accessible.name: name + ", " + sizeText
 
     // Moving from one row straight onto the next may bring the new row's
     // entry before the old one's exit: an exit clears only its own name.
     onHoveredChanged: {
         isHovered = hovered
         if (hovered)
-            AppState.storageHover = row.name
-        else if (AppState.storageHover === row.name)
+            AppState.storageHover = name
+        else if (AppState.storageHover === name)
             AppState.storageHover = ""
     }
 
     onClicked: {
-        if (!row.opens)
+        if (!opens)
             return
-        AppState.openStorageChild(row.name)
+        AppState.openStorageChild(name)
         AppState.storageHover = ""
     }
 
@@ -67,7 +72,7 @@ T.AbstractButton {
             Text {
                 objectName: "name"
                 Layout.fillWidth: true
-                text: control.row.name ?? ""
+                text: control.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -77,7 +82,7 @@ T.AbstractButton {
 
             Text {
                 objectName: "size"
-                text: control.row.sizeText ?? ""
+                text: control.sizeText
                 textFormat: Text.PlainText
                 font: Fonts.digits(13)
                 color: Color.textSecondary
@@ -87,7 +92,7 @@ T.AbstractButton {
                 objectName: "chevron"
                 Layout.preferredWidth: 9
                 Layout.preferredHeight: 9
-                visible: control.row.opens ?? false
+                visible: control.opens
                 name: "chevron.right"
                 pointSize: 9
                 weight: Font.Bold
@@ -99,32 +104,21 @@ T.AbstractButton {
             objectName: "bar"
             Layout.fillWidth: true
             Layout.preferredHeight: 4
-            fraction: control.row.fraction ?? 0
+            fraction: control.fraction
             tint: control.tint
         }
     }
 
-    function openMenu(at: point) {
-        if (row.url)
-            menu.popup(control, at)
-    }
+    // The context menu's place, when the row has one to show.
+    signal menuRequested(point at)
 
     // Takes the right button for itself, so that it never clicks the row.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onClicked: mouse => control.openMenu(Qt.point(mouse.x, mouse.y))
-    }
-
-    AppMenu {
-        id: menu
-
-        objectName: "contextMenu"
-
-        AppMenuItem {
-            objectName: "showInFinder"
-            text: "Show in Finder"
-            onTriggered: AppState.revealInFinder(control.row.url)
+        onClicked: mouse => {
+            if (control.url)
+                control.menuRequested(Qt.point(mouse.x, mouse.y))
         }
     }
 }

@@ -131,21 +131,31 @@ qsizetype sunburstSegmentAt(const QList<SunburstSegment> &segments, QPointF poin
     return -1;
 }
 
-QPainterPath ringSegmentPath(const SunburstSegment &segment, const QRectF &frame)
+QPainterPath ringSegmentPath(const SunburstSegment &segment, const QRectF &frame, double inset)
 {
     const double scale = std::min(frame.width(), frame.height()) / sunburstDesignSize;
     const QPointF centre = frame.center();
-    const auto square = [&](double radius) {
-        const double r = radius * scale;
-        return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
-    };
+    const double span = segment.end - segment.start;
+    const double outer = segment.outer * scale - inset;
+    double inner = segment.inner * scale + inset;
+    // The two radial edges, moved inwards, meet this far from the centre.
+    if (inset > 0 && span < M_PI)
+        inner = std::max(inner, inset / std::sin(span / 2));
+    if (outer <= inner || span <= 0)
+        return {};
+    const auto square = [&](double r) { return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r); };
+    // How far round a radius the moved edges start and end.
+    const auto turn = [&](double r) { return inset > 0 ? std::asin(std::min(1.0, inset / r)) : 0.0; };
     // Qt counts degrees anticlockwise on screen; these angles run clockwise.
-    const double start = -qRadiansToDegrees(segment.start);
-    const double sweep = -qRadiansToDegrees(segment.end - segment.start);
+    const auto degrees = [](double radians) { return -qRadiansToDegrees(radians); };
+    const double outerStart = segment.start + turn(outer);
+    const double outerEnd = segment.end - turn(outer);
+    const double innerStart = segment.start + turn(inner);
+    const double innerEnd = segment.end - turn(inner);
     QPainterPath path;
-    path.arcMoveTo(square(segment.outer), start);
-    path.arcTo(square(segment.outer), start, sweep);
-    path.arcTo(square(segment.inner), start + sweep, -sweep);
+    path.arcMoveTo(square(outer), degrees(outerStart));
+    path.arcTo(square(outer), degrees(outerStart), degrees(outerEnd - outerStart));
+    path.arcTo(square(inner), degrees(innerEnd), degrees(innerStart - innerEnd));
     path.closeSubpath();
     return path;
 }
@@ -178,20 +188,6 @@ QList<StorageRow> storageRows(const StorageNode &node)
 QString storageFreeText(const DiskUsage &disk)
 {
     return gigabytesText(double(disk.freeBytes) / 1'000'000'000.0) + QStringLiteral(" free on ") + disk.volumeName;
-}
-
-QVariantList StorageChart::rows(const StorageNode &node) const
-{
-    QVariantList list;
-    for (const StorageRow &row : storageRows(node)) {
-        list.append(QVariantMap{{QStringLiteral("name"), row.name},
-                                {QStringLiteral("sizeText"), row.sizeText},
-                                {QStringLiteral("colorName"), row.colorName},
-                                {QStringLiteral("fraction"), row.fraction},
-                                {QStringLiteral("opens"), row.opens},
-                                {QStringLiteral("url"), row.url}});
-    }
-    return list;
 }
 
 QVariantMap StorageChart::centre(const StorageNode &node, const QString &hover) const

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariantMap>
 #include <optional>
 
 namespace tidwick {
@@ -57,8 +57,11 @@ QList<SunburstSegment> sunburstSegments(const StorageNode &node, const QStringLi
 qsizetype sunburstSegmentAt(const QList<SunburstSegment> &segments, QPointF point, QSizeF size);
 
 // The outline of an annular sector in `frame`: the outer arc clockwise, the
-// inner arc back, closed.
-QPainterPath ringSegmentPath(const SunburstSegment &segment, const QRectF &frame);
+// inner arc back, closed. With an `inset` (in the frame's units) every edge
+// moves that far inwards, parallel to itself, as a stroke of twice that
+// width in the background's colour would leave it; a sector too narrow for
+// that leaves an empty path.
+QPainterPath ringSegmentPath(const SunburstSegment &segment, const QRectF &frame, double inset = 0);
 
 // What the chart's centre names: the hovered child, else the node itself.
 const StorageNode &sunburstCentreNode(const StorageNode &node, const std::optional<QString> &hover);
@@ -86,9 +89,6 @@ class StorageChart : public QObject
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QString sizeText(double bytes) const { return storageSizeText(qint64(bytes)); }
-    // { name, sizeText, colorName, fraction, opens, url } per child.
-    Q_INVOKABLE QVariantList rows(const tidwick::StorageNode &node) const;
     // { name, sizeText } of the centre; an empty hover is none.
     Q_INVOKABLE QVariantMap centre(const tidwick::StorageNode &node, const QString &hover) const;
     Q_INVOKABLE QString freeText(const tidwick::DiskUsage &disk) const { return storageFreeText(disk); }

@@ -3,16 +3,19 @@
 #include "design/Appearance.h"
 #include "design/Palette.h"
 
+#include <QGuiApplication>
 #include <QHash>
-#include <QPainter>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGOpacityNode>
+#include <QThreadPool>
 #include <QtMath>
 
 namespace tidwick {
 namespace {
 
 constexpr int fadeMs = 150;
-constexpr qreal strokeWidth = 1.5;
 
 // Ease-out: the cubic Bézier (0, 0), (0.58, 1), (1, 1).
 QEasingCurve easeOut()
@@ -22,23 +25,30 @@ QEasingCurve easeOut()
     return curve;
 }
 
-bool sameGeometry(const QList<SunburstSegment> &a, const QList<SunburstSegment> &b)
+// Whether two lists of arcs look the same but for their opacities.
+bool sameDrawing(const QList<SunburstSegment> &a, const QList<SunburstSegment> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SunburstSegment &x, const SunburstSegment &y) {
-        return x.start == y.start && x.end == y.end && x.inner == y.inner && x.outer == y.outer;
+        return x.start == y.start && x.end == y.end && x.inner == y.inner && x.outer == y.outer
+               && x.colorName == y.colorName && x.owner == y.owner;
     });
 }
 
 } // namespace
 
 SunburstChart::SunburstChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
+    , m_easing(easeOut())
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
-    m_easing = easeOut();
-    connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });
+    connect(Appearance::instance(), &Appearance::darkChanged, this, &SunburstChart::draw);
+}
+
+SunburstChart::~SunburstChart()
+{
+    disconnect(m_frames);
 }
 
 void SunburstChart::setNode(const StorageNode &node)
@@ -70,7 +80,7 @@ void SunburstChart::setHover(const QString &hover)
 }
 
 // Each arc that stays fades from the opacity it shows now; a new folder
-// starts without fading.
+// starts without fading, and without the old folder's pictures.
 void SunburstChart::rebuild(bool newNode)
 {
     QList<SunburstSegment> next =
@@ -87,13 +97,18 @@ void SunburstChart::rebuild(bool newNode)
         from.append(shown.value(segment.id, segment.opacity));
         fades = fades || from.last() != segment.opacity;
     }
-    const bool moved = !sameGeometry(m_segments, next);
+    const bool redraw = newNode || !sameDrawing(m_segments, next);
     m_segments = std::move(next);
     m_fromOpacity = std::move(from);
-    if (moved) {
-        m_paths.clear();
+    if (redraw) {
         m_underPointer = -1;
         m_pressed = -1;
+        if (newNode) {
+            m_pictures.clear();
+            m_frozenOpacity.clear();
+            m_picturesChanged = true;
+        }
+        draw();
     }
     if (fades)
         startFade();
@@ -101,6 +116,47 @@ void SunburstChart::rebuild(bool newNode)
         stopFade();
     update();
     emit segmentsChanged();
+}
+
+// Paints the layers on the shared pool; the newest drawing asked for wins.
+void SunburstChart::draw()
+{
+    const bool wasDrawn = isDrawn();
+    ++m_generation;
+    if (wasDrawn)
+        emit drawnChanged();
+    if (!window() || width() <= 0 || height() <= 0)
+        return;  // drawn once it is placed
+    const bool dark = Appearance::instance()->isDark();
+    QList<QColor> colors;
+    colors.reserve(m_segments.size());
+    for (const SunburstSegment &segment : m_segments)
+        colors.append(paletteColor(segment.colorName, dark));
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<SunburstChart>(this), generation = m_generation, segments = m_segments,
+         layers = sunburstLayers(m_segments), colors, size = size(),
+         ratio = window()->effectiveDevicePixelRatio()]() mutable {
+            QList<LayerPicture> pictures = paintSunburstLayers(segments, layers, colors, size, ratio);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self = std::move(self), generation, pictures = std::move(pictures)]() mutable {
+                    if (self)
+                        self->takePictures(generation, std::move(pictures));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SunburstChart::takePictures(quint64 generation, QList<LayerPicture> pictures)
+{
+    if (generation != m_generation)
+        return;
+    m_pictures = std::move(pictures);
+    m_frozenOpacity.clear();
+    m_picturesChanged = true;
+    m_drawnGeneration = generation;
+    update();
+    emit drawnChanged();
 }
 
 void SunburstChart::showCopyOf(SunburstChart *other)
@@ -113,16 +169,59 @@ void SunburstChart::showCopyOf(SunburstChart *other)
     m_hover = other->m_hover;
     m_segments = other->m_segments;
     m_fromOpacity.clear();
+    // It keeps the opacities of the moment it was copied.
     for (qsizetype i = 0; i < m_segments.size(); ++i)
-        m_fromOpacity.append(other->shownOpacityAt(i));
-    // It keeps showing the opacities of the moment it was copied.
-    for (qsizetype i = 0; i < m_segments.size(); ++i)
-        m_segments[i].opacity = m_fromOpacity.at(i);
-    m_paths.clear();
+        m_segments[i].opacity = other->shownOpacityAt(i);
+    m_pictures = other->m_pictures;
+    m_frozenOpacity.clear();
+    for (const LayerPicture &picture : m_pictures) {
+        const qsizetype index = other->indexOf(picture.firstId);
+        m_frozenOpacity.append(index < 0 ? 1.0 : other->shownOpacityAt(index));
+    }
+    m_picturesChanged = true;
+    m_drawnGeneration = ++m_generation;
     m_underPointer = m_pressed = -1;
     update();
     emit nodeChanged();
     emit segmentsChanged();
+    emit drawnChanged();
+}
+
+QSGNode *SunburstChart::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    // An opacity node, not a plain one: the software renderer places a
+    // layer added later by the state it keeps for its parent, and it keeps
+    // none for plain nodes, so the layer would land at the window's corner.
+    QSGNode *root = old ? old : new QSGOpacityNode;
+    if (m_picturesChanged) {
+        while (QSGNode *child = root->firstChild()) {
+            root->removeChildNode(child);
+            delete child;
+        }
+        for (const LayerPicture &picture : m_pictures) {
+            auto *layer = new QSGOpacityNode;
+            QSGImageNode *image = window()->createImageNode();
+            image->setTexture(window()->createTextureFromImage(picture.image));
+            image->setOwnsTexture(true);
+            image->setFiltering(QSGTexture::Linear);
+            image->setRect(picture.rect);
+            layer->appendChildNode(image);
+            root->appendChildNode(layer);
+        }
+        m_picturesChanged = false;
+    }
+    QHash<QString, qsizetype> indexes;
+    for (qsizetype i = 0; i < m_segments.size(); ++i)
+        indexes.insert(m_segments.at(i).id, i);
+    qsizetype k = 0;
+    for (QSGNode *child = root->firstChild(); child; child = child->nextSibling(), ++k) {
+        const qsizetype index = indexes.value(m_pictures.at(k).firstId, -1);
+        const double opacity = !m_frozenOpacity.isEmpty() ? m_frozenOpacity.at(k)
+                               : index >= 0                ? shownOpacityAt(index)
+                                                           : 1.0;
+        static_cast<QSGOpacityNode *>(child)->setOpacity(opacity);
+    }
+    return root;
 }
 
 void SunburstChart::startFade()
@@ -152,14 +251,24 @@ void SunburstChart::advanceFade()
     update();
 }
 
+void SunburstChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        draw();
+}
+
 void SunburstChart::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change != ItemSceneChange)
         return;
     disconnect(m_frames);
-    if (value.window)
+    if (value.window) {
         m_frames = connect(value.window, &QQuickWindow::afterAnimating, this, &SunburstChart::advanceFade);
+        if (!isDrawn())
+            draw();
+    }
 }
 
 double SunburstChart::shownOpacityAt(qsizetype index) const
@@ -169,47 +278,6 @@ double SunburstChart::shownOpacityAt(qsizetype index) const
         return to;
     const double from = m_fromOpacity.value(index, to);
     return from + (to - from) * m_progress;
-}
-
-void SunburstChart::rebuildPaths()
-{
-    m_paths.clear();
-    m_paths.reserve(m_segments.size());
-    m_outlines = QPainterPath();
-    for (const SunburstSegment &segment : m_segments) {
-        m_paths.append(ringSegmentPath(segment, boundingRect()));
-        m_outlines.addPath(m_paths.last());
-    }
-}
-
-void SunburstChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        m_paths.clear();
-}
-
-// Every fill first, then every outline in one stroke of the window colour:
-// the strokes all share that colour, so the order among them is invisible.
-void SunburstChart::paint(QPainter *painter)
-{
-    if (m_segments.isEmpty())
-        return;
-    if (m_paths.size() != m_segments.size())
-        rebuildPaths();
-    const bool dark = Appearance::instance()->isDark();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QHash<QString, QColor> colors;
-    for (qsizetype i = 0; i < m_segments.size(); ++i) {
-        const QString &name = m_segments.at(i).colorName;
-        auto color = colors.constFind(name);
-        if (color == colors.constEnd())
-            color = colors.insert(name, paletteColor(name, dark));
-        QColor fill = *color;
-        fill.setAlphaF(float(fill.alphaF() * shownOpacityAt(i)));
-        painter->fillPath(m_paths.at(i), fill);
-    }
-    painter->strokePath(m_outlines, QPen(paletteColor(u"windowBackground", dark), strokeWidth));
 }
 
 // Only a pointer that moves enters an arc: the hover the scene sends when

@@ -1,20 +1,25 @@
 #pragma once
 
-#include "design/StorageChart.h"
+#include "design/SunburstLayers.h"
 
 #include <QEasingCurve>
 #include <QElapsedTimer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 namespace tidwick {
 
-// The sunburst's two rings of arcs, painted in one item. The pointer counts
-// only over an arc: `entered` names the arc's owner as the pointer comes
-// onto it, `opened` gives the arc's drill path on a click; `exited` tells that
-// the pointer has left the chart's frame.
-// A change of opacity (the hover) eases out over 0.15 s; a change of
-// angles or radii is drawn at once.
-class SunburstChart : public QQuickPaintedItem
+// The sunburst's two rings of arcs. The pointer counts only over an arc:
+// `entered` names the arc's owner as the pointer comes onto it, `opened`
+// gives the arc's drill path on a click; `exited` tells that the pointer
+// has left the chart's frame.
+//
+// Arcs are drawn off the main thread into one picture per layer (a child's
+// inner arc, or its outer arcs), which the scene graph shows with the
+// layer's opacity: a change of the hover eases the opacities out over
+// 0.15 s on the window's frames and draws nothing again; a change of
+// angles or radii is drawn at once, keeping the last pictures of the same
+// folder until the new ones are ready.
+class SunburstChart : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(tidwick::StorageNode node READ node WRITE setNode NOTIFY nodeChanged)
@@ -24,10 +29,11 @@ class SunburstChart : public QQuickPaintedItem
     Q_PROPERTY(QString hover READ hover WRITE setHover NOTIFY hoverChanged)
     Q_PROPERTY(int segmentCount READ segmentCount NOTIFY segmentsChanged)
     Q_PROPERTY(bool fading READ isFading NOTIFY fadingChanged)
+    // The pictures on screen show the current arcs.
+    Q_PROPERTY(bool drawn READ isDrawn NOTIFY drawnChanged)
 public:
     explicit SunburstChart(QQuickItem *parent = nullptr);
-
-    void paint(QPainter *painter) override;
+    ~SunburstChart() override;
 
     StorageNode node() const { return m_node; }
     void setNode(const StorageNode &node);
@@ -37,14 +43,15 @@ public:
     void setHover(const QString &hover);
     int segmentCount() const { return int(m_segments.size()); }
     bool isFading() const { return m_fading; }
+    bool isDrawn() const { return m_drawnGeneration == m_generation; }
     const QList<SunburstSegment> &segments() const { return m_segments; }
 
-    // Draws what `other` draws now, as it is, for a copy that leaves.
+    // Shows what `other` shows now, as it is, for a copy that leaves.
     Q_INVOKABLE void showCopyOf(tidwick::SunburstChart *other);
 
     // For tests and benchmarks: the arcs' ids in drawing order, a point in
     // the middle of one arc (item coordinates; (-1, -1) when there is no
-    // such arc), and the opacity an arc is drawn with at this moment.
+    // such arc), and the opacity an arc is shown with at this moment.
     Q_INVOKABLE QStringList segmentIds() const;
     Q_INVOKABLE QPointF pointInside(const QString &id) const;
     Q_INVOKABLE double shownOpacity(const QString &id) const;
@@ -55,11 +62,13 @@ signals:
     void hoverChanged();
     void segmentsChanged();
     void fadingChanged();
+    void drawnChanged();
     void entered(const QString &owner);
     void exited();
     void opened(const QStringList &path);
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;
@@ -70,10 +79,11 @@ protected:
 
 private:
     void rebuild(bool newNode);
+    void draw();
+    void takePictures(quint64 generation, QList<LayerPicture> pictures);
     void startFade();
     void stopFade();
     void advanceFade();
-    void rebuildPaths();
     void pointerAt(const QHoverEvent &event);
     qsizetype indexOf(const QString &id) const;
     double shownOpacityAt(qsizetype index) const;
@@ -83,14 +93,21 @@ private:
     QString m_hover;
     QList<SunburstSegment> m_segments;
     QList<double> m_fromOpacity;  // where each arc's fade starts
+
     // The fade runs on the window's frames.
     double m_progress = 1;  // eased, 0 to 1
     bool m_fading = false;
     QElapsedTimer m_fadeClock;
     QEasingCurve m_easing;
     QMetaObject::Connection m_frames;
-    QList<QPainterPath> m_paths;  // one outline per arc, for the current size
-    QPainterPath m_outlines;      // all of them, stroked in one pass
+
+    // What is on screen, and which drawing of the arcs it is.
+    QList<LayerPicture> m_pictures;
+    QList<double> m_frozenOpacity;  // a leaving copy's, by picture
+    bool m_picturesChanged = false;
+    quint64 m_generation = 0;       // of the arcs' geometry and colours
+    quint64 m_drawnGeneration = 0;  // of the pictures
+
     std::optional<QPointF> m_lastPointer;  // in the scene
     qsizetype m_underPointer = -1;
     qsizetype m_pressed = -1;

@@ -38,9 +38,10 @@ TestCase {
     }
 
     function rows(view) {
+        const list = findChild(view, "rows")
         const found = []
-        for (let i = 0; findChild(view, "row" + i) !== null; ++i)
-            found.push(findChild(view, "row" + i))
+        for (let i = 0; i < list.count; ++i)
+            found.push(findChild(list.itemAtIndex(i), "row" + i))
         return found
     }
 
@@ -85,7 +86,7 @@ TestCase {
         compare(AppState.storagePath, ["Users"])
         compare(AppState.storageHover, "")
         compare(findChild(view, "chart").node.name, "Users")
-        compare(rows(view).map(row => row.row.name), ["ann", "Shared"])
+        compare(rows(view).map(row => row.name), ["ann", "Shared"])
     }
 
     function test_rowsAndChartShareTheHover() {
@@ -124,7 +125,7 @@ TestCase {
         const view = makeView()
         const row = rows(view)[data.row]
         mouseClick(row, 20, 10, Qt.RightButton)
-        const menu = findChild(row, "contextMenu")
+        const menu = findChild(view, "contextMenu")
         verify(menu.visible)
         compare(menu.count, 1)
         const item = menu.itemAt(0)
@@ -148,7 +149,7 @@ TestCase {
         const view = makeView()
         const row = rows(view)[data.row]
         mouseClick(row, 20, 10, Qt.RightButton)
-        verify(!findChild(row, "contextMenu").visible)
+        verify(!findChild(view, "contextMenu").visible)
         mouseClick(row)
         compare(AppState.storagePath, data.path)
     }

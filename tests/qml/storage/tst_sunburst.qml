@@ -175,4 +175,29 @@ TestCase {
         // Growing in under the resting pointer highlights nothing.
         compare(AppState.storageHover, "")
     }
+
+    // What the window shows: each wedge in its colour where its arc lies,
+    // the other wedges faded once the pointer picks one.
+    function test_theArcsOnScreen() {
+        const view = makeView()
+        const chart = findChild(view, "chart")
+        tryVerify(() => chart.drawn)
+        waitForRendering(view)
+        const at = id => {
+            const p = chart.mapToItem(view, chart.pointInside(id))
+            return grabImage(view).pixel(Math.round(p.x), Math.round(p.y))
+        }
+        const background = grabImage(view).pixel(5, view.height - 5)
+        const users = at("Users")
+        const applications = at("Applications")
+        verify(Qt.colorEqual(users, Color.chartAccent), users)
+        verify(Qt.colorEqual(applications, Color.chartSlate), applications)
+        moveTo(chart, "Users")
+        tryVerify(() => !chart.fading)
+        waitForRendering(view)
+        verify(Qt.colorEqual(at("Users"), users))
+        const faded = at("Applications")
+        fuzzyCompare(faded.r, 0.45 * applications.r + 0.55 * background.r, 0.02)
+        fuzzyCompare(faded.b, 0.45 * applications.b + 0.55 * background.b, 0.02)
+    }
 }
