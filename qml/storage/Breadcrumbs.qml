@@ -35,8 +35,11 @@ RowLayout {
                 objectName: "crumb" + crumb.index
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                Layout.minimumWidth: Math.min(implicitWidth, 40)
-                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                // Short names stay whole; long ones give way down to 80 pt.
+                Layout.minimumWidth: Math.min(implicitWidth, 80)
+                // Whole points: the layout rounds widths down, which would
+                // cut the last letter of a name that fits.
+                implicitWidth: Math.ceil(implicitContentWidth) + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 leftPadding: 8
                 rightPadding: 8

@@ -44,9 +44,10 @@ TestCase {
     }
 
     function rowNames(view) {
+        const list = findChild(view, "rows")
         const names = []
-        for (let i = 0; findChild(view, "row" + i) !== null; ++i)
-            names.push(findChild(view, "row" + i).row.name)
+        for (let i = 0; i < list.count; ++i)
+            names.push(findChild(list.itemAtIndex(i), "row" + i).name)
         return names
     }
 
@@ -110,6 +111,9 @@ TestCase {
         const control = findChild(view, "measureControl")
         verify(control.mapToItem(header, control.width, 0).x <= header.width)
         verify(findChild(view, "crumb3").contentItem.truncated)
+        // Short names stay whole.
+        verify(!findChild(view, "crumb0").contentItem.truncated)
+        verify(!findChild(view, "crumb1").contentItem.truncated)
     }
 
     function test_showingTheScreenMeasuresWhatIsUsed() {
@@ -128,7 +132,7 @@ TestCase {
         compare(findChild(row, "swatch").color, Color.controlFill)
         verify(!findChild(row, "chevron").visible)
         mouseClick(row, 10, 10, Qt.RightButton)
-        verify(!findChild(row, "contextMenu").visible)
+        verify(!findChild(view, "contextMenu").visible)
 
         verify(storage.finishMeasuring())
         verify(findChild(view, "measureAgain").visible)
@@ -151,11 +155,11 @@ TestCase {
         verify(AppState.isScanningStorage)
         tryVerify(() => storage.rootWalks() === walks + 3)
         compare(rowNames(view), ["Users", "Applications", "Library", "Measuring…"])
-        compare(findChild(view, "row0").row.sizeText, "250 GB")
+        compare(findChild(view, "row0").sizeText, "250 GB")
 
         verify(storage.finishMeasuring())
         compare(rowNames(view), ["Users", "Applications", "Library", "System Data"])
-        compare(findChild(view, "row0").row.sizeText, "130 GB")
+        compare(findChild(view, "row0").sizeText, "130 GB")
     }
 
     function test_aRootWithoutUsedSpace() {
