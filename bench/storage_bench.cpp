@@ -1,5 +1,5 @@
-// The storage map on a folder of 25 children of 25 children each (the most a
-// folder shows: 25 inner and 625 outer arcs): the pointer entering another
+// The storage map on a folder of 25 children of 20-odd children each (near
+// the most a folder shows: 25 inner and 480 outer arcs): the pointer entering another
 // wedge (every opacity re-computed and faded over 0.15 s), a click that opens
 // a folder (the chart's fade-and-scale), and the centre's way back.
 //   tidwick-bench-storage [ROUNDS]
@@ -22,29 +22,40 @@ namespace {
 
 constexpr int fanOut = 25;
 
-// `fanOut` children, largest first, the last one "Other items". The first
-// child has `depth` - 1 levels below it, the others one level, so every
-// folder the benchmark opens shows 25 inner and about 600 outer arcs.
-StorageNode folder(const QString &name, qint64 bytes, int depth)
+StorageNode leaf(const QString &name, qint64 bytes)
 {
     StorageNode node;
     node.name = name;
     node.url = QStringLiteral("/bench/") + name;
     node.bytes = bytes;
-    if (depth == 0)
-        return node;
-    const qint64 unit = bytes / (fanOut * (fanOut + 1) / 2);
-    qint64 given = 0;
-    for (int i = 0; i < fanOut - 1; ++i) {
-        const qint64 share = unit * (fanOut - i);
-        node.children.append(folder(QStringLiteral("%1 %2").arg(name).arg(i), share, i == 0 ? depth - 1 : std::min(depth - 1, 1)));
-        given += share;
+    return node;
+}
+
+// 20 children of one size and 5 tiny ones: each of the 20 takes just over
+// the smallest arc an outer ring draws when its parent is 1/25 of a circle.
+StorageNode wideFolder(const QString &name, qint64 bytes)
+{
+    StorageNode node = leaf(name, bytes);
+    const qint64 big = bytes / 20 * 99 / 100;
+    for (int i = 0; i < 20; ++i)
+        node.children.append(leaf(QStringLiteral("%1 %2").arg(name).arg(i), big));
+    for (int i = 20; i < fanOut; ++i)
+        node.children.append(leaf(QStringLiteral("%1 %2").arg(name).arg(i), (bytes - 20 * big) / 5));
+    return node;
+}
+
+// 25 children of one size. The first goes `depth` - 1 levels deeper the
+// same way; the others are wide folders. No ring can draw 625 outer arcs
+// (each takes at least 0.012 rad), so this is near the most a folder
+// shows: 25 inner and 480 outer arcs.
+StorageNode folder(const QString &name, qint64 bytes, int depth)
+{
+    StorageNode node = leaf(name, bytes);
+    const qint64 share = bytes / fanOut;
+    for (int i = 0; i < fanOut; ++i) {
+        const QString child = QStringLiteral("%1 %2").arg(name).arg(i);
+        node.children.append(i == 0 && depth > 1 ? folder(child, share, depth - 1) : wideFolder(child, share));
     }
-    StorageNode rest;
-    rest.name = QStringLiteral("Other items");
-    rest.kind = StorageNode::Kind::rest;
-    rest.bytes = bytes - given;
-    node.children.append(rest);
     return node;
 }
 
@@ -74,8 +85,10 @@ int main(int argc, char **argv)
     state.setStorageScannedAt(state.now());
     state.setStoragePath({QStringLiteral("Users")});
     QQuickWindow *window = screen.show(QStringLiteral("StorageMapView"));
-    auto *chart = qobject_cast<SunburstChart *>(screen.find(QStringLiteral("chart")));
-    if (!chart)
+    // The screen is the window's child, not its content item's.
+    auto *chart = window->findChild<SunburstChart *>(QStringLiteral("chart"));
+    auto *centre = window->findChild<QQuickItem *>(QStringLiteral("centre"));
+    if (!chart || !centre)
         return 1;
     std::printf("%d arcs in view\n", chart->segmentCount());
 
@@ -98,7 +111,6 @@ int main(int argc, char **argv)
         }, 800));
         state.setStoragePath(deeper);
         bench::ScreenBench::settle(800);
-        QQuickItem *centre = screen.find(QStringLiteral("centre"));
         keepWorst(back, screen.measure([&] {
             QTest::mouseClick(window, Qt::LeftButton, {}, centre->mapToScene(QPointF(58, 58)).toPoint());
         }, 800));
