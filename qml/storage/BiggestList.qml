@@ -49,7 +49,7 @@ Rectangle {
         ListView {
             id: rowsView
 
-            objectName: "rows"
+            objectName: "biggestItems"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -83,7 +83,7 @@ Rectangle {
                 BiggestRow {
                     id: row
 
-                    objectName: "row" + entry.index
+                    objectName: "item" + entry.index
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12

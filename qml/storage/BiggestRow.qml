@@ -47,7 +47,7 @@ T.AbstractButton {
     }
 
     background: Rectangle {
-        objectName: "rowBackground"
+        objectName: "highlight"
         radius: 9
         antialiasing: true
         color: control.isHovered ? Color.controlFill : "transparent"

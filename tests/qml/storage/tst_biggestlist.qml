@@ -38,10 +38,10 @@ TestCase {
     }
 
     function rows(view) {
-        const list = findChild(view, "rows")
+        const list = findChild(view, "biggestItems")
         const found = []
         for (let i = 0; i < list.count; ++i)
-            found.push(findChild(list.itemAtIndex(i), "row" + i))
+            found.push(findChild(list.itemAtIndex(i), "item" + i))
         return found
     }
 
@@ -95,13 +95,13 @@ TestCase {
         const chart = findChild(view, "chart")
         mouseMove(found[0], 20, 10)
         compare(AppState.storageHover, "Users")
-        compare(findChild(found[0], "rowBackground").color, Color.controlFill)
+        compare(findChild(found[0], "highlight").color, Color.controlFill)
         compare(findChild(findChild(view, "centre"), "centreName").text, "Users")
         tryVerify(() => chart.shownOpacity("Applications") === 0.45)
         // Straight onto the next row: its name, whatever order the events take.
         mouseMove(found[1], 20, 10)
         compare(AppState.storageHover, "Applications")
-        compare(findChild(found[0], "rowBackground").color, Qt.rgba(0, 0, 0, 0))
+        compare(findChild(found[0], "highlight").color, Qt.rgba(0, 0, 0, 0))
         // Out of the list onto the chart's middle: cleared, and the centre keeps nothing.
         mouseMove(chart, chart.width / 2, chart.height / 2)
         compare(AppState.storageHover, "")
@@ -109,7 +109,7 @@ TestCase {
         const p = chart.pointInside("Library")
         mouseMove(chart, p.x, p.y)
         compare(AppState.storageHover, "Library")
-        compare(findChild(found[2], "rowBackground").color, Qt.rgba(0, 0, 0, 0))
+        compare(findChild(found[2], "highlight").color, Qt.rgba(0, 0, 0, 0))
     }
 
     function test_showInFinder_data() {

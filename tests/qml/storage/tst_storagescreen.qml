@@ -44,10 +44,10 @@ TestCase {
     }
 
     function rowNames(view) {
-        const list = findChild(view, "rows")
+        const list = findChild(view, "biggestItems")
         const names = []
         for (let i = 0; i < list.count; ++i)
-            names.push(findChild(list.itemAtIndex(i), "row" + i).name)
+            names.push(findChild(list.itemAtIndex(i), "item" + i).name)
         return names
     }
 
@@ -127,7 +127,7 @@ TestCase {
         const chart = findChild(view, "chart")
         compare(chart.segmentIds(), ["Measuring…"])
         compare(rowNames(view), ["Measuring…"])
-        const row = findChild(view, "row0")
+        const row = findChild(view, "item0")
         compare(findChild(row, "bar").fraction, 1)
         compare(findChild(row, "swatch").color, Color.controlFill)
         verify(!findChild(row, "chevron").visible)
@@ -155,11 +155,11 @@ TestCase {
         verify(AppState.isScanningStorage)
         tryVerify(() => storage.rootWalks() === walks + 3)
         compare(rowNames(view), ["Users", "Applications", "Library", "Measuring…"])
-        compare(findChild(view, "row0").sizeText, "250 GB")
+        compare(findChild(view, "item0").sizeText, "250 GB")
 
         verify(storage.finishMeasuring())
         compare(rowNames(view), ["Users", "Applications", "Library", "System Data"])
-        compare(findChild(view, "row0").sizeText, "130 GB")
+        compare(findChild(view, "item0").sizeText, "130 GB")
     }
 
     function test_aRootWithoutUsedSpace() {
