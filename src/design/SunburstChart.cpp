@@ -38,18 +38,26 @@ bool sameDrawing(const QList<SunburstSegment> &a, const QList<SunburstSegment> &
 
 SunburstChart::SunburstChart(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_easing(easeOut())
 {
+    m_fade.setDuration(fadeMs);
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    m_fade.setEasingCurve(easeOut());
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_progress = value.toDouble();
+        update();
+    });
+    connect(&m_fade, &QVariantAnimation::finished, this, [this] {
+        stopFade();
+        update();
+    });
     setFlag(ItemHasContents);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     connect(Appearance::instance(), &Appearance::darkChanged, this, &SunburstChart::draw);
 }
 
-SunburstChart::~SunburstChart()
-{
-    disconnect(m_frames);
-}
+SunburstChart::~SunburstChart() = default;
 
 void SunburstChart::setNode(const StorageNode &node)
 {
@@ -226,29 +234,19 @@ QSGNode *SunburstChart::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 void SunburstChart::startFade()
 {
+    m_fade.stop();
     m_progress = 0;
-    m_fadeClock.start();
+    m_fade.start();
     if (!std::exchange(m_fading, true))
         emit fadingChanged();
 }
 
 void SunburstChart::stopFade()
 {
+    m_fade.stop();
     m_progress = 1;
     if (std::exchange(m_fading, false))
         emit fadingChanged();
-}
-
-void SunburstChart::advanceFade()
-{
-    if (!m_fading)
-        return;
-    const double elapsed = std::min(1.0, double(m_fadeClock.elapsed()) / fadeMs);
-    if (elapsed >= 1)
-        stopFade();
-    else
-        m_progress = m_easing.valueForProgress(elapsed);
-    update();
 }
 
 void SunburstChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -261,14 +259,8 @@ void SunburstChart::geometryChange(const QRectF &newGeometry, const QRectF &oldG
 void SunburstChart::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change != ItemSceneChange)
-        return;
-    disconnect(m_frames);
-    if (value.window) {
-        m_frames = connect(value.window, &QQuickWindow::afterAnimating, this, &SunburstChart::advanceFade);
-        if (!isDrawn())
-            draw();
-    }
+    if (change == ItemSceneChange && value.window && !isDrawn())
+        draw();
 }
 
 double SunburstChart::shownOpacityAt(qsizetype index) const

@@ -2,9 +2,8 @@
 
 #include "design/SunburstLayers.h"
 
-#include <QEasingCurve>
-#include <QElapsedTimer>
 #include <QQuickItem>
+#include <QVariantAnimation>
 
 namespace tidwick {
 
@@ -16,7 +15,7 @@ namespace tidwick {
 // Arcs are drawn off the main thread into one picture per layer (a child's
 // inner arc, or its outer arcs), which the scene graph shows with the
 // layer's opacity: a change of the hover eases the opacities out over
-// 0.15 s on the window's frames and draws nothing again; a change of
+// 0.15 s with the other animations and draws nothing again; a change of
 // angles or radii is drawn at once, keeping the last pictures of the same
 // folder until the new ones are ready.
 class SunburstChart : public QQuickItem
@@ -83,7 +82,6 @@ private:
     void takePictures(quint64 generation, QList<LayerPicture> pictures);
     void startFade();
     void stopFade();
-    void advanceFade();
     void pointerAt(const QHoverEvent &event);
     qsizetype indexOf(const QString &id) const;
     double shownOpacityAt(qsizetype index) const;
@@ -94,12 +92,10 @@ private:
     QList<SunburstSegment> m_segments;
     QList<double> m_fromOpacity;  // where each arc's fade starts
 
-    // The fade runs on the window's frames.
+    // The fade runs on the window's animation clock.
     double m_progress = 1;  // eased, 0 to 1
     bool m_fading = false;
-    QElapsedTimer m_fadeClock;
-    QEasingCurve m_easing;
-    QMetaObject::Connection m_frames;
+    QVariantAnimation m_fade;
 
     // What is on screen, and which drawing of the arcs it is.
     QList<LayerPicture> m_pictures;
