@@ -281,7 +281,10 @@ void SunburstChart::pointerAt(const QHoverEvent &event)
         return;
     m_lastPointer = event.scenePosition();
     const qsizetype index = sunburstSegmentAt(m_segments, event.position(), size());
-    if (index == m_underPointer)
+    // A list row's exit can come after the chart's entry and clear the
+    // hover the arc just set; the next move over the arc sets it again.
+    const bool sameArc = index == m_underPointer && (index < 0 || m_segments.at(index).owner == m_hover);
+    if (sameArc)
         return;
     m_underPointer = index;
     if (index >= 0)

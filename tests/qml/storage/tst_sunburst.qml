@@ -81,6 +81,19 @@ TestCase {
         compare(AppState.storageHover, "")
     }
 
+    // A row's exit may arrive after the chart's entry and clear what the
+    // arc set: the pointer moving on over the arc sets it again.
+    function test_anArcTakesTheHoverBackFromALateRowExit() {
+        const view = makeView()
+        const chart = findChild(view, "chart")
+        const p = chart.pointInside("Users")
+        mouseMove(chart, p.x, p.y)
+        compare(AppState.storageHover, "Users")
+        AppState.storageHover = ""
+        mouseMove(chart, p.x + 2, p.y)
+        compare(AppState.storageHover, "Users")
+    }
+
     function test_hoverDimsTheOtherWedgesGradually() {
         const view = makeView()
         const chart = findChild(view, "chart")
