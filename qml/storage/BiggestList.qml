@@ -56,11 +56,15 @@ Rectangle {
             spacing: 2
             bottomMargin: 16
             boundsBehavior: Flickable.StopAtBounds
+            // The model's base class has no type description for the linter
+            // in this Qt; the type itself is registered and tested.
+            // qmllint disable type
             model: StorageRowModel {
                 id: rowModel
 
                 node: list.node
             }
+            // qmllint enable type
 
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AsNeeded
