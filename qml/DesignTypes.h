@@ -12,6 +12,9 @@
 #include "design/Hatching.h"
 #include "design/Palette.h"
 #include "design/Spring.h"
+#include "design/StorageChart.h"
+#include "design/StorageRowModel.h"
+#include "design/SunburstChart.h"
 #include "design/Symbol.h"
 #include "design/Typography.h"
 
@@ -144,6 +147,26 @@ struct SymbolForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::Symbol)
     QML_NAMED_ELEMENT(Symbol)
+};
+
+// The storage map's rules and its painted sunburst.
+struct StorageChartForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::StorageChart)
+    QML_NAMED_ELEMENT(StorageChart)
+    QML_SINGLETON
+};
+
+struct StorageRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::StorageRowModel)
+    QML_NAMED_ELEMENT(StorageRowModel)
+};
+
+struct SunburstChartForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::SunburstChart)
+    QML_NAMED_ELEMENT(SunburstChart)
 };
 
 } // namespace tidwick::qml

@@ -5,6 +5,7 @@
 #include "app/LargeFilesScenes.h"
 #include "app/OverviewScenes.h"
 #include "app/SweepScenes.h"
+#include "app/StorageScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -208,6 +209,13 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("large-files-all-hidden"), [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::allHidden); }},
         {.name = QStringLiteral("large-files-preview-picture"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewPicture); }, .settleMs = 1500},
         {.name = QStringLiteral("large-files-preview-text"), .show = [](SceneContext &c) { return showLargeFiles(c, LargeFilesScene::previewText); }, .settleMs = 1500},
+        // The storage map over a measurement of the sample home.
+        {.name = QStringLiteral("storage-measuring"),
+         .show = [](SceneContext &c) { return showStorage(c, StorageScene::measuring); },
+         .prepare = holdStorageWalks},
+        {.name = QStringLiteral("storage-root"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::root); }, .settleMs = 2500},
+        {.name = QStringLiteral("storage-hovered"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::hovered); }, .settleMs = 2500},
+        {.name = QStringLiteral("storage-deep"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::deep); }, .settleMs = 2500},
     };
     return all;
 }

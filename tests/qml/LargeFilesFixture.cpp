@@ -66,7 +66,7 @@ QStringList LargeFilesFixture::list(const QVariantList &entries)
         files.append(file);
         paths.append(file.url);
     }
-    m_screen.scanners().setFiles(files);
+    m_screen.fakes().setFiles(files);
     m_screen.state().setFiles(files);
     return paths;
 }
@@ -96,10 +96,10 @@ void LargeFilesFixture::forgetLastSearch()
 void LargeFilesFixture::finishSearch()
 {
     AppState &s = m_screen.state();
-    m_screen.scanners().open(GatedScanners::largeFiles);
+    m_screen.fakes().open(GatedScanners::largeFiles);
     if (!QTest::qWaitFor([&s] { return !s.isScanningFiles(); }, 5000))
         qWarning("The large-file search did not end.");
-    m_screen.scanners().closeAll();
+    m_screen.fakes().closeAll();
 }
 
 void LargeFilesFixture::deleteFile(const QString &path)

@@ -58,10 +58,6 @@ public:
     Q_INVOKABLE QStringList revealedPaths() const;
     Q_INVOKABLE int historyCount() const;
 
-    // For the fixtures of single screens that build on this one.
-    StateFixture &stateFixture() { return m_fixture; }
-    GatedScanners &scanners() { return *m_fakes; }
-
 private:
     QList<CleanupItem> items(const QVariantList &list) const;
 

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Tidwick
+
+// "Measure again", the one place a measurement is forced; while one runs a
+// mini spinner stands in its place and nothing else can start one.
+Item {
+    id: control
+
+    implicitWidth: 16
+    implicitHeight: 16
+
+    T.AbstractButton {
+        id: button
+
+        objectName: "measureAgain"
+        anchors.fill: parent
+        visible: !AppState.isScanningStorage
+        hoverEnabled: true
+        focusPolicy: Qt.TabFocus
+
+        Accessible.name: "Measure again"
+
+        ToolTip.visible: hovered
+        ToolTip.delay: 700
+        ToolTip.text: "Measure again"
+
+        onClicked: AppState.scanStorage(true)
+
+        contentItem: Symbol {
+            name: "arrow.clockwise"
+            pointSize: 11
+            weight: Font.Medium
+            color: Color.textTertiary
+        }
+    }
+
+    MiniSpinner {
+        objectName: "measuring"
+        anchors.centerIn: parent
+        visible: AppState.isScanningStorage
+    }
+}

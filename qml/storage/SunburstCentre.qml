@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tidwick
+
+// The middle of the sunburst: the name and size of the highlighted child
+// or of the folder, and "Back" below a folder under the root. Only the
+// circle inside its square takes the pointer.
+T.AbstractButton {
+    id: centre
+
+    property string name
+    property string sizeText
+    property bool showsBack
+
+    width: 116
+    height: 116
+    padding: 0
+    // The pointer over the middle stays the chart's, which keeps its highlight.
+    hoverEnabled: false
+    focusPolicy: Qt.TabFocus
+
+    Accessible.name: centre.showsBack ? centre.name + ", " + centre.sizeText + ", Back"
+                                      : centre.name + ", " + centre.sizeText
+
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            const dx = point.x - centre.width / 2
+            const dy = point.y - centre.height / 2
+            return dx * dx + dy * dy <= centre.width * centre.width / 4
+        }
+    }
+
+    contentItem: Item {
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: 0
+
+            Text {
+                objectName: "centreName"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 104
+                text: centre.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: Fonts.system(12)
+                color: Color.textSecondary
+            }
+
+            Text {
+                objectName: "centreSize"
+                Layout.alignment: Qt.AlignHCenter
+                text: centre.sizeText
+                textFormat: Text.PlainText
+                font: {
+                    const face = Fonts.digits(22, Font.Bold)
+                    face.letterSpacing = -0.4
+                    return face
+                }
+                color: Color.textPrimary
+            }
+
+            Text {
+                objectName: "back"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 2
+                visible: centre.showsBack
+                text: "Back"
+                textFormat: Text.PlainText
+                font: Fonts.system(11, Font.DemiBold)
+                color: Color.accent
+            }
+        }
+    }
+}

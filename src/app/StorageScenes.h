@@ -1,0 +1,23 @@
+#pragma once
+
+class QQuickWindow;
+
+namespace tidwick {
+
+struct AppServices;
+struct SceneContext;
+
+// The storage map as the screenshots show it, alone and as wide and high as
+// the main window's detail column, over a real measurement of the sample
+// home: at the root, with the pointer's highlight on the largest wedge, two
+// levels down with its crumbs, or while the first measurement runs.
+enum class StorageScene { measuring, root, hovered, deep };
+
+QQuickWindow *showStorage(SceneContext &context, StorageScene scene);
+
+// For the measuring scene: folder walks that never end until the
+// application quits, so the first measurement is still running when the
+// picture is taken.
+void holdStorageWalks(AppServices &services);
+
+} // namespace tidwick
