@@ -109,4 +109,9 @@ QString longDateText(const QDate &date, bool withYear, const QLocale &locale)
     return locale.toString(date, withYear ? QStringLiteral("d MMMM yyyy") : QStringLiteral("d MMMM"));
 }
 
+QString itemCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
 } // namespace tidwick

@@ -28,6 +28,9 @@ double megabytesOf(const List &list)
 // "%.1f GB". Independent of the locale.
 QString megabytesText(double megabytes);
 
+// "1 item", "3 items".
+QString itemCountText(qsizetype count);
+
 // A size given in decimal gigabytes.
 QString gigabytesText(double gigabytes);
 

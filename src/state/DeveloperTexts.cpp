@@ -37,11 +37,6 @@ QString devSummaryText(double safeMB)
            + QStringLiteral(" of it rebuilds itself or downloads again when a project needs it.");
 }
 
-QString itemCountText(qsizetype count)
-{
-    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
-}
-
 QString devFooterNote(const std::optional<QString> &sweepProblem)
 {
     return sweepProblem.value_or(QStringLiteral("Archives and anything used today are never pre-selected."));

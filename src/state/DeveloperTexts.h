@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "model/Formatters.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +22,6 @@ QString toRawValue(DevListState state);
 // "Sweep All Safe Items · 2.4 GB" and the summary beside the total.
 QString devSweepAllLabel(double safeMB);
 QString devSummaryText(double safeMB);
-
-// "1 item", "0 items", "3 items".
-QString itemCountText(qsizetype count);
 
 // The footer's note: the last sweep's problem, when there is one.
 QString devFooterNote(const std::optional<QString> &sweepProblem);

@@ -143,11 +143,6 @@ QSet<QString> staleSelection(const QSet<QString> &selection, const QList<Cleanup
     return stale;
 }
 
-QString itemCountText(qsizetype count)
-{
-    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
-}
-
 QString sweepNote(const std::optional<QString> &problem, bool useTrash)
 {
     if (problem)

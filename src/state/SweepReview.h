@@ -68,9 +68,6 @@ bool tickHolds(const CleanupItem &ticked, const CleanupItem &now);
 QSet<QString> staleSelection(const QSet<QString> &selection, const QList<CleanupItem> &before,
                              const QList<CleanupItem> &after);
 
-// "1 item", "0 items", "12 items".
-QString itemCountText(qsizetype count);
-
 // The sweep review's footer: the last sweep's problem, else where a sweep goes.
 QString sweepNote(const std::optional<QString> &problem, bool useTrash);
 // The sweep button's title.

@@ -1,6 +1,7 @@
 #include "LargeFilesFixture.h"
 
 #include "ScreenFixture.h"
+#include "platform/RemovalTarget.h"
 
 #include <QFile>
 #include <QImage>
@@ -58,6 +59,7 @@ QStringList LargeFilesFixture::list(const QVariantList &entries)
         LargeFile file;
         file.url = writeContent(fixture.home.homePath(map.value(QStringLiteral("name")).toString()),
                                 map.value(QStringLiteral("content")).toString());
+        file.identity = identityAt(file.url);
         file.bytes = qint64(map.value(QStringLiteral("bytes")).toDouble());
         file.kind = FileKind(map.value(QStringLiteral("kind"), int(FileKind::other)).toInt());
         file.since = now.addSecs(-map.value(QStringLiteral("days")).toLongLong() * day);
