@@ -1,3 +1,4 @@
+#include "platform/FileInfo.h"
 #include "platform/PropertyList.h"
 #include "state/StoredSettings.h"
 #include "statesupport/StateFixture.h"
@@ -154,6 +155,22 @@ private slots:
         state.setSchedule(ScanSchedule::monthly);
         QCOMPARE(fixture.savedSettings().value(settingsKey::scanSchedule), QVariant(QStringLiteral("Monthly")));
         QCOMPARE(fileBytes(fixture.settingsPath + QStringLiteral(".unreadable")), contents);
+    }
+
+    // A FIFO where the settings file belongs: the state starts on defaults at
+    // once, keeps changes in memory, and the FIFO stays as it is.
+    void aFifoAtTheSettingsPathIsLeftAlone()
+    {
+        StateFixture fixture;
+        fixture.home.makeFifo(fixture.settingsPath);
+        AppState &state = fixture.state();
+        QVERIFY(fixture.store().readFailed());
+        QCOMPARE(state.hasOnboarded(), false);
+        state.setHasOnboarded(true);
+        fixture.store().flush();
+        QVERIFY(state.hasOnboarded());
+        const auto after = lstatPath(fixture.settingsPath);
+        QVERIFY(after && S_ISFIFO(after->st_mode));
     }
 
     // Every assignment is written at once, equal or not; a date set to none

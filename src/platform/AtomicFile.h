@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace tidwick {
+
+// Whole-file reads and writes for the files the application keeps for
+// itself (settings, history).
+
+// Every byte, retrying short writes.
+bool writeAll(int fd, QByteArrayView data);
+
+// Replaces the file at `path` with `data` in one rename once the bytes are
+// on disk, so a crash leaves the old file or the new one, never half of
+// one; makes missing folders above it (mode 0700). Refuses when something
+// other than a plain file stands at `path`. The new file has mode 0600.
+bool replaceFile(const QString &path, QByteArrayView data);
+
+// The contents of a regular file of at most `maxBytes`, opened without
+// blocking (a FIFO must not hang anyone). A link is not followed.
+std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes);
+
+// The same from a descriptor already open on a regular file.
+std::optional<QByteArray> readOpenFile(int fd, qint64 maxBytes);
+
+} // namespace tidwick
