@@ -68,7 +68,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
         };
         const QStringList paths = trashPartPaths(swept);
         if (paths.isEmpty())
-            removed(RemovalOutcome{{}, std::nullopt, false});
+            removed(RemovalOutcome{{}, std::nullopt, false, nullptr});
         else
             discard(paths, removed);
     });

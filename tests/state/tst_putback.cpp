@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(state.storageScannedAt(), std::nullopt);
         QCOMPARE(state.disk().freeBytes, 321);
         QCOMPARE(rowOf(state, after).putBackState, QStringLiteral("restored"));
-        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray())->first(), after);
+        QCOMPARE(fixture.savedHistory().first(), after);
     }
 
     // Nothing is put over something new; the pair stays for a later try.
@@ -215,7 +215,7 @@ private slots:
             state.historyEntries(QString::number(i), {});
         QCOMPARE(state.history().size(), 10);
         QCOMPARE(state.history().first().summary, QStringLiteral("10"));
-        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray()), state.history());
+        QCOMPARE(fixture.savedHistory(), state.history());
         QCOMPARE(state.historyRowList().size(), 10);
         QCOMPARE(state.historyRowList().first().value<HistoryRow>().putBackState, QStringLiteral("deletedRightAway"));
     }

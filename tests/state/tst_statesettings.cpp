@@ -91,6 +91,14 @@ private slots:
         QTest::newRow("ignored folders not all strings")
             << QVariantMap{{settingsKey::ignoredFolders, QVariantList{QStringLiteral("/a"), 3}}}
             << defaults();
+        QVariantList many;
+        StoredSettings capped;
+        for (int i = 0; i < 300'000; ++i) {
+            many.append(QStringLiteral("/Users/ann/f%1").arg(i));
+            if (i < ignoredFoldersLimit)
+                capped.ignoredFolders.append(QStringLiteral("/Users/ann/f%1").arg(i));
+        }
+        QTest::newRow("ignored folders beyond the cap") << QVariantMap{{settingsKey::ignoredFolders, many}} << capped;
         QTest::newRow("ignored folders as one string")
             << QVariantMap{{settingsKey::ignoredFolders, QStringLiteral("/a")}} << defaults();
         QTest::newRow("history that does not decode")
