@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(fileText(state.history().first().trashed.value(second)), QByteArray("second"));
     }
 
+    // A history edited by hand cannot steer put back: nothing leaves anything
+    // but a real Trash, and a path holding NUL names nothing.
+    void aCraftedHistoryMovesNothingElse()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        auto trash = std::make_shared<FreedesktopTrash>(home.homePath(QStringLiteral(".local/share")));
+        fixture.removalService = trash;
+        const QString mine = home.writeText(home.homePath(QStringLiteral("Documents/a.txt")), "mine");
+        const QString inTrash = trash->moveToTrash({mine}).trashed.value(mine);
+        const QString bait = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload")), "payload");
+        const QString bait2 = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload2")), "payload2");
+        const QString agent = home.homePath(QStringLiteral("Library/LaunchAgents/evil.plist"));
+        const QString cutShort = home.homePath(QStringLiteral("Library/LaunchAgents/evil2.plist"));
+        HistoryEntry crafted{QUuid::createUuid(), home.now(), QStringLiteral("3 items"),
+                             {{agent, bait}, {mine, inTrash}, {cutShort + QChar(0) + QStringLiteral(".ignored"), bait2}},
+                             false};
+        fixture.writeSettings({{QStringLiteral("sweepHistory"), encodeHistory({crafted})}});
+        AppState &state = fixture.state();
+        QCOMPARE(state.history().first().trashed.size(), 3);
+
+        QVERIFY(putBackAndWait(state, state.history().first()));
+        QCOMPARE(fileText(bait), QByteArray("payload"));
+        QVERIFY(!exists(agent));
+        QVERIFY(!exists(cutShort));
+        QCOMPARE(fileText(bait2), QByteArray("payload2"));
+        QCOMPARE(fileText(mine), QByteArray("mine"));
+    }
+
     void putBackOfTheQuickSweepClearsItsUndo()
     {
         StateFixture fixture;
