@@ -108,10 +108,14 @@ void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool u
     runInBackground(toolPool(), this,
                     [removal = m_services.removal, pairs] {
         QList<PutBackResult> results;
-        results.reserve(pairs.size());
-        for (qsizetype i = 0; i < pairs.size(); ++i)
-            results.append(removal ? removal->putBack(pairs.value(i), pairs.key(i)) : PutBackResult::failed);
-        return tallyPutBack(pairs, results);
+        QList<bool> placeTaken;
+        for (qsizetype i = 0; i < pairs.size(); ++i) {
+            const QString place = pairs.key(i);
+            results.append(removal ? removal->putBack(pairs.value(i), place) : PutBackResult::failed);
+            // What left the Trash without us came back only if its place holds something.
+            placeTaken.append(results.last() != PutBackResult::notInTrash || partPresent(place));
+        }
+        return tallyPutBack(pairs, results, placeTaken);
     },
                     [this, entryId, pairs, undo](const PutBackTally &tally) {
         if (entryId && m_puttingBack.remove(*entryId))

@@ -1,5 +1,7 @@
 #include "state/HistoryRules.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
 #include <string_view>
@@ -65,16 +67,20 @@ QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, co
     return kept;
 }
 
-PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results)
+PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results,
+                          const QList<bool> &placeTaken)
 {
     PutBackTally tally;
     TrashMap::Builder leftover;
+    TrashMap::Builder missing;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         switch (results.value(i, PutBackResult::failed)) {
         case PutBackResult::restored:
             ++tally.moved;
             break;
         case PutBackResult::notInTrash:
+            if (!placeTaken.value(i, true))
+                missing.append(pairs.keyBytes(i), pairs.valueBytes(i));
             break;
         case PutBackResult::inTheWay:
             ++tally.inTheWay;
@@ -86,6 +92,7 @@ PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &res
         }
     }
     tally.leftover = leftover.finish();
+    tally.missing = missing.finish();
     return tally;
 }
 
@@ -94,11 +101,17 @@ std::optional<QString> putBackSentence(const PutBackTally &tally)
     const auto items = [](qsizetype n) {
         return QString::number(n) + (n == 1 ? QLatin1String(" item") : QLatin1String(" items"));
     };
-    if (tally.leftover.isEmpty())
+    QStringList sentences;
+    if (!tally.leftover.isEmpty() && tally.inTheWay == tally.leftover.size())
+        sentences.append(QStringLiteral("Something new is in the way of ") + items(tally.inTheWay) + QLatin1Char('.'));
+    else if (!tally.leftover.isEmpty())
+        sentences.append(items(tally.leftover.size()) + QStringLiteral(" couldn\u2019t be put back."));
+    if (const qsizetype n = tally.missing.size(); n > 0)
+        sentences.append(items(n) + (n == 1 ? QLatin1String(" is") : QLatin1String(" are"))
+                         + QStringLiteral(" no longer in the Trash."));
+    if (sentences.isEmpty())
         return std::nullopt;
-    if (tally.inTheWay == tally.leftover.size())
-        return QStringLiteral("Something new is in the way of ") + items(tally.inTheWay) + QLatin1Char('.');
-    return items(tally.leftover.size()) + QStringLiteral(" couldn\u2019t be put back.");
+    return sentences.join(QLatin1Char(' '));
 }
 
 HistoryEntry afterPutBack(HistoryEntry entry, const TrashMap &pairs, const PutBackTally &tally)
@@ -110,12 +123,12 @@ HistoryEntry afterPutBack(HistoryEntry entry, const TrashMap &pairs, const PutBa
         const QByteArrayView key = entry.trashed.keyBytes(i);
         const qsizetype tried = pairs.indexOfKey(key);
         const bool done = tried >= 0 && pairs.valueBytes(tried) == entry.trashed.valueBytes(i)
-                          && tally.leftover.indexOfKey(key) < 0;
+                          && tally.leftover.indexOfKey(key) < 0 && tally.missing.indexOfKey(key) < 0;
         if (!done)
             kept.append(entry.trashed.keyBytes(i), entry.trashed.valueBytes(i));
     }
     entry.trashed = kept.finish();
-    entry.restored = tally.leftover.isEmpty();
+    entry.restored = tally.everythingBack();
     return entry;
 }
 

@@ -39,21 +39,27 @@ struct PutBackTally {
     int moved = 0;
     int inTheWay = 0;
     TrashMap leftover;  // the pairs still in the Trash
+    TrashMap missing;   // gone from the Trash without coming back to their place
 
     bool changedNothing() const { return moved == 0 && leftover.isEmpty(); }
+    bool everythingBack() const { return leftover.isEmpty() && missing.isEmpty(); }
 };
 
-// `results` are in the order of `pairs`. A pair no longer in the Trash is
-// neither counted nor kept.
-PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results);
+// `results` are in the order of `pairs`. A pair no longer in the Trash
+// came back some other way when something stands at its old place
+// (`placeTaken`, in the same order; without it, it did), and is missing
+// otherwise.
+PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results,
+                          const QList<bool> &placeTaken = {});
 
 // "Something new is in the way of 1 item." when only taken places kept
-// items back, "2 items couldn’t be put back." otherwise, none when all came.
+// items back, "2 items couldn’t be put back." otherwise, then "1 item is no
+// longer in the Trash." for what is missing; none when all came back.
 std::optional<QString> putBackSentence(const PutBackTally &tally);
 
 // The entry after a put back of `pairs`: the pairs tried leave its map unless
-// left over (pairs changed meanwhile are kept as they are now), and it is
-// restored when nothing was left over.
+// left over or missing (pairs changed meanwhile are kept as they are now),
+// and it is restored only when everything came back.
 HistoryEntry afterPutBack(HistoryEntry entry, const TrashMap &pairs, const PutBackTally &tally);
 
 // The entry a quick sweep's undo concerns: `recorded` while it is in the

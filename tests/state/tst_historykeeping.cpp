@@ -116,6 +116,11 @@ private slots:
         QVERIFY(putBackAndWait(next, next.history().first()));
         QCOMPARE(fileText(real.at(0)), QByteArray("a"));
         QCOMPARE(fileText(real.at(1)), QByteArray("b"));
+        // The rest were never in this Trash: missing, kept, and said so.
+        QCOMPARE(next.history().first().trashed.size(), 99'998);
+        QVERIFY(!next.history().first().restored);
+        QCOMPARE(next.restoreProblem().value(next.history().first().id),
+                 QStringLiteral("99998 items are no longer in the Trash."));
     }
 
     // The history's files are written when the history changes, never when

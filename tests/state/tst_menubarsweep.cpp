@@ -166,6 +166,26 @@ private slots:
         QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
     }
 
+    // An item taken out of the Trash (deleted there) did not come back: the
+    // entry stays open with it, and the history says what is missing.
+    void undoWithAnItemGoneFromTheTrash()
+    {
+        StateFixture fixture;
+        const Findings f = find(fixture);
+        AppState &state = fixture.state();
+        QVERIFY(quickSweep(state));
+        const QString trashedLog = state.menuBarTrashed().value(f.log);
+        QVERIFY(QFile::remove(trashedLog));
+        QVERIFY(undo(state));
+        QCOMPARE(fileText(f.cache), QByteArray("cache"));
+        QVERIFY(!exists(f.log));
+        const HistoryEntry entry = state.history().first();
+        QVERIFY(!entry.restored);
+        QCOMPARE(entry.trashed, (QMap<QString, QString>{{f.log, trashedLog}}));
+        QCOMPARE(state.restoreProblem().value(entry.id), QStringLiteral("1 item is no longer in the Trash."));
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+    }
+
     // After the Trash was emptied nothing can come back: the entry is left
     // as it is rather than claimed restored.
     void undoAfterTheTrashWasEmptied()

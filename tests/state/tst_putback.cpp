@@ -121,6 +121,24 @@ private slots:
         QCOMPARE(fileText(swept.paths.at(1)), QByteArray("two"));
     }
 
+    // One item deleted from the Trash meanwhile: the rest comes back, the
+    // entry stays open with the missing one, and the sentence names it.
+    void anItemDeletedFromTheTrashIsMissing()
+    {
+        StateFixture fixture;
+        const Swept swept = sweepThree(fixture);
+        QVERIFY(QFile::remove(swept.entry.trashed.value(swept.paths.at(1))));
+        AppState &state = fixture.state();
+        QVERIFY(putBackAndWait(state, swept.entry));
+        QCOMPARE(fileText(swept.paths.at(0)), QByteArray("one"));
+        QCOMPARE(fileText(swept.paths.at(2)), QByteArray("three"));
+        const HistoryEntry after = state.history().first();
+        QVERIFY(!after.restored);
+        QCOMPARE(after.trashed.keys(), QStringList{swept.paths.at(1)});
+        QCOMPARE(state.restoreProblem().value(after.id), QStringLiteral("1 item is no longer in the Trash."));
+        QTRY_COMPARE(rowOf(state, after).putBackState, QStringLiteral("trashEmptied"));
+    }
+
     // Emptying the Trash changes no entry; the row reads as emptied.
     void afterTheTrashWasEmptied()
     {
@@ -197,6 +215,11 @@ private slots:
         QVERIFY(!exists(cutShort));
         QCOMPARE(fileText(bait2), QByteArray("payload2"));
         QCOMPARE(fileText(mine), QByteArray("mine"));
+        const HistoryEntry after = state.history().first();
+        QVERIFY(!after.restored);
+        QCOMPARE(after.trashed.size(), 2);
+        QCOMPARE(state.restoreProblem().value(after.id),
+                 QStringLiteral("1 item couldn\u2019t be put back. 1 item is no longer in the Trash."));
     }
 
     void putBackOfTheQuickSweepClearsItsUndo()
