@@ -50,10 +50,12 @@ QJsonObject indexEntry(const HistoryEntry &entry, const QString &file)
 
 std::optional<TrashMap> readPairs(const QString &path)
 {
-    const auto bytes = readOwnFile(path, pairsSizeCap);
+    auto bytes = readOwnFile(path, pairsSizeCap);
     if (!bytes || !bytes->startsWith(pairsMagic))
         return std::nullopt;
-    return TrashMap::fromBytes(bytes->mid(pairsMagic.size()));
+    // Dropped in place rather than copied: the rest can be tens of megabytes.
+    bytes->remove(0, pairsMagic.size());
+    return TrashMap::fromBytes(std::move(*bytes));
 }
 
 struct LoadedEntry {

@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("index not JSON") << "index";
         QTest::newRow("pairs file missing") << "missing";
         QTest::newRow("pairs file of another kind") << "magic";
+        QTest::newRow("pairs file cut short") << "short";
         QTest::newRow("count does not match") << "count";
         QTest::newRow("pairs file outside the folder") << "outside";
         QTest::newRow("date out of range") << "date";
@@ -176,6 +177,8 @@ private slots:
             QFile::remove(pairs);
         else if (damage == QLatin1String("magic"))
             fx.writeText(pairs, "XXPAIRS1");
+        else if (damage == QLatin1String("short"))
+            fx.writeText(pairs, contents(pairs).chopped(1));
         else if (damage == QLatin1String("count"))
             second.insert(QStringLiteral("count"), 2);
         else if (damage == QLatin1String("outside"))
