@@ -223,7 +223,7 @@ std::optional<QVariant> readPropertyList(const QString &path, qint64 maxBytes)
         ::close(fd);
         return std::nullopt;
     }
-    return parsePropertyList(file.read(maxBytes + 1));
+    return parsePropertyList(file.read(st.st_size));  // what it holds, already within the cap
 }
 
 std::optional<QVariantMap> readPropertyListDictionary(const QString &path)
