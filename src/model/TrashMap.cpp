@@ -55,9 +55,9 @@ BytePairs splitPairs(QByteArrayView bytes)
 
 } // namespace
 
-std::optional<TrashMap> TrashMap::indexed(QByteArray bytes)
+std::optional<TrashMap> TrashMap::indexed(std::shared_ptr<Data> data)
 {
-    auto data = std::make_shared<Data>();
+    const QByteArrayView bytes = data->bytes;
     qsizetype at = 0;
     std::optional<std::string_view> previous;
     while (at < bytes.size()) {
@@ -71,10 +71,8 @@ std::optional<TrashMap> TrashMap::indexed(QByteArray bytes)
         data->hasTrashPaths = data->hasTrashPaths || !value->isEmpty();
     }
     TrashMap map;
-    if (!data->records.empty()) {
-        data->bytes = std::move(bytes);
+    if (!data->records.empty())
         map.d = std::move(data);
-    }
     return map;
 }
 
@@ -110,7 +108,18 @@ TrashMap::TrashMap(std::initializer_list<std::pair<QString, QString>> pairs)
 
 std::optional<TrashMap> TrashMap::fromBytes(QByteArray bytes)
 {
-    return indexed(std::move(bytes));
+    auto data = std::make_shared<Data>();
+    data->ownBytes = std::move(bytes);
+    data->bytes = data->ownBytes;
+    return indexed(std::move(data));
+}
+
+std::optional<TrashMap> TrashMap::fromBytes(QByteArrayView bytes, std::shared_ptr<const void> keeper)
+{
+    auto data = std::make_shared<Data>();
+    data->keeper = std::move(keeper);
+    data->bytes = bytes;
+    return indexed(std::move(data));
 }
 
 TrashMap TrashMap::fromUnorderedBytes(QByteArrayView bytes)
@@ -118,9 +127,9 @@ TrashMap TrashMap::fromUnorderedBytes(QByteArrayView bytes)
     return fromPairs(splitPairs(bytes));
 }
 
-QByteArray TrashMap::bytes() const
+QByteArrayView TrashMap::bytes() const
 {
-    return d ? d->bytes : QByteArray();
+    return d ? d->bytes : QByteArrayView();
 }
 
 QByteArrayView TrashMap::keyBytes(qsizetype i) const
@@ -215,7 +224,7 @@ TrashMap TrashMap::Builder::finish()
 {
     QByteArray bytes = std::move(m_bytes);
     m_bytes = QByteArray();
-    if (auto map = indexed(bytes))
+    if (auto map = fromBytes(bytes))
         return *map;
     // Given out of order after all: sort them once.
     return fromPairs(splitPairs(bytes));

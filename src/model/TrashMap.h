@@ -30,9 +30,12 @@ public:
     // The stored form of `bytes()`; nothing when it is malformed (a length
     // past the end, keys out of order or repeated).
     static std::optional<TrashMap> fromBytes(QByteArray bytes);
+    // The same over bytes that stay where they are while `keeper` lives (a
+    // file mapped into memory): a history read at start is not copied.
+    static std::optional<TrashMap> fromBytes(QByteArrayView bytes, std::shared_ptr<const void> keeper);
     // Each pair as a 32-bit little-endian length and the key's UTF-8, then
-    // the same for the value.
-    QByteArray bytes() const;
+    // the same for the value; valid while this map lives.
+    QByteArrayView bytes() const;
     // Pairs in that form in any order, as a journal appends them: a pair cut
     // short at the end is left out, and a key given again keeps its first value.
     static TrashMap fromUnorderedBytes(QByteArrayView bytes);
@@ -102,11 +105,13 @@ public:
 
 private:
     struct Data {
-        QByteArray bytes;
+        QByteArray ownBytes;                 // the pairs, when held here
+        std::shared_ptr<const void> keeper;  // else what keeps them where they are
+        QByteArrayView bytes;
         std::vector<qsizetype> records;  // where each pair starts in `bytes`
         bool hasTrashPaths = false;
     };
-    static std::optional<TrashMap> indexed(QByteArray bytes);
+    static std::optional<TrashMap> indexed(std::shared_ptr<Data> data);
     static TrashMap fromPairs(std::vector<std::pair<QByteArray, QByteArray>> pairs);
 
     std::shared_ptr<const Data> d;

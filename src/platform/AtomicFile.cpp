@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,33 @@ std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes)
     auto bytes = readOpenFile(fd, maxBytes);
     ::close(fd);
     return bytes;
+}
+
+std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size == 0) {
+        ::close(fd);
+        return MappedFile{};
+    }
+    const auto length = size_t(st.st_size);
+    // Populated at once: the caller reads it all, and faults one page at a
+    // time cost more than the read itself.
+    void *address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (address == MAP_FAILED)
+        return std::nullopt;
+    std::shared_ptr<const void> keeper(address, [length](const void *mapped) {
+        ::munmap(const_cast<void *>(mapped), length);
+    });
+    return MappedFile{QByteArrayView(static_cast<const char *>(address), qsizetype(length)), std::move(keeper)};
 }
 
 } // namespace tidwick

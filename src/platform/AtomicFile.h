@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tidwick {
@@ -25,5 +26,14 @@ std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes);
 
 // The same from a descriptor already open on a regular file.
 std::optional<QByteArray> readOpenFile(int fd, qint64 maxBytes);
+
+// A file read as readOwnFile reads it, mapped read-only instead of copied:
+// `bytes` stay valid while a copy of `keeper` lives. Only for files that are
+// replaced whole by rename (as replaceFile does), never cut short in place.
+struct MappedFile {
+    QByteArrayView bytes;
+    std::shared_ptr<const void> keeper;
+};
+std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes);
 
 } // namespace tidwick

@@ -50,12 +50,12 @@ QJsonObject indexEntry(const HistoryEntry &entry, const QString &file)
 
 std::optional<TrashMap> readPairs(const QString &path)
 {
-    auto bytes = readOwnFile(path, pairsSizeCap);
-    if (!bytes || !bytes->startsWith(pairsMagic))
+    // Mapped, not read: ten sweeps of 100,000 files are some 200 MB, and
+    // copying them into fresh memory is most of a start's time.
+    const auto file = mapOwnFile(path, pairsSizeCap);
+    if (!file || !file->bytes.startsWith(pairsMagic))
         return std::nullopt;
-    // Dropped in place rather than copied: the rest can be tens of megabytes.
-    bytes->remove(0, pairsMagic.size());
-    return TrashMap::fromBytes(std::move(*bytes));
+    return TrashMap::fromBytes(file->bytes.sliced(pairsMagic.size()), file->keeper);
 }
 
 struct LoadedEntry {
@@ -149,7 +149,9 @@ bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
         } else if (!entry.trashed.isEmpty()) {
             stored.file = idText(entry.id) + QLatin1Char('.') + QString::number(writer.nextGeneration++)
                           + QStringLiteral(".pairs");
-            if (!replaceFile(writer.folder() + QLatin1Char('/') + stored.file, pairsMagic + entry.trashed.bytes()))
+            QByteArray data = pairsMagic;
+            data.append(entry.trashed.bytes());
+            if (!replaceFile(writer.folder() + QLatin1Char('/') + stored.file, data))
                 return false;
         }
         index.append(indexEntry(entry, stored.file));

@@ -45,7 +45,7 @@ private slots:
         QVERIFY(!map.contains(QStringLiteral("/Users/ann")));
         QCOMPARE(map.value(QStringLiteral("/nowhere"), QStringLiteral("none")), QStringLiteral("none"));
         QVERIFY(map.hasTrashPaths());
-        QCOMPARE(TrashMap::fromBytes(map.bytes()), std::optional<TrashMap>(map));
+        QCOMPARE(TrashMap::fromBytes(map.bytes().toByteArray()), std::optional<TrashMap>(map));
         QVERIFY(map == pairs);
         QVERIFY(!(map == Pairs{{"/Users/ann/a", "/t/files/a"}}));
     }
@@ -58,7 +58,7 @@ private slots:
         const TrashMap map{{withNul, QStringLiteral("/t/files/a")}, {QStringLiteral("/Users/ann/a"), QString()}};
         QCOMPARE(map.value(withNul), QStringLiteral("/t/files/a"));
         QCOMPARE(map.value(QStringLiteral("/Users/ann/a"), QStringLiteral("absent")), QString());
-        QCOMPARE(TrashMap::fromBytes(map.bytes())->toMap(), map.toMap());
+        QCOMPARE(TrashMap::fromBytes(map.bytes().toByteArray())->toMap(), map.toMap());
     }
 
     void clearedTrashPathsAreNoTrashPaths()

@@ -120,6 +120,34 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral(".*")), QStringList());
     }
 
+    // What was read is not written again, and stays whole while the store
+    // replaces and removes the files it came from.
+    void entriesReadOutliveTheirFiles()
+    {
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        const Pairs pairs{{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}};
+        HistoryStore store(folder);
+        store.save({entry("moved", pairs)});
+        store.flush();
+        const auto loaded = store.load(10);
+        QVERIFY(loaded && loaded->size() == 1);
+        const QString file = folder + QLatin1Char('/') + filesIn(folder, QStringLiteral("*.pairs")).value(0);
+        const auto before = identity(file);
+        store.save(*loaded);
+        store.flush();
+        QCOMPARE(identity(file), before);
+
+        HistoryEntry changed = loaded->first();
+        changed.trashed.remove(QStringLiteral("/h/a"));
+        store.save({changed});
+        store.save({});
+        store.flush();
+        QVERIFY(filesIn(folder, QStringLiteral("*.pairs")).isEmpty());
+        QCOMPARE(loaded->first().trashed.toMap(), pairs);
+        QCOMPARE(changed.trashed.toMap(), (Pairs{{"/h/b", "/t/files/b"}}));
+    }
+
     void readsBackWhatItWrote()
     {
         FixtureHome fx;
