@@ -101,6 +101,7 @@ AppServices servicesFor(const QString &dir, std::shared_ptr<SettingsStore> setti
 }
 
 struct StartRound {
+    double storeMs = 0;  // the history store's read alone
     double settingsMs = 0;
     double stateMs = 0;  // AppState's constructor: the history is read there
     qsizetype pairs = 0;
@@ -111,6 +112,9 @@ StartRound timeStart(const QString &dir)
     StartRound round;
     QElapsedTimer timer;
     timer.start();
+    HistoryStore(dir + QStringLiteral("/history")).load(historyLimit);
+    round.storeMs = elapsedMs(timer);
+    timer.restart();
     auto settings = std::make_shared<SettingsStore>(dir + QStringLiteral("/settings.plist"));
     round.settingsMs = elapsedMs(timer);
     auto history = std::make_shared<HistoryStore>(dir + QStringLiteral("/history"));
@@ -207,17 +211,18 @@ int main(int argc, char **argv)
                 QFileInfo(root + QStringLiteral("/settings.plist")).size());
 
     timeStart(root);  // warm-up
-    std::vector<double> settingsMs, stateMs;
+    std::vector<double> storeMs, settingsMs, stateMs;
     qsizetype pairs = 0;
     for (int i = 0; i < options.rounds; ++i) {
         const StartRound round = timeStart(root);
+        storeMs.push_back(round.storeMs);
         settingsMs.push_back(round.settingsMs);
         stateMs.push_back(round.stateMs);
         pairs = round.pairs;
     }
     std::printf("start-up read (median of %d): settings %.2f ms, AppState with the history %.1f ms"
-                " (%lld pairs read)\n",
-                options.rounds, median(settingsMs), median(stateMs), qlonglong(pairs));
+                " (%lld pairs read; the history store's read alone %.1f ms)\n",
+                options.rounds, median(settingsMs), median(stateMs), qlonglong(pairs), median(storeMs));
 
     std::vector<double> setterMs, onDiskMs;
     const QStringList historyBefore = folderState(root + QStringLiteral("/history"));
