@@ -8,6 +8,7 @@
 #include "design/Typography.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
+#include "platform/HistoryStore.h"
 #include "platform/SettingsStore.h"
 #include "state/AppState.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
                                                                     settings.get());
     AppServices services =
         AppServices::forEnvironment(Environment::fromProcess(), settings, notifications);
+    services.history = std::make_shared<HistoryStore>(defaultHistoryFolder(ownBundleIdentifier));
     services.openURL = QDesktopServices::openUrl;
     services.revealFile = [](const QString &path) {
         revealInFileManager(path, QDBusConnection::sessionBus(), QDesktopServices::openUrl);

@@ -20,9 +20,10 @@ constexpr qint64 referenceEpochMs = 978'307'200'000;  // 2001-01-01T00:00:00Z
 bool pathExists(const QString &path)
 {
     // A link left in the Trash is still something to put back, even when
-    // its target is gone, so the link itself is what counts.
+    // its target is gone, so the link itself is what counts. A path holding
+    // NUL would name a shorter one: it names nothing.
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.contains(QChar(0)) && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool isStandardUuid(const QString &text)
@@ -55,11 +56,13 @@ std::optional<HistoryEntry> decodeEntry(const QJsonValue &value)
     entry.summary = summary.toString();
     entry.restored = restored.toBool();
     const QJsonObject map = trashed.toObject();
+    QMap<QString, QString> pairs;
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isString())
             return std::nullopt;
-        entry.trashed.insert(it.key(), it.value().toString());
+        pairs.insert(it.key(), it.value().toString());
     }
+    entry.trashed = pairs;
     return entry;
 }
 
@@ -108,8 +111,8 @@ QByteArray encodeHistory(const QList<HistoryEntry> &entries)
     QJsonArray array;
     for (const HistoryEntry &entry : entries) {
         QJsonObject trashed;
-        for (auto it = entry.trashed.begin(); it != entry.trashed.end(); ++it)
-            trashed.insert(it.key(), it.value());
+        for (qsizetype i = 0; i < entry.trashed.size(); ++i)
+            trashed.insert(entry.trashed.key(i), entry.trashed.value(i));
         QJsonObject object;
         object.insert(QLatin1String("id"), entry.id.toString(QUuid::WithoutBraces).toUpper());
         object.insert(QLatin1String("date"), referenceSeconds(entry.date));
@@ -123,7 +126,7 @@ QByteArray encodeHistory(const QList<HistoryEntry> &entries)
     return QJsonDocument(array).toJson(QJsonDocument::Compact).replace("/", "\\/");
 }
 
-std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document)
+std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document, qsizetype limit)
 {
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(document, &error);
@@ -131,6 +134,8 @@ std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document)
         return std::nullopt;
     QList<HistoryEntry> entries;
     for (const QJsonValue &value : json.array()) {
+        if (limit >= 0 && entries.size() >= limit)
+            break;
         auto entry = decodeEntry(value);
         if (!entry)
             return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/TrashMap.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -18,7 +19,7 @@ struct HistoryEntry {
     QUuid id;
     QDateTime date;
     QString summary;
-    QMap<QString, QString> trashed;
+    TrashMap trashed;
     bool restored = false;
 
     // Asks the file system, so the answer can change while the entry stays.
@@ -34,8 +35,8 @@ QString historyDateText(const HistoryEntry &entry, const QDateTime &now = QDateT
 QByteArray encodeHistory(const QList<HistoryEntry> &entries);
 
 // Strict: one entry that fails (a date outside the years 1970-9999 among
-// them) makes the whole document fail.
-std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document);
+// them) makes the whole document fail. Entries past `limit` are not read.
+std::optional<QList<HistoryEntry>> decodeHistory(const QByteArray &document, qsizetype limit = -1);
 
 // Seconds since 2001-01-01 00:00:00 UTC, the reference of stored dates.
 // Reading gives nothing for a date outside the years 1970-9999.

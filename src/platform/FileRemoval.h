@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tidwick {
+
+class MoveJournal;
 
 // What one removal did: every path that went to the Trash, with the path
 // it has there, and the first error met. A path that did not move is simply
@@ -17,6 +20,9 @@ struct RemovalOutcome {
     QMap<QString, QString> trashed;
     std::optional<QString> error;
     bool usedTrash = true;  // false when the paths were deleted outright
+    // The moves as written down while they happened; the record goes once
+    // the last copy of this outcome does.
+    std::shared_ptr<MoveJournal> journal;
 };
 
 // What putting one item back from the Trash did.

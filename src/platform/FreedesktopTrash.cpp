@@ -269,39 +269,64 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const Ope
     return std::nullopt;
 }
 
-bool FreedesktopTrash::claimsOtherPlace(const QString &trashRoot, const QString &name,
-                                        const QString &originalPath, QString &infoFile)
+std::optional<QString> FreedesktopTrash::trashRootOf(const QString &trashPath)
+{
+    const QString files = parentOf(trashPath);
+    const QString root = parentOf(files);
+    const QString uid = QString::number(m_uid);
+    QString topdir;
+    if (fileName(root) == QLatin1String(".Trash-") + uid) {
+        topdir = parentOf(root);
+    } else if (fileName(root) == uid && fileName(parentOf(root)) == QLatin1String(".Trash")) {
+        const auto shared = lstatPath(parentOf(root));
+        if (shared && sharedTrashUsable(*shared))
+            topdir = parentOf(parentOf(root));
+    }
+    const auto mount = topdir.isEmpty() ? std::nullopt : mountPointOf(topdir, m_mounts());
+    if (root != homeTrash() && !(mount && mount->path == topdir))
+        return std::nullopt;
+    for (const QString &folder : {root, files, root + QLatin1String("/info")}) {
+        const auto st = lstatPath(folder);
+        if (!st || !S_ISDIR(st->st_mode) || st->st_uid != m_uid)
+            return std::nullopt;
+    }
+    return root;
+}
+
+bool FreedesktopTrash::namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
+                                  QString &infoFile)
 {
     infoFile = trashRoot + QLatin1String("/info/") + name + QLatin1String(".trashinfo");
     const auto text = readSmallFile(infoFile);
-    if (!text) {
-        infoFile.clear();
-        return false;  // nobody else claims the item either
-    }
-    const auto recorded = trashInfoPath(*text);
+    const auto recorded = text ? trashInfoPath(*text) : std::nullopt;
     if (!recorded)
         return false;
     QString claimed = QDir::cleanPath(*recorded);
     if (!claimed.startsWith(QLatin1Char('/'))) {
         const QString topdir = topdirOf(trashRoot);
         if (topdir.isEmpty())
-            return true;
+            return false;
         claimed = QDir::cleanPath(joined(topdir, claimed));
     }
-    return claimed != originalPath && claimed != resolvedPath(originalPath);
+    return claimed == originalPath || claimed == resolvedPath(originalPath);
 }
 
 PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString &originalPath)
 {
+    // A stored path holding NUL would name a shorter one once handed to the system.
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
+        return PutBackResult::failed;
     const QString trash = QDir::cleanPath(trashPath);
     const QString original = QDir::cleanPath(originalPath);
     if (!isInTrashFiles(trash) || !exists(trash))
         return PutBackResult::notInTrash;
     if (!original.startsWith(QLatin1Char('/')) || original == QLatin1String("/"))
         return PutBackResult::failed;
+    // Only out of a real Trash, and only an item whose .trashinfo names this
+    // very place: a history can be edited, the Trash reuses freed names.
+    const auto root = trashRootOf(trash);
     QString infoFile;
-    // A name the Trash gave to another item since: that item is not ours.
-    if (claimsOtherPlace(parentOf(parentOf(trash)), fileName(trash), original, infoFile))
+    if (!root || !namesPlace(*root, fileName(trash), original, infoFile))
         return PutBackResult::notInTrash;
     if (exists(original))
         return PutBackResult::inTheWay;
@@ -310,8 +335,7 @@ PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString 
     if (::renameat2(AT_FDCWD, native(trash).constData(), AT_FDCWD, native(original).constData(),
                     RENAME_NOREPLACE) != 0)
         return errno == EEXIST ? PutBackResult::inTheWay : PutBackResult::failed;
-    if (!infoFile.isEmpty())
-        ::unlink(native(infoFile).constData());
+    ::unlink(native(infoFile).constData());
     return PutBackResult::restored;
 }
 

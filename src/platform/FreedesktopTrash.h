@@ -44,8 +44,13 @@ private:
     std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
     std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
     bool ensureHomeTrash();
-    bool claimsOtherPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
-                          QString &infoFile);
+    // The Trash folder (holding files/ and info/) of an item in its files/,
+    // when it is a real one: the home Trash, or a .Trash-$uid or .Trash/$uid
+    // at a mount's top, made of our own folders.
+    std::optional<QString> trashRootOf(const QString &trashPath);
+    // Whether the item's .trashinfo names `originalPath` as its place.
+    bool namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
+                    QString &infoFile);
 
     QString m_dataHome;
     std::function<QList<MountPoint>()> m_mounts;

@@ -1,18 +1,15 @@
 #include "platform/PropertyList.h"
 
 #include "model/Bounds.h"
+#include "platform/AtomicFile.h"
 #include "platform/PropertyListGuard.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QVariantList>
 #include <QVariantMap>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
 #include <plist/plist.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tidwick {
 
@@ -209,21 +206,8 @@ std::optional<QVariant> readPropertyList(const QString &path, qint64 maxBytes)
 {
     // Only a regular file, never through a link and without blocking: a FIFO
     // or device named Info.plist must not hang a scan.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return parsePropertyList(file.read(maxBytes + 1));
+    const auto bytes = readOwnFile(path, maxBytes);
+    return bytes ? parsePropertyList(*bytes) : std::nullopt;
 }
 
 std::optional<QVariantMap> readPropertyListDictionary(const QString &path)

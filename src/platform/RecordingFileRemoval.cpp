@@ -167,7 +167,11 @@ PutBackResult RecordingFileRemoval::putBack(const QString &trashPath, const QStr
         m_putBackCalls.append({trashPath, originalPath});
     }
     before(trashPath);
-    if (!exists(trashPath))
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
+        return PutBackResult::failed;
+    // Only out of its own Trash, as the real one puts back only from a Trash.
+    if (QDir::cleanPath(trashPath).section(QLatin1Char('/'), 0, -2) != m_trashRoot + QLatin1String("/files")
+        || !exists(trashPath))
         return PutBackResult::notInTrash;
     if (exists(originalPath))
         return PutBackResult::inTheWay;

@@ -1,37 +1,12 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/PropertyList.h"
+#include "platform/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace tidwick {
-
-namespace {
-
-bool readPropertyListSettings(QIODevice &device, QSettings::SettingsMap &map)
-{
-    const auto root = parsePropertyList(device.readAll());
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return false;
-    map = root->toMap();
-    return true;
-}
-
-bool writePropertyListSettings(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    const QByteArray xml = toXmlPropertyList(QVariant(QVariantMap(map)));
-    return !xml.isEmpty() && device.write(xml) == xml.size();
-}
-
-} // namespace
-
-QSettings::Format propertyListSettingsFormat()
-{
-    static const QSettings::Format format = QSettings::registerFormat(
-        QStringLiteral("plist"), readPropertyListSettings, writePropertyListSettings);
-    return format;
-}
 
 QString defaultSettingsPath(const QString &bundleID)
 {
@@ -43,12 +18,13 @@ QString defaultSettingsPath(const QString &bundleID)
 
 SettingsStore::SettingsStore(QString path) : m_path(std::move(path))
 {
-    QSettings settings(m_path, propertyListSettingsFormat());
-    m_readFailed = settings.status() != QSettings::NoError;
-    if (!m_readFailed) {
-        for (const QString &key : settings.allKeys())
-            m_values.insert(key, settings.value(key));
-    }
+    const SettingsFileState file = readSettingsFile(m_path);
+    m_writePath = file.writePath;
+    const bool unreadable = file.kind == SettingsFileState::Kind::regular && !file.values;
+    m_readFailed = unreadable || file.kind == SettingsFileState::Kind::other;
+    m_moveAsideFirst = unreadable;
+    if (file.values)
+        m_values = *file.values;
     m_writer = std::thread([this] { writerLoop(); });
 }
 
@@ -74,7 +50,7 @@ void SettingsStore::setValue(const QString &key, const QVariant &value)
         const QMutexLocker lock(&m_valuesMutex);
         m_values.insert(key, value);
     }
-    enqueue({key, value});
+    changed();
 }
 
 void SettingsStore::remove(const QString &key)
@@ -83,57 +59,58 @@ void SettingsStore::remove(const QString &key)
         const QMutexLocker lock(&m_valuesMutex);
         m_values.remove(key);
     }
-    enqueue({key, std::nullopt});
+    changed();
 }
 
 void SettingsStore::flush()
 {
     std::unique_lock lock(m_queueMutex);
-    m_queueChanged.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+    const quint64 wanted = m_changes;
+    m_queueChanged.wait(lock, [this, wanted] { return m_written >= wanted; });
 }
 
-void SettingsStore::enqueue(Write write)
+void SettingsStore::changed()
 {
     {
         const std::lock_guard lock(m_queueMutex);
-        m_queue.push_back(std::move(write));
+        ++m_changes;
     }
     m_queueChanged.notify_all();
 }
 
 void SettingsStore::writerLoop()
 {
-    // The writer's own QSettings: it merges our change into what the file
-    // holds now and replaces the file atomically.
-    QSettings settings(m_path, propertyListSettingsFormat());
-    bool keepUnreadable = m_readFailed;
     std::unique_lock lock(m_queueMutex);
     for (;;) {
-        m_queueChanged.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_queue.empty())
+        m_queueChanged.wait(lock, [this] { return m_stopping || m_written != m_changes; });
+        if (m_written == m_changes)
             return;  // stopping, and everything is written
-        std::deque<Write> batch;
-        batch.swap(m_queue);
-        m_writing = true;
+        // Later changes wait for the next round; this one writes every
+        // change made so far, however many came meanwhile.
+        const quint64 round = m_changes;
         lock.unlock();
-        if (keepUnreadable) {
-            // The first write replaces a file we could not read; keep a copy
-            // so whatever it held is not lost.
-            QFile::remove(m_path + QStringLiteral(".unreadable"));
-            QFile::copy(m_path, m_path + QStringLiteral(".unreadable"));
-            keepUnreadable = false;
-        }
-        for (const Write &write : batch) {
-            if (write.value)
-                settings.setValue(write.key, *write.value);
-            else
-                settings.remove(write.key);
-        }
-        settings.sync();
+        write();
         lock.lock();
-        m_writing = false;
+        m_written = round;
         m_queueChanged.notify_all();
     }
+}
+
+void SettingsStore::write()
+{
+    if (m_writePath.isEmpty())
+        return;
+    if (m_moveAsideFirst) {
+        m_moveAsideFirst = false;
+        std::rename(QFile::encodeName(m_writePath).constData(),
+                    QFile::encodeName(m_writePath + QStringLiteral(".unreadable")).constData());
+    }
+    QVariantMap values;
+    {
+        const QMutexLocker lock(&m_valuesMutex);
+        values = m_values;
+    }
+    writeSettingsFile(m_writePath, values);
 }
 
 } // namespace tidwick

@@ -3,31 +3,26 @@
 #include "model/KeyValueStore.h"
 
 #include <QMutex>
-#include <QSettings>
 #include <QString>
 #include <QVariantMap>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace tidwick {
 
-// The property-list format registered with QSettings: the file is an XML
-// property list whose root dictionary holds the keys. A file that is not a
-// property list, or whose root is no dictionary, fails to read.
-QSettings::Format propertyListSettingsFormat();
-
 // $XDG_CONFIG_HOME/Tidwick/<bundle id>.plist (~/.config when unset).
 QString defaultSettingsPath(const QString &bundleID);
 
-// The user-defaults stand-in. Read once when opened; every change is kept
-// in memory at once and written to the file in order on a thread of its
-// own, so a setter never waits for the disk and a crash loses at most the
-// write under way. A file that does not read leaves the store empty and is
-// not touched until something is written; the first write keeps a copy of
-// it beside it ("<file>.unreadable"). Safe to use from any thread.
+// The user-defaults stand-in: an XML property list whose root dictionary
+// holds the keys. Read once when opened, without blocking and only from a
+// regular file (or a link to one); every change is kept in memory at once
+// and the whole file is replaced on a thread of its own, so a setter never
+// waits for the disk and a crash never leaves half a file. A file that does
+// not read leaves the store empty and is not touched until something is
+// written; the first write moves it aside ("<file>.unreadable"). Anything
+// else at the path (a FIFO, a device, a folder) is left alone for good: the
+// values then live in memory only. Safe to use from any thread.
 class SettingsStore final : public KeyValueStore
 {
 public:
@@ -37,7 +32,7 @@ public:
     SettingsStore &operator=(const SettingsStore &) = delete;
 
     QString path() const { return m_path; }
-    // The file existed but was not a readable property-list dictionary.
+    // Something was at the path but gave no property-list dictionary.
     bool readFailed() const { return m_readFailed; }
 
     QVariant value(const QString &key) const override;
@@ -48,24 +43,22 @@ public:
     void flush();
 
 private:
-    struct Write {
-        QString key;
-        std::optional<QVariant> value;  // none removes the key
-    };
-
-    void enqueue(Write write);
+    void changed();
     void writerLoop();
+    void write();
 
     const QString m_path;
+    QString m_writePath;  // empty: never written
     bool m_readFailed = false;
+    bool m_moveAsideFirst = false;  // the file did not read: keep it beside the new one
 
     mutable QMutex m_valuesMutex;
     QVariantMap m_values;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueChanged;
-    std::deque<Write> m_queue;
-    bool m_writing = false;
+    quint64 m_changes = 0;  // changes made, and how many of them are written
+    quint64 m_written = 0;
     bool m_stopping = false;
     std::thread m_writer;
 };

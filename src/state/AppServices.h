@@ -9,6 +9,7 @@
 #include "platform/ApplicationQuitter.h"
 #include "platform/Environment.h"
 #include "platform/FileRemoval.h"
+#include "platform/HistoryStore.h"
 #include "platform/Notifications.h"
 #include "scan/InstalledApps.h"
 #include "state/Timing.h"
@@ -64,6 +65,8 @@ struct AppServices {
     std::shared_ptr<Notifications> notifications;
     std::shared_ptr<FileRemoval> removal;  // the Trash and deletion
     std::shared_ptr<ApplicationQuitter> quitter;  // asks running applications to quit
+    // Where the sweep history is kept; none keeps it for this run only.
+    std::shared_ptr<HistoryStore> history;
 
     std::function<PermissionStatus()> probeFullDiskAccess;
     // The start-up volume's figures; cheap enough for the main thread.

@@ -32,6 +32,7 @@ AppState::AppState(AppServices services, QObject *parent)
 
     const StoredSettings stored = readStoredSettings(store());
     loadSettings(stored);
+    loadHistory();
     m_fullDiskAccess = m_services.probeFullDiskAccess();
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
     connectDerivedNotices();
@@ -61,7 +62,6 @@ void AppState::loadSettings(const StoredSettings &stored)
     m_lastScanAt = stored.lastScanAt;
     m_remindedAt = stored.remindedAt;
     m_ignoredFolders = stored.ignoredFolders;
-    m_history = stored.history;
 }
 
 void AppState::connectDerivedNotices()

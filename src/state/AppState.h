@@ -773,8 +773,10 @@ private:
     void checkDayChange();
     void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
-    void startPutBack(std::optional<QUuid> entryId, QMap<QString, QString> pairs, bool undo);
-    void finishPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs,
+    void loadHistory();
+    std::optional<QUuid> recordedJournal(const QMap<QString, QString> &trashed);
+    void startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool undo);
+    void finishPutBack(const std::optional<QUuid> &entryId, const TrashMap &pairs,
                        const PutBackTally &tally, bool undo);
 
     // Scan orchestration.
@@ -913,6 +915,8 @@ private:
     quint64 m_historyStateRound = 0;
     QSet<QUuid> m_puttingBack;
     std::optional<QUuid> m_menuBarEntry;  // the entry the last quick sweep recorded
+    std::shared_ptr<HistoryStore> m_historyStore;
+    QList<std::weak_ptr<MoveJournal>> m_journals;  // of removals not yet recorded
 
     DiskUsage m_disk;
     TaskHandle m_diskTask;

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "state/Background.h"
+#include "state/StoredSettings.h"
 
 namespace tidwick {
 
@@ -17,6 +18,35 @@ qsizetype indexOf(const QList<HistoryEntry> &history, const QUuid &id)
 }
 
 } // namespace
+
+// The history at start: the store's, else what the settings held before it
+// moved out (migrated, then taken out of the settings once it is safe in
+// the store), with the moves of runs cut short folded in as entries.
+void AppState::loadHistory()
+{
+    m_historyStore = m_services.history ? m_services.history : std::make_shared<HistoryStore>(QString());
+    const std::optional<QList<HistoryEntry>> stored = m_historyStore->load(historyLimit);
+    const bool migrating = !stored && store().value(settingsKey::sweepHistory).isValid();
+    m_history = stored ? *stored : settingsHistory(store(), historyLimit);
+
+    QSet<QUuid> recorded;
+    for (const HistoryEntry &entry : std::as_const(m_history))
+        recorded.insert(entry.id);
+    const QList<LeftJournal> left = m_historyStore->leftJournals(recorded);
+    QList<HistoryEntry> folded;
+    for (const LeftJournal &journal : left)
+        folded.append({journal.id, journal.started, interruptedSummary(journal.moves.size()), journal.moves, false});
+    m_history = withFoldedEntries(m_history, folded, historyLimit);
+
+    if (migrating || !folded.isEmpty()) {
+        std::function<void()> written;
+        if (migrating)
+            written = [settings = m_services.settings] { settings->remove(settingsKey::sweepHistory); };
+        m_historyStore->save(m_history, std::move(written));
+    }
+    for (const LeftJournal &journal : left)
+        m_historyStore->dropJournal(journal.id);
+}
 
 QList<HistoryRow> AppState::historyRows() const
 {
@@ -67,7 +97,7 @@ void AppState::putBack(const QString &entryId)
 }
 
 // Takes its own copies: the history may change before the answer comes.
-void AppState::startPutBack(std::optional<QUuid> entryId, QMap<QString, QString> pairs, bool undo)
+void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool undo)
 {
     if (entryId) {
         if (m_puttingBack.contains(*entryId))
@@ -78,18 +108,23 @@ void AppState::startPutBack(std::optional<QUuid> entryId, QMap<QString, QString>
     runInBackground(toolPool(), this,
                     [removal = m_services.removal, pairs] {
         QList<PutBackResult> results;
-        for (auto it = pairs.begin(); it != pairs.end(); ++it)
-            results.append(removal ? removal->putBack(it.value(), it.key()) : PutBackResult::failed);
-        return results;
+        QList<bool> placeTaken;
+        for (qsizetype i = 0; i < pairs.size(); ++i) {
+            const QString place = pairs.key(i);
+            results.append(removal ? removal->putBack(pairs.value(i), place) : PutBackResult::failed);
+            // What left the Trash without us came back only if its place holds something.
+            placeTaken.append(results.last() != PutBackResult::notInTrash || partPresent(place));
+        }
+        return tallyPutBack(pairs, results, placeTaken);
     },
-                    [this, entryId, pairs, undo](const QList<PutBackResult> &results) {
+                    [this, entryId, pairs, undo](const PutBackTally &tally) {
         if (entryId && m_puttingBack.remove(*entryId))
             emit historyRowsChanged();
-        finishPutBack(entryId, pairs, tallyPutBack(pairs, results), undo);
+        finishPutBack(entryId, pairs, tally, undo);
     });
 }
 
-void AppState::finishPutBack(const std::optional<QUuid> &entryId, const QMap<QString, QString> &pairs,
+void AppState::finishPutBack(const std::optional<QUuid> &entryId, const TrashMap &pairs,
                              const PutBackTally &tally, bool undo)
 {
     const qsizetype index = entryId ? indexOf(m_history, *entryId) : -1;

@@ -5,29 +5,53 @@
 
 namespace tidwick {
 
-namespace {
-
-constexpr qsizetype historyLimit = 10;
-
-} // namespace
-
 void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done)
 {
     const bool toTrash = m_alwaysUseTrash;
+    // Each move is written down as it happens: if the process dies midway,
+    // the next start still finds what went to the Trash.
+    std::shared_ptr<MoveJournal> journal;
+    if (toTrash) {
+        journal = m_historyStore->openJournal(QUuid::createUuid(), now());
+        m_journals.append(journal);
+    }
     runInBackground(
         toolPool(), this,
-        [removal = m_services.removal, targets, toTrash] {
+        [removal = m_services.removal, targets, toTrash, journal] {
             if (!removal)
-                return RemovalOutcome{{}, QStringLiteral("Nothing can be removed here."), toTrash};
-            return toTrash ? removal->moveToTrash(targets) : removal->deletePermanently(targets);
+                return RemovalOutcome{{}, QStringLiteral("Nothing can be removed here."), toTrash, nullptr};
+            if (!toTrash)
+                return removal->deletePermanently(targets);
+            RemovalOutcome outcome = removal->moveToTrash(targets, [&journal](const QString &from, const QString &to) {
+                journal->append(from, to);
+            });
+            outcome.journal = journal;
+            return outcome;
         },
         std::move(done));
+}
+
+// The journal of the removal whose moves these are: its entry takes the
+// journal's id, so a journal outliving its entry is known for recorded.
+std::optional<QUuid> AppState::recordedJournal(const QMap<QString, QString> &trashed)
+{
+    m_journals.removeIf([](const std::weak_ptr<MoveJournal> &journal) { return journal.expired(); });
+    if (trashed.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_journals.size(); ++i) {
+        const std::shared_ptr<MoveJournal> journal = m_journals.at(i).lock();
+        if (journal && journal->matches(trashed)) {
+            m_journals.removeAt(i);
+            return journal->id();
+        }
+    }
+    return std::nullopt;
 }
 
 void AppState::historyEntries(const QString &summary, const QMap<QString, QString> &trashed)
 {
     HistoryEntry entry;
-    entry.id = QUuid::createUuid();
+    entry.id = recordedJournal(trashed).value_or(QUuid::createUuid());
     entry.date = now();
     entry.summary = summary;
     entry.trashed = trashed;
@@ -39,8 +63,10 @@ void AppState::addHistoryEntry(const HistoryEntry &entry)
     // The Trash reuses a name once its first owner has left it: neither an
     // older entry nor the quick sweep's undo may put the new item back in
     // place of its own.
-    const QList<QString> taken = entry.trashed.values();
-    setMenuBarTrashed(withoutTrashPaths(m_menuBarTrashed, QSet<QString>(taken.begin(), taken.end())));
+    if (!m_menuBarTrashed.isEmpty()) {
+        const QList<QString> taken = entry.trashed.values();
+        setMenuBarTrashed(withoutTrashPaths(m_menuBarTrashed, QSet<QString>(taken.begin(), taken.end())));
+    }
     setHistory(withNewEntry(entry, m_history, historyLimit));
 }
 

@@ -79,7 +79,7 @@ void AppState::setHistory(QList<HistoryEntry> entries)
 {
     m_history = std::move(entries);
     emit historyChanged();
-    store().setValue(settingsKey::sweepHistory, encodeHistory(m_history));
+    m_historyStore->save(m_history);
 }
 
 } // namespace tidwick

@@ -68,7 +68,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
         };
         const QList<RemovalTarget> targets = trashPartTargets(swept);
         if (targets.isEmpty())
-            removed(RemovalOutcome{{}, std::nullopt, false});
+            removed(RemovalOutcome{{}, std::nullopt, false, nullptr});
         else
             discard(targets, removed);
     });

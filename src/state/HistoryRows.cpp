@@ -1,7 +1,5 @@
 #include "state/HistoryRows.h"
 
-#include <algorithm>
-
 namespace tidwick {
 
 QString putBackStateName(HistoryEntry::PutBackState state)
@@ -25,7 +23,7 @@ std::optional<HistoryEntry::PutBackState> stateWithoutDisk(const HistoryEntry &e
         return HistoryEntry::PutBackState::restored;
     if (entry.trashed.isEmpty())
         return HistoryEntry::PutBackState::deletedRightAway;
-    if (std::all_of(entry.trashed.begin(), entry.trashed.end(), [](const QString &p) { return p.isEmpty(); }))
+    if (!entry.trashed.hasTrashPaths())
         return HistoryEntry::PutBackState::trashEmptied;
     return std::nullopt;
 }

@@ -1,24 +1,61 @@
 #include "state/HistoryRules.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
 namespace tidwick {
 
 QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryEntry> &older,
                                  qsizetype limit)
 {
-    QSet<QString> taken;
-    for (const QString &trashPath : entry.trashed)
-        if (!trashPath.isEmpty())
-            taken.insert(trashPath);
+    // By bytes, without decoding: an older entry may hold 100,000 pairs.
+    std::unordered_set<std::string_view> taken;
+    for (qsizetype i = 0; i < entry.trashed.size(); ++i)
+        if (const QByteArrayView path = entry.trashed.valueBytes(i); !path.isEmpty())
+            taken.emplace(path.data(), size_t(path.size()));
+    const auto isTaken = [&](QByteArrayView path) {
+        return taken.count(std::string_view(path.data(), size_t(path.size()))) > 0;
+    };
     QList<HistoryEntry> entries{entry};
     for (HistoryEntry earlier : older) {
-        for (auto it = earlier.trashed.begin(); it != earlier.trashed.end(); ++it)
-            if (taken.contains(it.value()))
-                it.value().clear();
-        entries.append(std::move(earlier));
         if (entries.size() >= limit)
             break;
+        const TrashMap &pairs = earlier.trashed;
+        qsizetype i = 0;
+        while (i < pairs.size() && !isTaken(pairs.valueBytes(i)))
+            ++i;
+        if (i < pairs.size()) {
+            TrashMap::Builder kept;
+            for (qsizetype j = 0; j < pairs.size(); ++j)
+                kept.append(pairs.keyBytes(j), isTaken(pairs.valueBytes(j)) ? QByteArrayView() : pairs.valueBytes(j));
+            earlier.trashed = kept.finish();
+        }
+        entries.append(std::move(earlier));
     }
     return entries;
+}
+
+QString interruptedSummary(qsizetype movedCount)
+{
+    return QString::number(movedCount) + (movedCount == 1 ? QLatin1String(" item") : QLatin1String(" items"))
+           + QStringLiteral(" \u00B7 interrupted");
+}
+
+QList<HistoryEntry> withFoldedEntries(QList<HistoryEntry> history, QList<HistoryEntry> folded, qsizetype limit)
+{
+    const auto newerFirst = [](const HistoryEntry &a, const HistoryEntry &b) { return a.date > b.date; };
+    std::stable_sort(folded.begin(), folded.end(), newerFirst);
+    // Oldest first, so that each takes the Trash paths it reused from those before it.
+    for (auto it = folded.rbegin(); it != folded.rend(); ++it)
+        history = withNewEntry(*it, history, std::numeric_limits<qsizetype>::max());
+    std::stable_sort(history.begin(), history.end(), newerFirst);
+    if (history.size() > limit)
+        history.resize(limit);
+    return history;
 }
 
 QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, const QSet<QString> &taken)
@@ -30,26 +67,32 @@ QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, co
     return kept;
 }
 
-PutBackTally tallyPutBack(const QMap<QString, QString> &pairs, const QList<PutBackResult> &results)
+PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results,
+                          const QList<bool> &placeTaken)
 {
     PutBackTally tally;
-    qsizetype i = 0;
-    for (auto it = pairs.begin(); it != pairs.end(); ++it, ++i) {
+    TrashMap::Builder leftover;
+    TrashMap::Builder missing;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
         switch (results.value(i, PutBackResult::failed)) {
         case PutBackResult::restored:
             ++tally.moved;
             break;
         case PutBackResult::notInTrash:
+            if (!placeTaken.value(i, true))
+                missing.append(pairs.keyBytes(i), pairs.valueBytes(i));
             break;
         case PutBackResult::inTheWay:
             ++tally.inTheWay;
-            tally.leftover.insert(it.key(), it.value());
+            leftover.append(pairs.keyBytes(i), pairs.valueBytes(i));
             break;
         case PutBackResult::failed:
-            tally.leftover.insert(it.key(), it.value());
+            leftover.append(pairs.keyBytes(i), pairs.valueBytes(i));
             break;
         }
     }
+    tally.leftover = leftover.finish();
+    tally.missing = missing.finish();
     return tally;
 }
 
@@ -58,19 +101,34 @@ std::optional<QString> putBackSentence(const PutBackTally &tally)
     const auto items = [](qsizetype n) {
         return QString::number(n) + (n == 1 ? QLatin1String(" item") : QLatin1String(" items"));
     };
-    if (tally.leftover.isEmpty())
+    QStringList sentences;
+    if (!tally.leftover.isEmpty() && tally.inTheWay == tally.leftover.size())
+        sentences.append(QStringLiteral("Something new is in the way of ") + items(tally.inTheWay) + QLatin1Char('.'));
+    else if (!tally.leftover.isEmpty())
+        sentences.append(items(tally.leftover.size()) + QStringLiteral(" couldn\u2019t be put back."));
+    if (const qsizetype n = tally.missing.size(); n > 0)
+        sentences.append(items(n) + (n == 1 ? QLatin1String(" is") : QLatin1String(" are"))
+                         + QStringLiteral(" no longer in the Trash."));
+    if (sentences.isEmpty())
         return std::nullopt;
-    if (tally.inTheWay == tally.leftover.size())
-        return QStringLiteral("Something new is in the way of ") + items(tally.inTheWay) + QLatin1Char('.');
-    return items(tally.leftover.size()) + QStringLiteral(" couldn\u2019t be put back.");
+    return sentences.join(QLatin1Char(' '));
 }
 
-HistoryEntry afterPutBack(HistoryEntry entry, const QMap<QString, QString> &pairs, const PutBackTally &tally)
+HistoryEntry afterPutBack(HistoryEntry entry, const TrashMap &pairs, const PutBackTally &tally)
 {
-    for (auto it = pairs.begin(); it != pairs.end(); ++it)
-        if (entry.trashed.value(it.key()) == it.value() && !tally.leftover.contains(it.key()))
-            entry.trashed.remove(it.key());
-    entry.restored = tally.leftover.isEmpty();
+    // A pair leaves the entry when it was tried, did not stay behind, and
+    // still reads as it did when tried.
+    TrashMap::Builder kept;
+    for (qsizetype i = 0; i < entry.trashed.size(); ++i) {
+        const QByteArrayView key = entry.trashed.keyBytes(i);
+        const qsizetype tried = pairs.indexOfKey(key);
+        const bool done = tried >= 0 && pairs.valueBytes(tried) == entry.trashed.valueBytes(i)
+                          && tally.leftover.indexOfKey(key) < 0 && tally.missing.indexOfKey(key) < 0;
+        if (!done)
+            kept.append(entry.trashed.keyBytes(i), entry.trashed.valueBytes(i));
+    }
+    entry.trashed = kept.finish();
+    entry.restored = tally.everythingBack();
     return entry;
 }
 
@@ -80,9 +138,12 @@ std::optional<QUuid> entryForUndo(const QList<HistoryEntry> &history, const QMap
     for (const HistoryEntry &entry : history)
         if (recorded && entry.id == *recorded)
             return entry.id;
-    const QList<QString> undone = pairs.keys();
+    const auto sameKeys = [&pairs](const TrashMap &trashed) {
+        return trashed.size() == pairs.size()
+               && std::all_of(pairs.keyBegin(), pairs.keyEnd(), [&](const QString &k) { return trashed.contains(k); });
+    };
     for (const HistoryEntry &entry : history)
-        if (!entry.trashed.isEmpty() && entry.trashed.keys() == undone)
+        if (!entry.trashed.isEmpty() && sameKeys(entry.trashed))
             return entry.id;
     return std::nullopt;
 }

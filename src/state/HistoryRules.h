@@ -11,6 +11,9 @@
 
 namespace tidwick {
 
+// The most entries the history keeps.
+inline constexpr qsizetype historyLimit = 10;
+
 // The history as it stands after recording `entry`: newest first, at most
 // `limit` entries. A Trash path the new entry holds was free when it was
 // taken, so an older entry's item with that path had left the Trash: the
@@ -19,6 +22,15 @@ namespace tidwick {
 QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryEntry> &older,
                                  qsizetype limit);
 
+// The summary of a removal that was cut short before it could record
+// itself: "3 items · interrupted".
+QString interruptedSummary(qsizetype movedCount);
+
+// The history after folding in entries made from journals left behind:
+// each in its place by date, newest first, at most `limit` in all.
+QList<HistoryEntry> withFoldedEntries(QList<HistoryEntry> history, QList<HistoryEntry> folded,
+                                      qsizetype limit);
+
 // `pairs` without those whose Trash path is one of `taken`.
 QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, const QSet<QString> &taken);
 
@@ -26,24 +38,29 @@ QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, co
 struct PutBackTally {
     int moved = 0;
     int inTheWay = 0;
-    QMap<QString, QString> leftover;  // the pairs still in the Trash
+    TrashMap leftover;  // the pairs still in the Trash
+    TrashMap missing;   // gone from the Trash without coming back to their place
 
     bool changedNothing() const { return moved == 0 && leftover.isEmpty(); }
+    bool everythingBack() const { return leftover.isEmpty() && missing.isEmpty(); }
 };
 
-// `results` are in the order of `pairs`. A pair no longer in the Trash is
-// neither counted nor kept.
-PutBackTally tallyPutBack(const QMap<QString, QString> &pairs, const QList<PutBackResult> &results);
+// `results` are in the order of `pairs`. A pair no longer in the Trash
+// came back some other way when something stands at its old place
+// (`placeTaken`, in the same order; without it, it did), and is missing
+// otherwise.
+PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results,
+                          const QList<bool> &placeTaken = {});
 
 // "Something new is in the way of 1 item." when only taken places kept
-// items back, "2 items couldn’t be put back." otherwise, none when all came.
+// items back, "2 items couldn’t be put back." otherwise, then "1 item is no
+// longer in the Trash." for what is missing; none when all came back.
 std::optional<QString> putBackSentence(const PutBackTally &tally);
 
 // The entry after a put back of `pairs`: the pairs tried leave its map unless
-// left over (pairs changed meanwhile are kept as they are now), and it is
-// restored when nothing was left over.
-HistoryEntry afterPutBack(HistoryEntry entry, const QMap<QString, QString> &pairs,
-                          const PutBackTally &tally);
+// left over or missing (pairs changed meanwhile are kept as they are now),
+// and it is restored only when everything came back.
+HistoryEntry afterPutBack(HistoryEntry entry, const TrashMap &pairs, const PutBackTally &tally);
 
 // The entry a quick sweep's undo concerns: `recorded` while it is in the
 // history, else the newest entry with moved files whose old places are

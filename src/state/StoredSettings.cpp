@@ -2,6 +2,8 @@
 
 #include "model/IgnoreList.h"
 
+#include <algorithm>
+
 namespace tidwick {
 
 namespace {
@@ -34,22 +36,18 @@ QStringList folderList(const KeyValueStore &store, const QString &key)
     const QVariant value = store.value(key);
     if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
         return {};
+    const QVariantList elements = value.toList();
+    if (!std::all_of(elements.begin(), elements.end(),
+                     [](const QVariant &element) { return element.typeId() == QMetaType::QString; }))
+        return {};
     QStringList folders;
-    for (const QVariant &element : value.toList()) {
-        if (element.typeId() != QMetaType::QString)
-            return {};
+    for (const QVariant &element : elements) {
+        if (folders.size() == ignoredFoldersLimit)
+            break;
         if (const QString path = standardizedPath(element.toString()); !path.isEmpty())
             folders.append(path);
     }
     return folders;
-}
-
-QList<HistoryEntry> historyOf(const KeyValueStore &store)
-{
-    const QVariant value = store.value(settingsKey::sweepHistory);
-    if (value.typeId() != QMetaType::QByteArray)
-        return {};
-    return decodeHistory(value.toByteArray()).value_or(QList<HistoryEntry>());
 }
 
 } // namespace
@@ -69,8 +67,15 @@ StoredSettings readStoredSettings(const KeyValueStore &store)
     s.lastScanAt = dateOf(store, settingsKey::lastScanAt);
     s.remindedAt = dateOf(store, settingsKey::remindedAt);
     s.ignoredFolders = folderList(store, settingsKey::ignoredFolders);
-    s.history = historyOf(store);
     return s;
+}
+
+QList<HistoryEntry> settingsHistory(const KeyValueStore &store, qsizetype limit)
+{
+    const QVariant value = store.value(settingsKey::sweepHistory);
+    if (value.typeId() != QMetaType::QByteArray)
+        return {};
+    return decodeHistory(value.toByteArray(), limit).value_or(QList<HistoryEntry>());
 }
 
 void persistDate(KeyValueStore &store, const QString &key, const std::optional<QDateTime> &date)

@@ -25,6 +25,11 @@ inline const QString ignoredFolders = QStringLiteral("ignoredFolders");
 inline const QString sweepHistory = QStringLiteral("sweepHistory");
 } // namespace settingsKey
 
+// The most ignored folders read: a person picks them one by one, and every
+// scan checks each path it finds against each of them, so a longer list can
+// only come from outside and would slow every scan.
+inline constexpr qsizetype ignoredFoldersLimit = 1000;
+
 // What AppState starts with. A value counts only when it is stored with
 // its own type: the string "false" is no Boolean, a lone string no list;
 // anything else gives the default.
@@ -38,13 +43,16 @@ struct StoredSettings {
     std::optional<QDateTime> lastSweptAt;
     std::optional<QDateTime> lastScanAt;
     std::optional<QDateTime> remindedAt;
-    QStringList ignoredFolders;  // standardized, empty entries dropped
-    QList<HistoryEntry> history;  // empty when the stored data does not decode
+    QStringList ignoredFolders;  // standardized, empty entries dropped, the first ignoredFoldersLimit
 
     bool operator==(const StoredSettings &) const = default;
 };
 
 StoredSettings readStoredSettings(const KeyValueStore &store);
+
+// The sweep history as the settings kept it before it moved to a store of
+// its own: newest first, at most `limit` entries, empty when it does not decode.
+QList<HistoryEntry> settingsHistory(const KeyValueStore &store, qsizetype limit);
 
 // A present date is stored as a date; none removes the key.
 void persistDate(KeyValueStore &store, const QString &key, const std::optional<QDateTime> &date);

@@ -390,6 +390,69 @@ private slots:
         QVERIFY(exists(file));
     }
 
+    // Put back takes an item only out of a real Trash whose info/ names the
+    // place it goes to, whatever a (crafted) history says.
+    void putBackOnlyFromARealTrash_data()
+    {
+        QTest::addColumn<QString>("craft");
+        QTest::newRow("a folder named files elsewhere") << "files elsewhere";
+        QTest::newRow("home Trash without its .trashinfo") << "no info";
+        QTest::newRow(".trashinfo naming another place") << "other place";
+        QTest::newRow(".trashinfo that is a link") << "info link";
+        QTest::newRow(".Trash-uid not at a mount's top") << "not a mount";
+        QTest::newRow("another user's .Trash-uid") << "other uid";
+    }
+    void putBackOnlyFromARealTrash()
+    {
+        QFETCH(QString, craft);
+        TrashFixture t;
+        const QString target = t.fx.homePath(QStringLiteral("Documents/report.txt"));
+        const QByteArray info = trashInfoText(target, QDateTime::currentDateTime());
+        QString item;
+        if (craft == QLatin1String("files elsewhere")) {
+            item = t.fx.writeText(t.fx.homePath(QStringLiteral("Downloads/files/report.txt")), "x");
+            t.fx.writeText(t.fx.homePath(QStringLiteral("Downloads/info/report.txt.trashinfo")), info);
+        } else if (craft == QLatin1String("not a mount") || craft == QLatin1String("other uid")) {
+            const QString root = t.fx.homePath(craft == QLatin1String("not a mount")
+                                                   ? QStringLiteral("Downloads/.Trash-%1").arg(::getuid())
+                                                   : QStringLiteral("Downloads/.Trash-%1").arg(::getuid() + 1));
+            item = t.fx.writeText(root + QStringLiteral("/files/report.txt"), "x");
+            t.fx.writeText(root + QStringLiteral("/info/report.txt.trashinfo"),
+                           trashInfoText(QStringLiteral("../Documents/report.txt"), QDateTime()));
+        } else {
+            t.trash.trashFilesFolder();
+            item = t.fx.writeText(t.files + QStringLiteral("/report.txt"), "x");
+            const QString infoFile = t.info + QStringLiteral("/report.txt.trashinfo");
+            if (craft == QLatin1String("other place"))
+                t.fx.writeText(infoFile, trashInfoText(t.fx.homePath(QStringLiteral("elsewhere.txt")), {}));
+            else if (craft == QLatin1String("info link"))
+                t.fx.makeSymlink(infoFile, t.fx.writeText(t.fx.homePath(QStringLiteral("planted.trashinfo")), info));
+        }
+        QCOMPARE(t.trash.putBack(item, target), PutBackResult::notInTrash);
+        QCOMPARE(contents(item), QByteArray("x"));
+        QVERIFY(!exists(target));
+    }
+
+    // A NUL would cut the path short once handed to the system, even where
+    // a .trashinfo (percent-encoded) names the same.
+    void putBackRefusesPathsHoldingNul()
+    {
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("notes.txt")), "mine");
+        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        const QString cutShort = t.fx.homePath(QStringLiteral("Library/LaunchAgents/agent.plist"));
+        const QString withNul = cutShort + QChar(0) + QStringLiteral(".ignored");
+        const QString info = t.info + QStringLiteral("/notes.txt.trashinfo");
+        const QByteArray honest = contents(info);
+        t.fx.writeText(info, trashInfoText(withNul, QDateTime::currentDateTime()));
+        QCOMPARE(trashInfoPath(contents(info)), std::optional<QString>(withNul));
+        QCOMPARE(t.trash.putBack(trashed, withNul), PutBackResult::failed);
+        t.fx.writeText(info, honest);
+        QCOMPARE(t.trash.putBack(trashed + QChar(0) + QStringLiteral("x"), file), PutBackResult::failed);
+        QVERIFY(!exists(cutShort));
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::restored);
+    }
+
     void deletingRemovesLinksNotTargets()
     {
         TrashFixture t;

@@ -162,24 +162,37 @@ private slots:
         QVERIFY(state.restoreProblem().isEmpty());
     }
 
-    // Something new at an old place: it is kept, the entry is not marked
-    // restored and keeps the pair, and the history tells why.
-    void undoNeverOverwrites()
+    // The log did not come back: something new stands at its place (kept),
+    // or it was deleted from the Trash. Either way the entry is not marked
+    // restored, keeps the pair, and the history tells why.
+    void undoLeavesTheEntryOpen_data()
     {
+        QTest::addColumn<bool>("placeTaken");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("something new in the way") << true << "Something new is in the way of 1 item.";
+        QTest::newRow("deleted from the Trash") << false << "1 item is no longer in the Trash.";
+    }
+    void undoLeavesTheEntryOpen()
+    {
+        QFETCH(bool, placeTaken);
+        QFETCH(QString, sentence);
         StateFixture fixture;
         const Findings f = find(fixture);
         AppState &state = fixture.state();
         QVERIFY(quickSweep(state));
         const QString trashedLog = state.menuBarTrashed().value(f.log);
-        fixture.home.writeText(f.log, "new log");
+        if (placeTaken)
+            fixture.home.writeText(f.log, "new log");
+        else
+            QVERIFY(QFile::remove(trashedLog));
         QVERIFY(undo(state));
-        QCOMPARE(fileText(f.log), QByteArray("new log"));
-        QCOMPARE(fileText(trashedLog), QByteArray("log"));
+        QCOMPARE(fileText(f.log), placeTaken ? QByteArray("new log") : QByteArray("<missing>"));
+        QCOMPARE(fileText(trashedLog), placeTaken ? QByteArray("log") : QByteArray("<missing>"));
         QCOMPARE(fileText(f.cache), QByteArray("cache"));
         const HistoryEntry entry = state.history().first();
         QVERIFY(!entry.restored);
         QCOMPARE(entry.trashed, (QMap<QString, QString>{{f.log, trashedLog}}));
-        QCOMPARE(state.restoreProblem().value(entry.id), QStringLiteral("Something new is in the way of 1 item."));
+        QCOMPARE(state.restoreProblem().value(entry.id), sentence);
         QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
     }
 

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(state.storageScannedAt(), std::nullopt);
         QCOMPARE(state.disk().freeBytes, 321);
         QCOMPARE(rowOf(state, after).putBackState, QStringLiteral("restored"));
-        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray())->first(), after);
+        QCOMPARE(fixture.savedHistory().first(), after);
     }
 
     // Nothing is put over something new; the pair stays for a later try.
@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(state.restoreProblem().value(swept.entry.id), QStringLiteral("2 items couldn\u2019t be put back."));
         QCOMPARE(state.history().first().trashed.size(), 2);
         QCOMPARE(fileText(swept.paths.at(1)), QByteArray("two"));
+    }
+
+    // One item deleted from the Trash meanwhile: the rest comes back, the
+    // entry stays open with the missing one, and the sentence names it.
+    void anItemDeletedFromTheTrashIsMissing()
+    {
+        StateFixture fixture;
+        const Swept swept = sweepThree(fixture);
+        QVERIFY(QFile::remove(swept.entry.trashed.value(swept.paths.at(1))));
+        AppState &state = fixture.state();
+        QVERIFY(putBackAndWait(state, swept.entry));
+        QCOMPARE(fileText(swept.paths.at(0)), QByteArray("one"));
+        QCOMPARE(fileText(swept.paths.at(2)), QByteArray("three"));
+        const HistoryEntry after = state.history().first();
+        QVERIFY(!after.restored);
+        QCOMPARE(after.trashed.keys(), QStringList{swept.paths.at(1)});
+        QCOMPARE(state.restoreProblem().value(after.id), QStringLiteral("1 item is no longer in the Trash."));
+        QTRY_COMPARE(rowOf(state, after).putBackState, QStringLiteral("trashEmptied"));
     }
 
     // Emptying the Trash changes no entry; the row reads as emptied.
@@ -170,6 +188,40 @@ private slots:
         QCOMPARE(fileText(state.history().first().trashed.value(second)), QByteArray("second"));
     }
 
+    // A history edited by hand cannot steer put back: nothing leaves anything
+    // but a real Trash, and a path holding NUL names nothing.
+    void aCraftedHistoryMovesNothingElse()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        auto trash = std::make_shared<FreedesktopTrash>(home.homePath(QStringLiteral(".local/share")));
+        fixture.removalService = trash;
+        const QString mine = home.writeText(home.homePath(QStringLiteral("Documents/a.txt")), "mine");
+        const QString inTrash = trash->moveToTrash({mine}).trashed.value(mine);
+        const QString bait = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload")), "payload");
+        const QString bait2 = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload2")), "payload2");
+        const QString agent = home.homePath(QStringLiteral("Library/LaunchAgents/evil.plist"));
+        const QString cutShort = home.homePath(QStringLiteral("Library/LaunchAgents/evil2.plist"));
+        HistoryEntry crafted{QUuid::createUuid(), home.now(), QStringLiteral("3 items"),
+                             {{agent, bait}, {mine, inTrash}, {cutShort + QChar(0) + QStringLiteral(".ignored"), bait2}},
+                             false};
+        fixture.writeSettings({{QStringLiteral("sweepHistory"), encodeHistory({crafted})}});
+        AppState &state = fixture.state();
+        QCOMPARE(state.history().first().trashed.size(), 3);
+
+        QVERIFY(putBackAndWait(state, state.history().first()));
+        QCOMPARE(fileText(bait), QByteArray("payload"));
+        QVERIFY(!exists(agent));
+        QVERIFY(!exists(cutShort));
+        QCOMPARE(fileText(bait2), QByteArray("payload2"));
+        QCOMPARE(fileText(mine), QByteArray("mine"));
+        const HistoryEntry after = state.history().first();
+        QVERIFY(!after.restored);
+        QCOMPARE(after.trashed.size(), 2);
+        QCOMPARE(state.restoreProblem().value(after.id),
+                 QStringLiteral("1 item couldn\u2019t be put back. 1 item is no longer in the Trash."));
+    }
+
     void putBackOfTheQuickSweepClearsItsUndo()
     {
         StateFixture fixture;
@@ -215,7 +267,7 @@ private slots:
             state.historyEntries(QString::number(i), {});
         QCOMPARE(state.history().size(), 10);
         QCOMPARE(state.history().first().summary, QStringLiteral("10"));
-        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray()), state.history());
+        QCOMPARE(fixture.savedHistory(), state.history());
         QCOMPARE(state.historyRowList().size(), 10);
         QCOMPARE(state.historyRowList().first().value<HistoryRow>().putBackState, QStringLiteral("deletedRightAway"));
     }

@@ -55,6 +55,7 @@ using Pairs = QMap<QString, QString>;
 Q_DECLARE_METATYPE(QList<tidwick::CleanupItem>)
 Q_DECLARE_METATYPE(QList<tidwick::ItemFacts>)
 Q_DECLARE_METATYPE(QList<tidwick::PutBackResult>)
+Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestRemovalRules : public QObject
@@ -226,6 +227,46 @@ private slots:
         const HistoryEntry after = afterPutBack(e, pairs, tally);
         QCOMPARE(after.trashed.keys(), left);
         QCOMPARE(after.restored, left.isEmpty());
+    }
+
+    // An item that left the Trash came back only when its place holds
+    // something; otherwise it is missing, stays in the entry, and the entry
+    // is not restored.
+    void putBackCountsWhatIsMissing_data()
+    {
+        using R = PutBackResult;
+        QTest::addColumn<QList<PutBackResult>>("results");
+        QTest::addColumn<QList<bool>>("placeTaken");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<std::optional<QString>>("sentence");
+        QTest::newRow("back by hand") << QList<R>{R::restored, R::notInTrash, R::restored}
+                                      << QList<bool>{true, true, true} << QStringList{} << std::optional<QString>();
+        QTest::newRow("one missing") << QList<R>{R::restored, R::notInTrash, R::restored}
+                                     << QList<bool>{true, false, true} << QStringList{"/b"}
+                                     << std::optional<QString>("1 item is no longer in the Trash.");
+        QTest::newRow("missing and in the way")
+            << QList<R>{R::inTheWay, R::notInTrash, R::notInTrash} << QList<bool>{true, false, false}
+            << QStringList{"/a", "/b", "/c"}
+            << std::optional<QString>("Something new is in the way of 1 item. 2 items are no longer in the Trash.");
+        QTest::newRow("missing and failed") << QList<R>{R::failed, R::notInTrash, R::restored}
+                                            << QList<bool>{true, false, true} << QStringList{"/a", "/b"}
+                                            << std::optional<QString>(
+                                                   "1 item couldn\u2019t be put back. 1 item is no longer in the Trash.");
+    }
+    void putBackCountsWhatIsMissing()
+    {
+        QFETCH(QList<PutBackResult>, results);
+        QFETCH(QList<bool>, placeTaken);
+        QFETCH(QStringList, kept);
+        QFETCH(std::optional<QString>, sentence);
+        const Pairs pairs{{"/a", "/t/files/a"}, {"/b", "/t/files/b"}, {"/c", "/t/files/c"}};
+        const PutBackTally tally = tallyPutBack(pairs, results, placeTaken);
+        QCOMPARE(putBackSentence(tally), sentence);
+        const HistoryEntry after = afterPutBack(entry("s", pairs), pairs, tally);
+        QCOMPARE(after.trashed.keys(), kept);
+        QCOMPARE(after.restored, kept.isEmpty());
+        QCOMPARE(after.trashed.value(QStringLiteral("/b"), QStringLiteral("-")),
+                 kept.contains(QStringLiteral("/b")) ? QStringLiteral("/t/files/b") : QStringLiteral("-"));
     }
 
     // A pair whose Trash path changed while the put back ran keeps its new value.

@@ -1,3 +1,4 @@
+#include "platform/FileInfo.h"
 #include "platform/PropertyList.h"
 #include "state/StoredSettings.h"
 #include "statesupport/StateFixture.h"
@@ -90,6 +91,14 @@ private slots:
         QTest::newRow("ignored folders not all strings")
             << QVariantMap{{settingsKey::ignoredFolders, QVariantList{QStringLiteral("/a"), 3}}}
             << defaults();
+        QVariantList many;
+        StoredSettings capped;
+        for (int i = 0; i < 300'000; ++i) {
+            many.append(QStringLiteral("/Users/ann/f%1").arg(i));
+            if (i < ignoredFoldersLimit)
+                capped.ignoredFolders.append(QStringLiteral("/Users/ann/f%1").arg(i));
+        }
+        QTest::newRow("ignored folders beyond the cap") << QVariantMap{{settingsKey::ignoredFolders, many}} << capped;
         QTest::newRow("ignored folders as one string")
             << QVariantMap{{settingsKey::ignoredFolders, QStringLiteral("/a")}} << defaults();
         QTest::newRow("history that does not decode")
@@ -154,6 +163,22 @@ private slots:
         state.setSchedule(ScanSchedule::monthly);
         QCOMPARE(fixture.savedSettings().value(settingsKey::scanSchedule), QVariant(QStringLiteral("Monthly")));
         QCOMPARE(fileBytes(fixture.settingsPath + QStringLiteral(".unreadable")), contents);
+    }
+
+    // A FIFO where the settings file belongs: the state starts on defaults at
+    // once, keeps changes in memory, and the FIFO stays as it is.
+    void aFifoAtTheSettingsPathIsLeftAlone()
+    {
+        StateFixture fixture;
+        fixture.home.makeFifo(fixture.settingsPath);
+        AppState &state = fixture.state();
+        QVERIFY(fixture.store().readFailed());
+        QCOMPARE(state.hasOnboarded(), false);
+        state.setHasOnboarded(true);
+        fixture.store().flush();
+        QVERIFY(state.hasOnboarded());
+        const auto after = lstatPath(fixture.settingsPath);
+        QVERIFY(after && S_ISFIFO(after->st_mode));
     }
 
     // Every assignment is written at once, equal or not; a date set to none

@@ -83,7 +83,7 @@ private slots:
             QVERIFY(it.value().startsWith(fixture.removal->trashFilesFolder() + QLatin1Char('/')));
         }
         QCOMPARE(fixture.removal->trashCalls().size(), 1);  // one removal for every part
-        QCOMPARE(decodeHistory(fixture.savedSettings().value("sweepHistory").toByteArray()), state.history());
+        QCOMPARE(fixture.savedHistory(), state.history());
     }
 
     // A part that is a link to a folder: the link goes, the folder stays whole.

@@ -7,12 +7,16 @@
 namespace tidwick::testing {
 
 StateFixture::StateFixture()
-    : settingsPath(home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"))),
-      notifications(std::make_shared<RecordingNotifications>()), notificationService(notifications),
-      scanners(Scanners::real()), clock(std::make_shared<MovableClock>(home.now())),
-      running(std::make_shared<FakeRunningApplications>()), runningService(running),
-      removal(std::make_shared<RecordingFileRemoval>(home.rootPath(QStringLiteral("Trash")))),
-      removalService(removal)
+{
+    setUp();
+}
+
+StateFixture::StateFixture(const QString &root) : home(root)
+{
+    setUp();
+}
+
+void StateFixture::setUp()
 {
     using std::chrono::milliseconds;
     timing.locationTick = milliseconds(5);
@@ -39,6 +43,7 @@ AppServices StateFixture::services()
     s.env.clock = clock;
     s.env.runningApplications = runningService;
     s.removal = removalService;
+    s.history = m_history;
     if (quitter)
         s.quitter = quitter;
     s.probeFullDiskAccess = [this] {
@@ -61,6 +66,8 @@ AppState &StateFixture::state()
     if (!m_state) {
         if (!m_store)
             m_store = std::make_shared<SettingsStore>(settingsPath);
+        if (!m_history)
+            m_history = std::make_shared<HistoryStore>(historyFolder);
         m_state = std::make_unique<AppState>(services());
     }
     return *m_state;
@@ -76,7 +83,23 @@ void StateFixture::restart()
 {
     m_state.reset();
     m_store.reset();  // flushes what the last run wrote
+    m_history.reset();
     state();
+}
+
+HistoryStore &StateFixture::historyStore()
+{
+    state();
+    return *m_history;
+}
+
+QList<HistoryEntry> StateFixture::savedHistory()
+{
+    if (m_history)
+        m_history->flush();
+    if (m_store)
+        m_store->flush();
+    return HistoryStore(historyFolder).load(historyLimit).value_or(QList<HistoryEntry>());
 }
 
 void StateFixture::writeSettings(const QVariantMap &values)

@@ -25,21 +25,26 @@ class StateFixture
 {
 public:
     StateFixture();
+    // Over a fixture home kept in `root`: another process's run over the
+    // same files (a run that is killed, and the start after it).
+    explicit StateFixture(const QString &root);
     ~StateFixture();
 
     FixtureHome home;
-    QString settingsPath;
-    std::shared_ptr<RecordingNotifications> notifications;
-    std::shared_ptr<Notifications> notificationService;  // `notifications` unless a test swaps it
-    Scanners scanners;
+    QString settingsPath = home.rootPath(QStringLiteral("settings/app.tidwick.Tidwick.plist"));
+    QString historyFolder = home.rootPath(QStringLiteral("state/app.tidwick.Tidwick.history"));
+    std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
+    std::shared_ptr<Notifications> notificationService = notifications;  // `notifications` unless a test swaps it
+    Scanners scanners = Scanners::real();
     Timing timing;
-    std::shared_ptr<MovableClock> clock;               // the state's now(), starting at home.now()
-    std::shared_ptr<FakeRunningApplications> running;  // none running unless a test says so
-    std::shared_ptr<RunningApplications> runningService;  // `running` unless a test swaps it
+    std::shared_ptr<MovableClock> clock = std::make_shared<MovableClock>(home.now());  // the state's now()
+    std::shared_ptr<FakeRunningApplications> running = std::make_shared<FakeRunningApplications>();  // none
+    std::shared_ptr<RunningApplications> runningService = running;  // `running` unless a test swaps it
     // Removals go to a Trash folder inside the fixture (`removal`), never to
     // the user's; a test may put the real Trash over a folder of its own here.
-    std::shared_ptr<RecordingFileRemoval> removal;
-    std::shared_ptr<FileRemoval> removalService;  // `removal` unless a test swaps it
+    std::shared_ptr<RecordingFileRemoval> removal =
+        std::make_shared<RecordingFileRemoval>(home.rootPath(QStringLiteral("Trash")));
+    std::shared_ptr<FileRemoval> removalService = removal;  // `removal` unless a test swaps it
     std::shared_ptr<ApplicationQuitter> quitter;  // the real one unless set
 
     // What the fakes answer; change them at any time.
@@ -61,14 +66,19 @@ public:
     void writeSettings(const QVariantMap &values);
     // What the settings file holds now, once queued writes are on disk.
     QVariantMap savedSettings();
+    HistoryStore &historyStore();  // the store the state keeps its history in
+    // The history as the next start would read it, once queued writes are on disk.
+    QList<HistoryEntry> savedHistory();
 
     // A volume reading of `total` bytes with `free` available.
     static DiskUsage volumeReading(qint64 total, qint64 free, const QString &name = QStringLiteral("Data"));
 
 private:
+    void setUp();
     AppServices services();
 
     std::shared_ptr<SettingsStore> m_store;
+    std::shared_ptr<HistoryStore> m_history;
     std::unique_ptr<AppState> m_state;
 };
 

@@ -1,0 +1,233 @@
+#include "model/TrashMap.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <string_view>
+
+namespace tidwick {
+
+namespace {
+
+constexpr qsizetype lengthBytes = 4;
+
+std::string_view view(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
+}
+
+void appendField(QByteArray &bytes, QByteArrayView field)
+{
+    char length[lengthBytes];
+    qToLittleEndian<quint32>(quint32(field.size()), length);
+    bytes.append(length, lengthBytes);
+    bytes.append(field);
+}
+
+// The field at `at`, moving `at` past it; nothing when it runs past the end.
+std::optional<QByteArrayView> readField(QByteArrayView bytes, qsizetype &at)
+{
+    if (bytes.size() - at < lengthBytes)
+        return std::nullopt;
+    const qsizetype length = qFromLittleEndian<quint32>(bytes.data() + at);
+    if (bytes.size() - at - lengthBytes < length)
+        return std::nullopt;
+    const QByteArrayView field = bytes.sliced(at + lengthBytes, length);
+    at += lengthBytes + length;
+    return field;
+}
+
+using BytePairs = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Every pair of well-formed bytes, in whatever order they stand.
+BytePairs splitPairs(QByteArrayView bytes)
+{
+    BytePairs pairs;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const auto key = readField(bytes, at);
+        const auto value = key ? readField(bytes, at) : std::nullopt;
+        if (!value)
+            break;
+        pairs.emplace_back(key->toByteArray(), value->toByteArray());
+    }
+    return pairs;
+}
+
+} // namespace
+
+std::optional<TrashMap> TrashMap::indexed(std::shared_ptr<Data> data)
+{
+    const QByteArrayView bytes = data->bytes;
+    qsizetype at = 0;
+    std::optional<std::string_view> previous;
+    while (at < bytes.size()) {
+        const qsizetype start = at;
+        const auto key = readField(bytes, at);
+        const auto value = key ? readField(bytes, at) : std::nullopt;
+        if (!value || (previous && !(*previous < view(*key))))
+            return std::nullopt;
+        previous = view(*key);
+        data->records.push_back(start);
+        data->hasTrashPaths = data->hasTrashPaths || !value->isEmpty();
+    }
+    TrashMap map;
+    if (!data->records.empty())
+        map.d = std::move(data);
+    return map;
+}
+
+TrashMap TrashMap::fromPairs(BytePairs pairs)
+{
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto &a, const auto &b) { return view(a.first) < view(b.first); });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                            [](const auto &a, const auto &b) { return a.first == b.first; }),
+                pairs.end());
+    Builder builder;
+    for (const auto &[key, value] : pairs)
+        builder.append(key, value);
+    return builder.finish();
+}
+
+TrashMap::TrashMap(const QMap<QString, QString> &map)
+{
+    BytePairs pairs;
+    pairs.reserve(size_t(map.size()));
+    for (auto it = map.begin(); it != map.end(); ++it)
+        pairs.emplace_back(it.key().toUtf8(), it.value().toUtf8());
+    *this = fromPairs(std::move(pairs));
+}
+
+TrashMap::TrashMap(std::initializer_list<std::pair<QString, QString>> pairs)
+{
+    QMap<QString, QString> map;
+    for (const auto &[key, value] : pairs)
+        map.insert(key, value);
+    *this = TrashMap(map);
+}
+
+std::optional<TrashMap> TrashMap::fromBytes(QByteArray bytes)
+{
+    auto data = std::make_shared<Data>();
+    data->ownBytes = std::move(bytes);
+    data->bytes = data->ownBytes;
+    return indexed(std::move(data));
+}
+
+std::optional<TrashMap> TrashMap::fromBytes(QByteArrayView bytes, std::shared_ptr<const void> keeper)
+{
+    auto data = std::make_shared<Data>();
+    data->keeper = std::move(keeper);
+    data->bytes = bytes;
+    return indexed(std::move(data));
+}
+
+TrashMap TrashMap::fromUnorderedBytes(QByteArrayView bytes)
+{
+    return fromPairs(splitPairs(bytes));
+}
+
+QByteArrayView TrashMap::bytes() const
+{
+    return d ? d->bytes : QByteArrayView();
+}
+
+QByteArrayView TrashMap::keyBytes(qsizetype i) const
+{
+    qsizetype at = d->records.at(size_t(i));
+    return *readField(d->bytes, at);
+}
+
+QByteArrayView TrashMap::valueBytes(qsizetype i) const
+{
+    qsizetype at = d->records.at(size_t(i));
+    readField(d->bytes, at);
+    return *readField(d->bytes, at);
+}
+
+qsizetype TrashMap::indexOfKey(QByteArrayView needle) const
+{
+    qsizetype low = 0;
+    qsizetype high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int order = view(keyBytes(middle)).compare(view(needle));
+        if (order == 0)
+            return middle;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return -1;
+}
+
+QString TrashMap::value(const QString &key, const QString &fallback) const
+{
+    const qsizetype i = indexOf(key);
+    return i < 0 ? fallback : value(i);
+}
+
+QStringList TrashMap::keys() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        list.append(key(i));
+    return list;
+}
+
+QStringList TrashMap::values() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        list.append(value(i));
+    return list;
+}
+
+QMap<QString, QString> TrashMap::toMap() const
+{
+    QMap<QString, QString> map;
+    for (qsizetype i = 0; i < size(); ++i)
+        map.insert(key(i), value(i));
+    return map;
+}
+
+void TrashMap::insert(const QString &key, const QString &value)
+{
+    BytePairs pairs = splitPairs(bytes());
+    const QByteArray newKey = key.toUtf8();
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const auto &p) { return p.first == newKey; }),
+                pairs.end());
+    pairs.emplace_back(newKey, value.toUtf8());
+    *this = fromPairs(std::move(pairs));
+}
+
+void TrashMap::remove(const QString &key)
+{
+    const QByteArray gone = key.toUtf8();
+    Builder builder;
+    for (qsizetype i = 0; i < size(); ++i)
+        if (keyBytes(i) != gone)
+            builder.append(keyBytes(i), valueBytes(i));
+    *this = builder.finish();
+}
+
+void TrashMap::Builder::append(QByteArrayView key, QByteArrayView value)
+{
+    appendField(m_bytes, key);
+    appendField(m_bytes, value);
+}
+
+TrashMap TrashMap::Builder::finish()
+{
+    QByteArray bytes = std::move(m_bytes);
+    m_bytes = QByteArray();
+    if (auto map = fromBytes(bytes))
+        return *map;
+    // Given out of order after all: sort them once.
+    return fromPairs(splitPairs(bytes));
+}
+
+} // namespace tidwick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace tidwick {
+
+// Whole-file reads and writes for the files the application keeps for
+// itself (settings, history).
+
+// Every byte, retrying short writes.
+bool writeAll(int fd, QByteArrayView data);
+
+// Replaces the file at `path` with `data` in one rename once the bytes are
+// on disk, so a crash leaves the old file or the new one, never half of
+// one; makes missing folders above it (mode 0700). Refuses when something
+// other than a plain file stands at `path`. The new file has mode 0600.
+bool replaceFile(const QString &path, QByteArrayView data);
+
+// The contents of a regular file of at most `maxBytes`, opened without
+// blocking (a FIFO must not hang anyone). A link is not followed.
+std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes);
+
+// The same from a descriptor already open on a regular file.
+std::optional<QByteArray> readOpenFile(int fd, qint64 maxBytes);
+
+// A file read as readOwnFile reads it, mapped read-only instead of copied:
+// `bytes` stay valid while a copy of `keeper` lives. Only for files that are
+// replaced whole by rename (as replaceFile does), never cut short in place.
+struct MappedFile {
+    QByteArrayView bytes;
+    std::shared_ptr<const void> keeper;
+};
+std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes);
+
+} // namespace tidwick

@@ -1,0 +1,238 @@
+#include "platform/FileInfo.h"
+#include "platform/PropertyList.h"
+#include "state/StoredSettings.h"
+#include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+// The child process: a real sweep over the fixture kept in this folder,
+// that dies (SIGKILL, as a crash or the user's kill would end it) just
+// before it moves its Nth item.
+const char *const killedSweepRoot = "TIDWICK_TEST_KILLED_SWEEP_ROOT";
+const char *const killedSweepAt = "TIDWICK_TEST_KILLED_SWEEP_AT";
+
+QStringList sweptFiles(FixtureHome &home)
+{
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i)
+        paths.append(home.homePath(QStringLiteral("Library/Caches/app/part%1").arg(i)));
+    return paths;
+}
+
+int sweepUntilKilled(const QString &root, int dieAt)
+{
+    StateFixture fixture(root);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    fixture.removal->setBeforeEach([seen, dieAt](const QString &) {
+        if (++*seen == dieAt)
+            ::raise(SIGKILL);
+    });
+    AppState &state = fixture.state();
+    state.sweepSelected({trashItem(QStringLiteral("caches"), sweptFiles(fixture.home))}, std::nullopt);
+    QTest::qWait(60'000);
+    return 1;  // the sweep should never have finished
+}
+
+// A history entry of `count` moved files with paths as long as a log
+// sweep's; `real` of them are files in the fixture's Trash.
+QMap<QString, QString> manyPairs(StateFixture &fixture, int count, const QStringList &real)
+{
+    QMap<QString, QString> pairs = fixture.removal->moveToTrash(real).trashed;
+    for (int i = pairs.size(); i < count; ++i)
+        pairs.insert(fixture.home.homePath(QStringLiteral("Library/Logs/DiagnosticReports/Helper-2026-05-%1.ips")
+                                               .arg(i, 6, 10, QLatin1Char('0'))),
+                     fixture.home.rootPath(QStringLiteral("Trash/files/Helper-2026-05-%1.ips"))
+                         .arg(i, 6, 10, QLatin1Char('0')));
+    return pairs;
+}
+
+std::pair<ino_t, qint64> identity(const QString &path)
+{
+    const auto st = lstatPath(path);
+    return st ? std::pair(st->st_ino, qint64(st->st_mtim.tv_nsec) + qint64(st->st_mtim.tv_sec) * 1'000'000'000)
+              : std::pair(ino_t(0), qint64(0));
+}
+
+QList<std::pair<ino_t, qint64>> identities(const QString &folder)
+{
+    QList<std::pair<ino_t, qint64>> list;
+    for (const QString &name : folderEntries(folder))
+        list.append(identity(folder + QLatin1Char('/') + name));
+    return list;
+}
+
+bool putBackAndWait(AppState &state, const HistoryEntry &entry)
+{
+    QSignalSpy done(&state, &AppState::putBackFinished);
+    state.putBack(entryIdText(entry.id));
+    return QTest::qWaitFor([&] { return !done.isEmpty(); });
+}
+
+HistoryEntry legacyEntry(int i)
+{
+    return {QUuid::createUuid(), QDateTime(QDate(2026, 5, 1), QTime(0, 0), Qt::UTC).addSecs(-i),
+            QStringLiteral("%1 items \u00b7 1 MB").arg(i), {{QStringLiteral("/Users/ann/x%1").arg(i),
+                                                            QStringLiteral("/Users/ann/.Trash/x%1").arg(i)}},
+            i % 2 == 0};
+}
+
+} // namespace
+
+class TestHistoryKeeping : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A sweep of 100,000 files keeps its put back across a restart, and
+    // costs the small settings nothing: none is lost, none is slowed.
+    void aHundredThousandFileSweepIsKept()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        state.setHasOnboarded(true);
+        state.setIgnoredFolders({fixture.home.homePath(QStringLiteral("Projects"))});
+        const QStringList real{fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Logs/a.log")), "a"),
+                               fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Logs/b.log")), "b")};
+        state.historyEntries(QStringLiteral("100000 items \u00b7 2 GB"), manyPairs(fixture, 100'000, real));
+        fixture.restart();
+
+        AppState &next = fixture.state();
+        QVERIFY(next.hasOnboarded());
+        QCOMPARE(next.ignoredFolders(), QStringList{fixture.home.homePath(QStringLiteral("Projects"))});
+        QCOMPARE(next.history().size(), 1);
+        QCOMPARE(next.history().first().trashed.size(), 100'000);
+        QVERIFY(QFileInfo(fixture.settingsPath).size() < 64 * 1024);
+
+        QVERIFY(putBackAndWait(next, next.history().first()));
+        QCOMPARE(fileText(real.at(0)), QByteArray("a"));
+        QCOMPARE(fileText(real.at(1)), QByteArray("b"));
+        // The rest were never in this Trash: missing, kept, and said so.
+        QCOMPARE(next.history().first().trashed.size(), 99'998);
+        QVERIFY(!next.history().first().restored);
+        QCOMPARE(next.restoreProblem().value(next.history().first().id),
+                 QStringLiteral("99998 items are no longer in the Trash."));
+    }
+
+    // The history's files are written when the history changes, never when
+    // a setting does.
+    void aSettingChangeNeverRewritesTheHistory()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        state.historyEntries(QStringLiteral("many"), manyPairs(fixture, 100'000, {}));
+        fixture.savedHistory();
+        const auto before = identities(fixture.historyFolder);
+        QCOMPARE(before.size(), 2);  // the index and the entry's pairs
+        const qint64 settingsBefore = QFileInfo(fixture.settingsPath).size();
+
+        state.setSchedule(ScanSchedule::monthly);
+        state.setRemindWhenReady(false);
+        state.setIgnoredFolders({fixture.home.homePath(QStringLiteral("Movies"))});
+        QCOMPARE(fixture.savedSettings().value(settingsKey::scanSchedule), QVariant(QStringLiteral("Monthly")));
+        fixture.savedHistory();
+        QCOMPARE(identities(fixture.historyFolder), before);
+        QVERIFY(QFileInfo(fixture.settingsPath).size() < settingsBefore + 1024);
+    }
+
+    // What the settings held before the history moved out is read once,
+    // kept in the store, and then taken out of the settings.
+    void theHistoryInTheSettingsMovesOut()
+    {
+        StateFixture fixture;
+        QList<HistoryEntry> stored{legacyEntry(1), legacyEntry(2), legacyEntry(3)};
+        stored.last().trashed.clear();
+        fixture.writeSettings({{settingsKey::sweepHistory, encodeHistory(stored)},
+                               {settingsKey::hasOnboarded, true}});
+        QCOMPARE(fixture.state().history(), stored);
+        QCOMPARE(fixture.savedHistory(), stored);
+        QVERIFY(!fixture.savedSettings().contains(settingsKey::sweepHistory));
+        QCOMPARE(fixture.savedSettings().value(settingsKey::hasOnboarded), QVariant(true));
+        fixture.restart();
+        QCOMPARE(fixture.state().history(), stored);
+    }
+
+    // However long the stored list, only the ten newest entries are read.
+    void onlyTenEntriesAreRead()
+    {
+        StateFixture fixture;
+        QList<HistoryEntry> stored;
+        for (int i = 0; i < 100'000; ++i)
+            stored.append(legacyEntry(i));
+        fixture.writeSettings({{settingsKey::sweepHistory, encodeHistory(stored)}});
+        QCOMPARE(fixture.state().history(), stored.first(10));
+        QCOMPARE(fixture.state().historyRows().size(), 10);
+    }
+
+    // A sweep killed midway: what it had moved comes back as an entry at
+    // the next start, and can be put back.
+    void aSweepKilledMidwayIsFoldedIn()
+    {
+        StateFixture fixture;
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(killedSweepRoot), fixture.home.root());
+        env.insert(QString::fromLatin1(killedSweepAt), QStringLiteral("4"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(120'000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!exists(files.at(0)) && !exists(files.at(2)) && exists(files.at(3)));
+
+        AppState &state = fixture.state();
+        QCOMPARE(state.history().size(), 1);
+        const HistoryEntry entry = state.history().first();
+        QCOMPARE(entry.summary, QStringLiteral("3 items \u00b7 interrupted"));
+        QCOMPARE(entry.trashed.keys(), files.first(3));
+        QVERIFY(!entry.restored);
+        QCOMPARE(fixture.savedHistory(), state.history());
+        QVERIFY(folderEntries(fixture.historyFolder).filter(QStringLiteral(".journal")).isEmpty());
+
+        QVERIFY(putBackAndWait(state, entry));
+        for (const QString &path : files)
+            QCOMPARE(fileText(path), fileName(path).toUtf8());
+        QVERIFY(state.history().first().restored);
+    }
+
+    // A sweep that ends leaves its entry and no journal; one that moved
+    // something but records nothing leaves nothing for the next start.
+    void aFinishedRemovalLeavesNoJournal()
+    {
+        // An empty file frees no space: its sweep records nothing.
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        const QString cache = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Caches/c")), "c");
+        state.sweepSelected({trashItem(QStringLiteral("c"), {cache})}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        const QString empty = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Caches/e")), "");
+        state.sweepSelected({trashItem(QStringLiteral("e"), {empty})}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(state.history().size(), 1);
+        QTRY_VERIFY(folderEntries(fixture.historyFolder).filter(QStringLiteral(".journal")).isEmpty());
+        fixture.restart();
+        QCOMPARE(fixture.state().history().size(), 1);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(killedSweepRoot))
+        return sweepUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariableIntValue(killedSweepAt));
+    TestHistoryKeeping test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_historykeeping.moc"
