@@ -439,7 +439,7 @@ private slots:
     {
         TrashFixture t;
         const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("notes.txt")), "mine");
-        const QString trashed = t.trash.moveToTrash({file}).trashed.value(file);
+        const QString trashed = t.trash.moveToTrash(foundNow({file})).trashed.value(file);
         const QString cutShort = t.fx.homePath(QStringLiteral("Library/LaunchAgents/agent.plist"));
         const QString withNul = cutShort + QChar(0) + QStringLiteral(".ignored");
         const QString info = t.info + QStringLiteral("/notes.txt.trashinfo");

@@ -3,6 +3,7 @@
 #include "state/StoredSettings.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
+#include "support/FoundTargets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ int sweepUntilKilled(const QString &root, int dieAt)
 // sweep's; `real` of them are files in the fixture's Trash.
 QMap<QString, QString> manyPairs(StateFixture &fixture, int count, const QStringList &real)
 {
-    QMap<QString, QString> pairs = fixture.removal->moveToTrash(real).trashed;
+    QMap<QString, QString> pairs = fixture.removal->moveToTrash(testing::foundNow(real)).trashed;
     for (int i = pairs.size(); i < count; ++i)
         pairs.insert(fixture.home.homePath(QStringLiteral("Library/Logs/DiagnosticReports/Helper-2026-05-%1.ips")
                                                .arg(i, 6, 10, QLatin1Char('0'))),
@@ -206,11 +207,10 @@ private slots:
         QVERIFY(state.history().first().restored);
     }
 
-    // A sweep that ends leaves its entry and no journal; one that moved
-    // something but records nothing leaves nothing for the next start.
+    // A sweep that ends leaves its entry and no journal, even one that freed
+    // nothing (an empty file): the next start folds no second entry in.
     void aFinishedRemovalLeavesNoJournal()
     {
-        // An empty file frees no space: its sweep records nothing.
         StateFixture fixture;
         AppState &state = fixture.state();
         const QString cache = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Caches/c")), "c");
@@ -219,10 +219,10 @@ private slots:
         const QString empty = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Caches/e")), "");
         state.sweepSelected({trashItem(QStringLiteral("e"), {empty})}, std::nullopt);
         QTRY_VERIFY(!state.isSweeping());
-        QCOMPARE(state.history().size(), 1);
+        QCOMPARE(state.history().size(), 2);
         QTRY_VERIFY(folderEntries(fixture.historyFolder).filter(QStringLiteral(".journal")).isEmpty());
         fixture.restart();
-        QCOMPARE(fixture.state().history().size(), 1);
+        QCOMPARE(fixture.state().history().size(), 2);
     }
 };
 

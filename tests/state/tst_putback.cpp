@@ -3,6 +3,7 @@
 #include "statesupport/Gate.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -197,7 +198,7 @@ private slots:
         auto trash = std::make_shared<FreedesktopTrash>(home.homePath(QStringLiteral(".local/share")));
         fixture.removalService = trash;
         const QString mine = home.writeText(home.homePath(QStringLiteral("Documents/a.txt")), "mine");
-        const QString inTrash = trash->moveToTrash({mine}).trashed.value(mine);
+        const QString inTrash = trash->moveToTrash(testing::foundNow({mine})).trashed.value(mine);
         const QString bait = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload")), "payload");
         const QString bait2 = home.writeText(home.homePath(QStringLiteral("Downloads/files/payload2")), "payload2");
         const QString agent = home.homePath(QStringLiteral("Library/LaunchAgents/evil.plist"));
