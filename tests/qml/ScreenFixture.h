@@ -22,6 +22,10 @@ public:
 
     AppState &state() { return m_fixture.state(); }
 
+    // What a screen's own fixture builds on: the fixture home and the fakes.
+    StateFixture &stateFixture() { return m_fixture; }
+    GatedScanners &fakes() { return *m_fakes; }
+
     // A fresh start: idle, nothing found, overview selected, access granted,
     // a 500 GB volume measured in full, every gate closed.
     Q_INVOKABLE void reset();
