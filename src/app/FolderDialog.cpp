@@ -13,6 +13,8 @@ void showFolderDialog(const FolderChoice &choice, FolderAnswer answer)
     // Qt's own dialog: the platform's may not let several folders be chosen.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Choosing only: no new folders, no renaming or deleting from here.
+    dialog->setOption(QFileDialog::ReadOnly);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setLabelText(QFileDialog::Accept, choice.acceptLabel);
     // In folder mode the dialog lets one folder be selected; its views take several.
