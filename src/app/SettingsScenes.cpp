@@ -62,7 +62,7 @@ QQuickWindow *showSettings(SceneContext &context, SettingsScene scene)
     return context.windows.open(QStringLiteral("preview"),
                                 {{QStringLiteral("source"), QStringLiteral("qrc:/qt/qml/Tidwick/settings/SettingsView.qml")},
                                  {QStringLiteral("contentWidth"), 764},
-                                 {QStringLiteral("contentHeight"), whole ? 1010 : 330},
+                                 {QStringLiteral("contentHeight"), whole ? 820 : 330},
                                  {QStringLiteral("margin"), 0}});
 }
 
