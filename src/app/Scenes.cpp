@@ -4,8 +4,9 @@
 #include "app/FeedFetch.h"
 #include "app/LargeFilesScenes.h"
 #include "app/OverviewScenes.h"
-#include "app/SweepScenes.h"
+#include "app/SettingsScenes.h"
 #include "app/StorageScenes.h"
+#include "app/SweepScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -190,6 +191,9 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
         {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
         {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
+        {QStringLiteral("settings"), [](SceneContext &c) { return showSettings(c, SettingsScene::form); }},
+        {QStringLiteral("settings-notifications-denied"),
+         [](SceneContext &c) { return showSettings(c, SettingsScene::notificationsDenied); }, notificationsAre(Auth::denied)},
         {.name = QStringLiteral("overview-sample-scan"),
          .show = [](SceneContext &c) { return showOverview(c, OverviewScene::sampleScan); },
          .settleMs = 2500},

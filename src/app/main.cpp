@@ -1,3 +1,4 @@
+#include "app/FolderDialog.h"
 #include "app/MenuBarExtra.h"
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     services.revealFile = [](const QString &path) {
         revealInFileManager(path, QDBusConnection::sessionBus(), QDesktopServices::openUrl);
     };
+    services.chooseFolders = tidwick::chooseFolders;
     services.isApplicationActive = [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
     };

@@ -9,6 +9,7 @@
 #include "platform/ApplicationQuitter.h"
 #include "platform/Environment.h"
 #include "platform/FileRemoval.h"
+#include "platform/FolderChooser.h"
 #include "platform/HistoryStore.h"
 #include "platform/Notifications.h"
 #include "scan/InstalledApps.h"
@@ -76,6 +77,8 @@ struct AppServices {
     std::function<void(const QString &)> revealFile;
     std::function<bool()> isApplicationActive;
     std::function<void()> activateApplication;
+    // The desktop's folder chooser: shown without waiting, its answer later.
+    std::function<void(const FolderChoice &, FolderAnswer)> chooseFolders;
 
     Scanners scanners = Scanners::real();
     Timing timing;

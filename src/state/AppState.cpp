@@ -37,6 +37,7 @@ AppState::AppState(AppServices services, QObject *parent)
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
     connectDerivedNotices();
     connectRemovalNotices();
+    connectSettingsFormNotices();
     connectScanNotices();
     connectStorageNotices();
     connectOverviewNotices();

@@ -12,6 +12,7 @@
 #include "state/AppServices.h"
 #include "state/HistoryRows.h"
 #include "state/HistoryRules.h"
+#include "state/SettingsForm.h"
 #include "state/SweepTally.h"
 #include "state/LargeFileListModel.h"
 #include "state/SweepReviewModel.h"
@@ -193,6 +194,10 @@ class AppState final : public QObject
     // The sweep history: its rows and the sentences of the last put backs (by entry id).
     Q_PROPERTY(QVariantList historyRows READ historyRowList NOTIFY historyRowsChanged)
     Q_PROPERTY(QVariantMap restoreProblem READ restoreProblemMap NOTIFY restoreProblemChanged)
+
+    // The settings form: the ignore list's rows and the Trash option's second line.
+    Q_PROPERTY(QVariantList ignoredFolderRows READ ignoredFolderRowList NOTIFY ignoredFolderRowsChanged)
+    Q_PROPERTY(QString trashModeNote READ trashModeNoteText NOTIFY alwaysUseTrashChanged)
 
     // The menu-bar panel's quick sweep.
     Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
@@ -614,6 +619,15 @@ public:
     QVariantList historyRowList() const { return toVariantList(historyRows()); }
     QVariantMap restoreProblemMap() const;
 
+    // The settings form. The chooser's confirmed folders go through
+    // addIgnoredFolders; a cancelled chooser changes nothing.
+    Q_INVOKABLE void chooseIgnoredFolders();
+    // Asks the disk again, off the main thread, which ignored folders are there.
+    Q_INVOKABLE void refreshIgnoredFolderStates();
+    QList<IgnoredFolderRow> ignoredFolderRows() const;
+    QVariantList ignoredFolderRowList() const { return toVariantList(ignoredFolderRows()); }
+    QString trashModeNoteText() const { return trashModeNote(m_alwaysUseTrash); }
+
     // The menu-bar panel's quick sweep.
     MenuBarPhase menuBarPhase() const { return m_menuBarPhase; }
     void setMenuBarPhase(MenuBarPhase value);
@@ -729,6 +743,8 @@ signals:
     void sweptToTrashChanged();
     void historyRowsChanged();
     void putBackFinished(const QString &entryId);
+    // The settings form.
+    void ignoredFolderRowsChanged();
 
     // Scan orchestration.
     void foundChanged();
@@ -770,6 +786,8 @@ private:
 
     // The sweep run, the history and put back, the quick sweep.
     void connectRemovalNotices();
+    // The settings form.
+    void connectSettingsFormNotices();
     void checkDayChange();
     void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
@@ -917,6 +935,10 @@ private:
     std::optional<QUuid> m_menuBarEntry;  // the entry the last quick sweep recorded
     std::shared_ptr<HistoryStore> m_historyStore;
     QList<std::weak_ptr<MoveJournal>> m_journals;  // of removals not yet recorded
+
+    // The settings form.
+    QSet<QString> m_missingFolders;  // the disk's last answer
+    quint64 m_folderStateRound = 0;
 
     DiskUsage m_disk;
     TaskHandle m_diskTask;

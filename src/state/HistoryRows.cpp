@@ -28,6 +28,21 @@ std::optional<HistoryEntry::PutBackState> stateWithoutDisk(const HistoryEntry &e
     return std::nullopt;
 }
 
+QString putBackStateText(HistoryEntry::PutBackState state)
+{
+    switch (state) {
+    case HistoryEntry::PutBackState::available:
+        return QString();
+    case HistoryEntry::PutBackState::restored:
+        return QStringLiteral("Put back");
+    case HistoryEntry::PutBackState::deletedRightAway:
+        return QStringLiteral("Deleted right away");
+    case HistoryEntry::PutBackState::trashEmptied:
+        return QStringLiteral("Trash was emptied");
+    }
+    return QString();
+}
+
 QString entryIdText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -52,6 +67,9 @@ QList<HistoryRow> historyRows(const QList<HistoryEntry> &entries,
         row.isPuttingBack = busy.contains(entry.id);
         row.canPutBack = state == HistoryEntry::PutBackState::available && !row.isPuttingBack;
         row.problem = problems.value(entry.id);
+        row.stateText = putBackStateText(state);
+        if (state == HistoryEntry::PutBackState::available)
+            row.shownProblem = row.problem;
         rows.append(row);
     }
     return rows;

@@ -24,6 +24,8 @@ struct HistoryRow {
     Q_PROPERTY(bool canPutBack MEMBER canPutBack)
     Q_PROPERTY(bool isPuttingBack MEMBER isPuttingBack)
     Q_PROPERTY(QString problem MEMBER problem)
+    Q_PROPERTY(QString stateText MEMBER stateText)
+    Q_PROPERTY(QString shownProblem MEMBER shownProblem)
 public:
     QString id;  // the entry's UUID without braces, as putBack takes it
     QString dateText;
@@ -33,11 +35,19 @@ public:
     bool canPutBack = false;  // available and not being put back right now
     bool isPuttingBack = false;
     QString problem;  // the last put back's sentence, or empty
+    // What the settings form shows: the state's words in place of the
+    // Restore button ("Put back", "Deleted right away", "Trash was
+    // emptied"; empty while available), and the sentence only while
+    // something can still be put back.
+    QString stateText;
+    QString shownProblem;
 
     bool operator==(const HistoryRow &) const = default;
 };
 
 QString putBackStateName(HistoryEntry::PutBackState state);
+// The words a history row shows for a state (none while available).
+QString putBackStateText(HistoryEntry::PutBackState state);
 
 // The state that needs no look at the disk, when there is one: restored,
 // deleted right away, or emptied when no pair has a Trash path left.

@@ -58,6 +58,10 @@ AppServices StateFixture::services()
     s.revealFile = [this](const QString &path) { revealedPaths.append(path); };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };
+    s.chooseFolders = [this](const FolderChoice &choice, FolderAnswer answer) {
+        if (chooseFolders)
+            chooseFolders(choice, std::move(answer));
+    };
     return s;
 }
 

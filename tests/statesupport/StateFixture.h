@@ -52,6 +52,8 @@ public:
     std::optional<DiskUsage> volume;
     bool active = false;
     std::function<bool(const QUrl &)> opensURL;  // what opening a URL answers; true when unset
+    // The folder chooser; unset, it never answers.
+    std::function<void(const FolderChoice &, FolderAnswer)> chooseFolders;
 
     // What the fakes were asked.
     std::atomic<int> accessProbes{0};

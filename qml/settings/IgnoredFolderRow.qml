@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tidwick
+
+// One folder of the ignore list: its symbol and path, dimmed with a
+// question mark when nothing is at the path any more, and what can be done
+// with it.
+RowLayout {
+    id: row
+
+    // A row of AppState.ignoredFolderRows: path, shownPath, exists, tooltip.
+    property var folder: ({})
+    readonly property bool exists: folder.exists ?? true
+    readonly property string tooltip: folder.tooltip ?? ""
+
+    spacing: 10
+
+    Icon {
+        objectName: "symbol"
+        Layout.alignment: Qt.AlignVCenter
+        name: row.exists ? "folder" : "questionmark.folder"
+        size: 16
+        color: row.exists ? Color.accent : Color.textTertiary
+    }
+
+    Text {
+        objectName: "path"
+        Layout.fillWidth: true
+        Layout.minimumWidth: 0
+        text: row.folder.shownPath ?? ""
+        textFormat: Text.PlainText
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        font: Fonts.monospaced(12)
+        color: row.exists ? Color.textPrimary : Color.textTertiary
+
+        HoverHandler {
+            id: pathHover
+        }
+
+        ToolTip.visible: pathHover.hovered
+        ToolTip.delay: 600
+        ToolTip.text: row.tooltip
+    }
+
+    BorderlessButton {
+        objectName: "showInFinder"
+        Layout.alignment: Qt.AlignVCenter
+        visible: row.exists
+        text: "Show in Finder"
+        onClicked: AppState.revealInFinder(row.folder.path)
+    }
+
+    BorderlessButton {
+        objectName: "remove"
+        Layout.alignment: Qt.AlignVCenter
+        text: "Remove"
+        onClicked: AppState.removeIgnoredFolder(row.folder.path)
+    }
+}
