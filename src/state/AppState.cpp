@@ -40,6 +40,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectStorageNotices();
     connectOverviewNotices();
     connectDeveloperNotices();
+    connectUninstallerNotices();
     setUpFileRows();
 }
 

@@ -136,6 +136,14 @@ class AppState final : public QObject
     Q_PROPERTY(QString removalText READ removalText NOTIFY selectedAppChanged)
     Q_PROPERTY(QVariant uninstallResult READ uninstallResultValue NOTIFY uninstallResultChanged)
 
+    // The uninstaller screen: the grid's line when no tile shows, the empty
+    // panel's and the footer's notes, and whether the chosen application runs
+    // (looked up off the main thread; see refreshSelectedAppRunning).
+    Q_PROPERTY(QString appGridMessage READ appGridMessage NOTIFY appGridChanged)
+    Q_PROPERTY(QString appPanelNote READ appPanelNote NOTIFY isScanningAppsChanged)
+    Q_PROPERTY(QString appRemovalNote READ appRemovalNote NOTIFY alwaysUseTrashChanged)
+    Q_PROPERTY(bool selectedAppRunning READ selectedAppRunning NOTIFY selectedAppRunningChanged)
+
     // The storage map.
     Q_PROPERTY(QStringList storagePath READ storagePath WRITE setStoragePath NOTIFY storagePathChanged)
     Q_PROPERTY(QString storageHover READ storageHoverText WRITE setStorageHoverText NOTIFY storageHoverChanged)
@@ -424,6 +432,20 @@ public:
     QVariant uninstallResultValue() const;
     Q_INVOKABLE void clearUninstallResult() { setUninstallResult(std::nullopt); }
 
+    // The uninstaller screen.
+    QString appGridMessage() const;
+    QString appPanelNote() const;
+    QString appRemovalNote() const;
+    bool selectedAppRunning() const { return m_selectedAppRunning; }
+    void setSelectedAppRunning(bool value);
+    // Looks again, off the main thread, whether the chosen application runs;
+    // done by itself whenever another application is chosen.
+    Q_INVOKABLE void refreshSelectedAppRunning();
+    // The detail panel's button: removes the ticked parts at once, unless the
+    // bundle is among them and the application runs (looked at afresh unless
+    // already known to run); then it asks first, with quitConfirmationNeeded.
+    Q_INVOKABLE void uninstallOrAskToQuit(const QString &path);
+
     // The storage map.
     QStringList storagePath() const { return m_storagePath; }
     void setStoragePath(const QStringList &value);
@@ -699,6 +721,11 @@ signals:
     void overviewChanged();
     void diskNoteChanged();
 
+    // The uninstaller screen.
+    void appGridChanged();
+    void selectedAppRunningChanged();
+    void quitConfirmationNeeded(const QString &path);
+
 private:
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
@@ -725,6 +752,10 @@ private:
     void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
                          const QList<bool> &presentAfter);
     void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
+
+    // The uninstaller screen.
+    void connectUninstallerNotices();
+    void lookWhetherRunning(const InstalledApp &app, std::function<void(bool)> done);
 
     // The sweep run, the history and put back, the quick sweep.
     void connectRemovalNotices();
@@ -817,6 +848,13 @@ private:
     TaskHandle m_appScanTask;
     AppListModel *m_appList = nullptr;  // the visible applications, for the grid
     bool m_appendingApp = false;         // the grid already has the appended row
+
+    // The uninstaller screen: the last look at whether the chosen
+    // application runs, which application it was for, and its round.
+    bool m_selectedAppRunning = false;
+    QString m_runningLookPath;
+    quint64 m_runningLookRound = 0;
+    bool m_lookingBeforeUninstall = false;
 
     QStringList m_storagePath;
     std::optional<QString> m_storageHover;
