@@ -4,6 +4,7 @@
 // main creates once and sets in QmlInstance before the first window loads;
 // the factories only hand that object out.
 
+#include "app/AppIconProvider.h"
 #include "app/AppInfo.h"
 #include "app/Formatting.h"
 #include "app/MenuBarPanelModel.h"
@@ -95,6 +96,14 @@ struct MenuBarPanelModelForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::MenuBarPanelModel)
     QML_NAMED_ELEMENT(MenuBarPanelModel)
+};
+
+// The uninstaller's application icons: `AppIcons.source(path)`.
+struct AppIconsForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppIcons)
+    QML_NAMED_ELEMENT(AppIcons)
+    QML_SINGLETON
 };
 
 } // namespace tidwick::qml
