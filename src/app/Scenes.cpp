@@ -3,6 +3,7 @@
 #include "app/DeveloperScenes.h"
 #include "app/FeedFetch.h"
 #include "app/OverviewScenes.h"
+#include "app/UninstallerScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -197,6 +198,18 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("developer-looking"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::looking); },
          holdDeveloperScan},
         {QStringLiteral("developer-empty"), [](SceneContext &c) { return showDeveloper(c, DeveloperScene::empty); }},
+        // The uninstaller screen.
+        {.name = QStringLiteral("uninstaller-grid"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::grid); }, .settleMs = 2500},
+        {.name = QStringLiteral("uninstaller-no-match"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::noMatch); }, .settleMs = 2500},
+        {QStringLiteral("uninstaller-empty"), [](SceneContext &c) { return showUninstaller(c, UninstallerScene::empty); },
+         listNoApps},
+        {.name = QStringLiteral("uninstaller-quit"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::askToQuit); },
+         .prepare = runChosenApp, .settleMs = 2500},
+        {.name = QStringLiteral("uninstaller-banner"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::banner); }, .settleMs = 2500},
     };
     return all;
 }
