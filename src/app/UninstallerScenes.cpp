@@ -18,15 +18,17 @@ QString chosenBundle(const Environment &env)
     return env.rootPath(QStringLiteral("/Applications/Slack.app"));
 }
 
+// Once, when the scan the screen starts has ended (not when it begins).
 void afterTheScan(AppState &state, std::function<void()> step)
 {
-    QObject::connect(
-        &state, &AppState::isScanningAppsChanged, &state,
-        [&state, step = std::move(step)] {
-            if (!state.isScanningApps())
-                step();
-        },
-        Qt::SingleShotConnection);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&state, &AppState::isScanningAppsChanged, &state,
+                                   [&state, step = std::move(step), connection] {
+                                       if (state.isScanningApps())
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       step();
+                                   });
 }
 
 // Never ends an application: a scene must not quit anything.
