@@ -12,6 +12,7 @@
 #include "app/StartupTask.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "state/AppListModel.h"
 #include "state/AppState.h"
 
 #include <QJSEngine>
@@ -96,6 +97,13 @@ struct MenuBarPanelModelForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::MenuBarPanelModel)
     QML_NAMED_ELEMENT(MenuBarPanelModel)
+};
+
+// The uninstaller's grid model, AppState.appList, known to QML by its type.
+struct AppListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppListModel)
+    QML_ANONYMOUS
 };
 
 // The uninstaller's application icons: `AppIcons.source(path)`.

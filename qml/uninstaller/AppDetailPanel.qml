@@ -234,35 +234,18 @@ Rectangle {
                     enabled: (panel.app.canRemove ?? false) && !AppState.isUninstalling
                     onClicked: AppState.uninstallOrAskToQuit(panel.app.path)
 
-                    contentItem: Item {
-                        implicitWidth: label.implicitWidth + (spinner.visible ? spinner.width + 8 : 0)
-                        implicitHeight: label.implicitHeight
+                    // While it runs, a spinner stands before the label and
+                    // the two are centred together.
+                    leftPadding: 16 + (AppState.isUninstalling ? 16 + 8 : 0)
 
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 8
-
-                            ActivitySpinner {
-                                id: spinner
-
-                                objectName: "removeSpinner"
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: AppState.isUninstalling
-                                size: 16
-                                color: Color.onAccent
-                                label: "Uninstalling"
-                            }
-
-                            Text {
-                                id: label
-
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: action.text
-                                textFormat: Text.PlainText
-                                font: action.font
-                                color: Color.onAccent
-                            }
-                        }
+                    ActivitySpinner {
+                        objectName: "removeSpinner"
+                        x: action.leftPadding + (action.availableWidth - action.contentItem.implicitWidth) / 2 - 8 - width
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: AppState.isUninstalling
+                        size: 16
+                        color: Color.onAccent
+                        label: "Uninstalling"
                     }
 
                     QuitConfirmation {

@@ -19,7 +19,8 @@ Item {
         anchors.centerIn: parent
         width: tile.size * 1.2
         height: width
-        sourceSize: Qt.size(Math.ceil(width), Math.ceil(height))
+        sourceSize.width: Math.ceil(width)
+        sourceSize.height: Math.ceil(height)
         source: tile.path ? AppIcons.source(tile.path) : ""
         asynchronous: true
         fillMode: Image.Stretch

@@ -69,8 +69,6 @@ Popup {
             }
 
             PushButton {
-                id: quit
-
                 objectName: "quitButton"
                 text: "Quit and Uninstall"
                 prominent: true

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tidwick
 
@@ -25,8 +24,8 @@ Item {
     Connections {
         target: Qt.application
 
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
+        function onStateChanged(state) {
+            if (state === Qt.ApplicationActive)
                 AppState.refreshSelectedAppRunning()
         }
     }

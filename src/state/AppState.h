@@ -128,7 +128,7 @@ class AppState final : public QObject
     Q_PROPERTY(tidwick::AppSort appSort READ appSort WRITE setAppSort NOTIFY appSortChanged)
     Q_PROPERTY(QStringList excludedAppParts READ excludedAppPartList WRITE setExcludedAppPartList NOTIFY excludedAppPartsChanged)
     Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
-    Q_PROPERTY(QAbstractListModel *appList READ appList CONSTANT)
+    Q_PROPERTY(tidwick::AppListModel *appList READ appList CONSTANT)
     Q_PROPERTY(bool hasApps READ hasApps NOTIFY appsChanged)
     Q_PROPERTY(QVariant selectedApp READ selectedAppValue NOTIFY selectedAppChanged)
     Q_PROPERTY(QVariantList selectedAppParts READ selectedAppPartList NOTIFY selectedAppChanged)
@@ -412,7 +412,7 @@ public:
     QList<AppPart> partsToRemove(const InstalledApp &app) const;
     double removalMB() const;
     QString removalText() const;
-    QAbstractListModel *appList() const;
+    AppListModel *appList() const;
     bool hasApps() const { return !m_apps.isEmpty(); }
     QVariant selectedAppValue() const;
     QVariantList selectedAppPartList() const;
