@@ -28,8 +28,9 @@ Item {
         cellWidth: (area.usableWidth + area.gap) / area.columns
         cellHeight: prototype.implicitHeight + area.gap
         boundsBehavior: Flickable.StopAtBounds
-        // A screenful below the fold is made ahead, so scrolling finds it ready.
-        cacheBuffer: 400
+        // Tiles only where the view shows them: every search or order change
+        // makes the visible ones anew, and each one made ahead would add to it.
+        cacheBuffer: 0
         model: AppState.appList
         reuseItems: true
 
