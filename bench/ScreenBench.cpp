@@ -1,5 +1,6 @@
 #include "ScreenBench.h"
 
+#include "app/AppIconProvider.h"
 #include "app/QmlInstances.h"
 #include "app/Updater.h"
 #include "platform/Notifications.h"
@@ -36,6 +37,7 @@ ScreenBench::ScreenBench(const std::function<void(AppServices &)> &adjust)
     m_engine = std::make_unique<QQmlEngine>();
     // Qt 6.4 does not look for modules in the resources by default.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppIconProvider::install(*m_engine);
 }
 
 ScreenBench::~ScreenBench()

@@ -4,6 +4,7 @@
 // main creates once and sets in QmlInstance before the first window loads;
 // the factories only hand that object out.
 
+#include "app/AppIconProvider.h"
 #include "app/AppInfo.h"
 #include "app/Formatting.h"
 #include "app/MenuBarPanelModel.h"
@@ -11,6 +12,7 @@
 #include "app/StartupTask.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "state/AppListModel.h"
 #include "state/AppState.h"
 
 #include <QJSEngine>
@@ -103,6 +105,21 @@ struct MenuBarPanelModelForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::MenuBarPanelModel)
     QML_NAMED_ELEMENT(MenuBarPanelModel)
+};
+
+// The uninstaller's grid model, AppState.appList, known to QML by its type.
+struct AppListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppListModel)
+    QML_ANONYMOUS
+};
+
+// The uninstaller's application icons: `AppIcons.source(path)`.
+struct AppIconsForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::AppIcons)
+    QML_NAMED_ELEMENT(AppIcons)
+    QML_SINGLETON
 };
 
 } // namespace tidwick::qml

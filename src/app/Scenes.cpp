@@ -7,6 +7,7 @@
 #include "app/SettingsScenes.h"
 #include "app/StorageScenes.h"
 #include "app/SweepScenes.h"
+#include "app/UninstallerScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "platform/Notifications.h"
@@ -220,6 +221,18 @@ const std::vector<Scene> &scenes()
         {.name = QStringLiteral("storage-root"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::root); }, .settleMs = 2500},
         {.name = QStringLiteral("storage-hovered"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::hovered); }, .settleMs = 2500},
         {.name = QStringLiteral("storage-deep"), .show = [](SceneContext &c) { return showStorage(c, StorageScene::deep); }, .settleMs = 2500},
+        // The uninstaller screen.
+        {.name = QStringLiteral("uninstaller-grid"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::grid); }, .settleMs = 2500},
+        {.name = QStringLiteral("uninstaller-no-match"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::noMatch); }, .settleMs = 2500},
+        {QStringLiteral("uninstaller-empty"), [](SceneContext &c) { return showUninstaller(c, UninstallerScene::empty); },
+         listNoApps},
+        {.name = QStringLiteral("uninstaller-quit"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::askToQuit); },
+         .prepare = runChosenApp, .settleMs = 2500},
+        {.name = QStringLiteral("uninstaller-banner"),
+         .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::banner); }, .settleMs = 2500},
     };
     return all;
 }

@@ -1,3 +1,4 @@
+#include "app/AppIconProvider.h"
 #include "app/FolderDialog.h"
 #include "app/MenuBarExtra.h"
 #include "app/QmlInstances.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     // Qt 6.4 does not look for modules in the resources by default.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppIconProvider::install(engine);
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     WindowOpener windows(engine);
     QmlInstance<WindowOpener>::set(&windows);

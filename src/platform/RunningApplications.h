@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <mutex>
 #include <optional>
 
 namespace tidwick {
@@ -44,16 +45,26 @@ private:
     QString m_procRoot;
 };
 
-// A fixed list for tests.
+// A fixed list for tests. A test may change it while the state reads it
+// on another thread.
 class FakeRunningApplications final : public RunningApplications
 {
 public:
     FakeRunningApplications() = default;
     explicit FakeRunningApplications(QList<RunningApplication> apps) : m_apps(std::move(apps)) {}
-    QList<RunningApplication> applications() const override { return m_apps; }
-    void setApplications(QList<RunningApplication> apps) { m_apps = std::move(apps); }
+    QList<RunningApplication> applications() const override
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_apps;
+    }
+    void setApplications(QList<RunningApplication> apps)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_apps = std::move(apps);
+    }
 
 private:
+    mutable std::mutex m_mutex;
     QList<RunningApplication> m_apps;
 };
 

@@ -3,6 +3,7 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
 #include "state/Uninstall.h"
+#include "state/UninstallerTexts.h"
 
 #include <algorithm>
 #include <limits>
@@ -148,6 +149,8 @@ QVariantMap appDetails(const InstalledApp &app, const QSet<QString> &excluded, c
         {QStringLiteral("actionTitle"),
          whole ? QStringLiteral("Uninstall Completely") : QStringLiteral("Remove Leftovers")},
         {QStringLiteral("canRemove"), !chosen.isEmpty()},
+        {QStringLiteral("quitTitle"), quitQuestionTitle(app.name)},
+        {QStringLiteral("quitMessage"), quitQuestionMessage(app.name)},
     };
 }
 

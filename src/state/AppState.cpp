@@ -42,6 +42,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectStorageNotices();
     connectOverviewNotices();
     connectDeveloperNotices();
+    connectUninstallerNotices();
     setUpFileRows();
     setUpSweepRows();
 }

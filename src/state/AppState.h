@@ -137,13 +137,21 @@ class AppState final : public QObject
     Q_PROPERTY(tidwick::AppSort appSort READ appSort WRITE setAppSort NOTIFY appSortChanged)
     Q_PROPERTY(QStringList excludedAppParts READ excludedAppPartList WRITE setExcludedAppPartList NOTIFY excludedAppPartsChanged)
     Q_PROPERTY(bool isUninstalling READ isUninstalling NOTIFY isUninstallingChanged)
-    Q_PROPERTY(QAbstractListModel *appList READ appList CONSTANT)
+    Q_PROPERTY(tidwick::AppListModel *appList READ appList CONSTANT)
     Q_PROPERTY(bool hasApps READ hasApps NOTIFY appsChanged)
     Q_PROPERTY(QVariant selectedApp READ selectedAppValue NOTIFY selectedAppChanged)
     Q_PROPERTY(QVariantList selectedAppParts READ selectedAppPartList NOTIFY selectedAppChanged)
     Q_PROPERTY(double removalMB READ removalMB NOTIFY selectedAppChanged)
     Q_PROPERTY(QString removalText READ removalText NOTIFY selectedAppChanged)
     Q_PROPERTY(QVariant uninstallResult READ uninstallResultValue NOTIFY uninstallResultChanged)
+
+    // The uninstaller screen: the grid's line when no tile shows, the empty
+    // panel's and the footer's notes, and whether the chosen application runs
+    // (looked up off the main thread; see refreshSelectedAppRunning).
+    Q_PROPERTY(QString appGridMessage READ appGridMessage NOTIFY appGridChanged)
+    Q_PROPERTY(QString appPanelNote READ appPanelNote NOTIFY isScanningAppsChanged)
+    Q_PROPERTY(QString appRemovalNote READ appRemovalNote NOTIFY alwaysUseTrashChanged)
+    Q_PROPERTY(bool selectedAppRunning READ selectedAppRunning NOTIFY selectedAppRunningChanged)
 
     // The storage map.
     Q_PROPERTY(QStringList storagePath READ storagePath WRITE setStoragePath NOTIFY storagePathChanged)
@@ -436,7 +444,7 @@ public:
     QList<AppPart> partsToRemove(const InstalledApp &app) const;
     double removalMB() const;
     QString removalText() const;
-    QAbstractListModel *appList() const;
+    AppListModel *appList() const;
     bool hasApps() const { return !m_apps.isEmpty(); }
     QVariant selectedAppValue() const;
     QVariantList selectedAppPartList() const;
@@ -455,6 +463,20 @@ public:
     void quitRunningInstances(const InstalledApp &app, std::function<void(bool)> done);
     QVariant uninstallResultValue() const;
     Q_INVOKABLE void clearUninstallResult() { setUninstallResult(std::nullopt); }
+
+    // The uninstaller screen.
+    QString appGridMessage() const;
+    QString appPanelNote() const;
+    QString appRemovalNote() const;
+    bool selectedAppRunning() const { return m_selectedAppRunning; }
+    void setSelectedAppRunning(bool value);
+    // Looks again, off the main thread, whether the chosen application runs;
+    // done by itself whenever another application is chosen.
+    Q_INVOKABLE void refreshSelectedAppRunning();
+    // The detail panel's button: removes the ticked parts at once, unless the
+    // bundle is among them and the application runs (looked at afresh unless
+    // already known to run); then it asks first, with quitConfirmationNeeded.
+    Q_INVOKABLE void uninstallOrAskToQuit(const QString &path);
 
     // The storage map.
     QStringList storagePath() const { return m_storagePath; }
@@ -757,6 +779,11 @@ signals:
     void overviewChanged();
     void diskNoteChanged();
 
+    // The uninstaller screen.
+    void appGridChanged();
+    void selectedAppRunningChanged();
+    void quitConfirmationNeeded(const QString &path);
+
 private:
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
@@ -783,6 +810,10 @@ private:
     void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
                          const QList<bool> &presentAfter);
     void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
+
+    // The uninstaller screen.
+    void connectUninstallerNotices();
+    void lookWhetherRunning(const InstalledApp &app, std::function<void(bool)> done);
 
     // The sweep run, the history and put back, the quick sweep.
     void connectRemovalNotices();
@@ -885,6 +916,13 @@ private:
     TaskHandle m_appScanTask;
     AppListModel *m_appList = nullptr;  // the visible applications, for the grid
     bool m_appendingApp = false;         // the grid already has the appended row
+
+    // The uninstaller screen: the last look at whether the chosen
+    // application runs, which application it was for, and its round.
+    bool m_selectedAppRunning = false;
+    QString m_runningLookPath;
+    quint64 m_runningLookRound = 0;
+    bool m_lookingBeforeUninstall = false;
 
     QStringList m_storagePath;
     std::optional<QString> m_storageHover;

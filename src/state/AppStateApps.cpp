@@ -151,7 +151,7 @@ QString AppState::removalText() const
     return megabytesText(removalMB());
 }
 
-QAbstractListModel *AppState::appList() const
+AppListModel *AppState::appList() const
 {
     return m_appList;
 }

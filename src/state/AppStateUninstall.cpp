@@ -192,12 +192,7 @@ void AppState::removeApp(const InstalledApp &app)
 
 bool AppState::isAppRunning(const InstalledApp &app) const
 {
-    const auto &running = m_services.env.runningApplications;
-    if (!running)
-        return false;
-    // Running means what a removal would ask to quit, so the panel's
-    // question and the removal never disagree.
-    return !quitTargets(app, running->applications()).isEmpty();
+    return runsNow(app, m_services.env.runningApplications.get());
 }
 
 bool AppState::isAppRunning(const QString &path) const

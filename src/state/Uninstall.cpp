@@ -72,6 +72,11 @@ QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<Runni
     return targets;
 }
 
+bool runsNow(const InstalledApp &app, const RunningApplications *running)
+{
+    return running && !quitTargets(app, running->applications()).isEmpty();
+}
+
 bool isStillPresent(const QString &path)
 {
     struct stat st;

@@ -28,6 +28,9 @@ bool isRunningInstance(const RunningApplication &running, const InstalledApp &ap
 // The running applications to ask to quit, in the order given: exactly
 // those that are this application by isRunningInstance.
 QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<RunningApplication> &running);
+// The application runs now: a removal of its bundle would ask something to
+// quit, so the panel's question and the removal never disagree. Reads /proc.
+bool runsNow(const InstalledApp &app, const RunningApplications *running);
 
 // Whether something is still at the path, links not followed; a path that
 // cannot be examined counts as still there.

@@ -5,6 +5,7 @@
 // each set as the QML singleton main would set.
 
 #include "FeedServer.h"
+#include "app/AppIconProvider.h"
 #include "app/QmlInstances.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
@@ -37,6 +38,7 @@ public:
         QmlInstance<AppState>::set(&state.state());
         QmlInstance<Updater>::set(updater.get());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        AppIconProvider::install(engine);
         windows = std::make_unique<WindowOpener>(engine);
         QmlInstance<WindowOpener>::set(windows.get());
     }

@@ -1,5 +1,7 @@
 #include "support/SampleHome.h"
 
+#include "support/AppIconFiles.h"
+
 namespace tidwick::testing {
 
 namespace {
@@ -33,12 +35,23 @@ void addApplications(FixtureHome &fx)
                    {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("131.0.6778.86")}},
                   true);
     // Applications kept in plain folders, and one in the user's own folder.
-    fx.makeApp(apps + QStringLiteral("/Utilities"), QStringLiteral("zoom.us"), QStringLiteral("us.zoom.xos"),
-               QStringLiteral("6.2.11"), 350'000);
+    const QString zoom = fx.makeApp(apps + QStringLiteral("/Utilities"), QStringLiteral("zoom.us"),
+                                    QStringLiteral("us.zoom.xos"), QStringLiteral("6.2.11"), 350'000);
     fx.makeApp(apps + QStringLiteral("/Writing"), QStringLiteral("Obsidian"), QStringLiteral("md.obsidian"),
                QStringLiteral("1.7.7"), 250'000);
-    fx.makeApp(fx.homePath(QStringLiteral("Applications")), QStringLiteral("Figma"),
-               QStringLiteral("com.figma.Desktop"), QStringLiteral("124.6"), 280'000);
+    const QString figma = fx.makeApp(fx.homePath(QStringLiteral("Applications")), QStringLiteral("Figma"),
+                                     QStringLiteral("com.figma.Desktop"), QStringLiteral("124.6"), 280'000);
+
+    // Their icons. Obsidian brings none; zoom.us names a file cut short,
+    // which draws as the generic icon; Figma names its icon the newer way.
+    giveAppIcon(fx, apps + QStringLiteral("/Slack.app"), icnsBytes(QColor(74, 21, 75), 2));
+    giveAppIcon(fx, apps + QStringLiteral("/Firefox.app"), icnsBytes(QColor(230, 96, 0), 1), QStringLiteral("firefox"));
+    giveAppIcon(fx, apps + QStringLiteral("/Visual Studio Code.app"), icnsBytes(QColor(0, 122, 204), 3),
+                QStringLiteral("Code"));
+    giveAppIcon(fx, chrome, icnsBytes(QColor(52, 168, 83), 0), QStringLiteral("app"));
+    giveAppIcon(fx, zoom, icnsBytes(QColor(45, 140, 255), 4).left(300), QStringLiteral("ZPLogo"));
+    giveAppIcon(fx, figma, icnsBytes(QColor(162, 89, 255), 5), QStringLiteral("AppIcon"),
+                QStringLiteral("CFBundleIconName"));
 
     // What they keep in the Library.
     fx.writeFile(lib(fx, "Application Support/Slack/IndexedDB/data"), 6'000'000, daysAgo(1));
