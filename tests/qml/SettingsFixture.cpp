@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 #include "statesupport/StateFixture.h"
+#include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,7 +188,7 @@ QString SettingsFixture::addHistory(const QString &kind, const QString &summary)
     } else if (kind == QLatin1String("deleted")) {
         QFile::remove(place);
     } else {
-        const RemovalOutcome outcome = fixture.removal->moveToTrash({place});
+        const RemovalOutcome outcome = fixture.removal->moveToTrash(testing::foundNow({place}));
         entry.trashed = outcome.trashed;
         if (kind == QLatin1String("emptied"))
             QFile::remove(outcome.trashed.value(place));

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "app/AppIconCache.h"
 #include "app/GenericAppIcon.h"
+#include "platform/RemovalTarget.h"
 #include "support/AppIconFiles.h"
 
 #include <QFileInfo>
@@ -155,7 +156,8 @@ InstalledApp UninstallerFixture::appOf(const QVariantMap &spec, const QString &b
                       : spec.value(QStringLiteral("version"), QStringLiteral("1.0")).toString();
     if (spec.contains(QStringLiteral("daysAgo")))
         app.lastUsed = m_screens.stateFixture().clock->now().addDays(-spec.value(QStringLiteral("daysAgo")).toInt());
-    app.parts.append({QStringLiteral("Application"), bundle, FixtureHome::allocated(bundle + QStringLiteral("/Contents/MacOS/") + app.name), false});
+    app.parts.append({QStringLiteral("Application"), bundle, FixtureHome::allocated(bundle + QStringLiteral("/Contents/MacOS/") + app.name), false,
+                      identityAt(bundle)});
     int made = 0;
     for (const QVariant &entry : spec.value(QStringLiteral("parts")).toList()) {
         const QVariantMap part = entry.toMap();
@@ -163,12 +165,13 @@ InstalledApp UninstallerFixture::appOf(const QVariantMap &spec, const QString &b
         const QString file = home.writeFile(folder + QStringLiteral("/data"),
                                             qint64(part.value(QStringLiteral("bytes"), 5000).toDouble()));
         app.parts.append({part.value(QStringLiteral("kind"), QStringLiteral("Application Support")).toString(),
-                          folder, FixtureHome::allocated(file), part.value(QStringLiteral("unreadable")).toBool()});
+                          folder, FixtureHome::allocated(file), part.value(QStringLiteral("unreadable")).toBool(),
+                          identityAt(folder)});
     }
     for (int i = 0; i < spec.value(QStringLiteral("launchAgents")).toInt(); ++i) {
         const QString agent = home.writeFile(
             library(home, QStringLiteral("LaunchAgents/org.tidwicktest.app%1.helper%2.plist").arg(m_made).arg(i)), 500);
-        app.parts.append({launchAgentsKind, agent, FixtureHome::allocated(agent), false});
+        app.parts.append({launchAgentsKind, agent, FixtureHome::allocated(agent), false, identityAt(agent)});
     }
     return app;
 }

@@ -1,6 +1,7 @@
 // The uninstaller screen's state: its words, the running look that is made
 // off the main thread, and the button that removes at once or asks first.
 #include "platform/ApplicationQuitter.h"
+#include "platform/RemovalTarget.h"
 #include "state/UninstallerTexts.h"
 #include "statesupport/Gate.h"
 #include "statesupport/StateFixture.h"
@@ -24,8 +25,8 @@ InstalledApp appOnDisk(FixtureHome &home, const QString &name)
     app.name = name;
     app.version = QStringLiteral("1.0");
     const QString cache = home.writeFile(home.homePath(QStringLiteral("Library/Caches/org.test.") + name + QStringLiteral("/c")), 5000);
-    app.parts = {{QStringLiteral("Application"), app.url, FixtureHome::allocated(app.url), false},
-                 {QStringLiteral("Caches"), QFileInfo(cache).path(), FixtureHome::allocated(cache), false}};
+    app.parts = {{QStringLiteral("Application"), app.url, FixtureHome::allocated(app.url), false, identityAt(app.url)},
+                 {QStringLiteral("Caches"), QFileInfo(cache).path(), FixtureHome::allocated(cache), false, identityAt(QFileInfo(cache).path())}};
     return app;
 }
 
