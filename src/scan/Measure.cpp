@@ -4,11 +4,13 @@
 #include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LinkedFiles.h"
+#include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
 
 #include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,14 +33,14 @@ struct FolderSum {
     bool hasNewest = false;
 };
 
-// What one measurement gathers from every thread of its walk.
-class MeasureTotals
+// What every place of one walk shares: the caller's cancellation, tested
+// every 4096 entries of a listing and of the walk as a whole.
+class WalkHalt
 {
 public:
-    MeasureTotals(bool trackDates, std::stop_token caller) : trackDates(trackDates), m_caller(std::move(caller)) {}
+    WalkHalt(bool trackDates, std::stop_token caller) : trackDates(trackDates), m_caller(std::move(caller)) {}
 
     const bool trackDates;
-    LinkedFiles links;
 
     // The walk stops once the caller has cancelled.
     std::stop_token haltToken() const { return m_halt.get_token(); }
@@ -52,14 +54,49 @@ public:
         return true;
     }
 
-    // A listing's sum and its entry count; the count is tested against the
-    // walk's every 4096 entries too, for walks of many small folders.
-    void add(const FolderSum &sum, quint64 entries)
+    void count(quint64 entries)
     {
-        m_bytes.fetch_add(sum.bytes, std::memory_order_relaxed);
         const quint64 before = m_entries.fetch_add(entries, std::memory_order_relaxed);
         if (before / cancelCheckInterval != (before + entries) / cancelCheckInterval)
             callerCancelled();
+    }
+
+private:
+    std::stop_token m_caller;
+    std::stop_source m_halt;
+    std::atomic<quint64> m_entries{0};
+};
+
+// What one place's measurement gathers from every thread of its walk. Its
+// hard links are its own: a file linked from two places counts in each.
+class PlaceTotals
+{
+public:
+    PlaceTotals() = default;
+    PlaceTotals(const PlaceTotals &) = delete;
+    PlaceTotals &operator=(const PlaceTotals &) = delete;
+    ~PlaceTotals() { delete m_links.load(); }
+
+    // Made when the place shows its first file with several links: most places have none.
+    LinkedFiles &links()
+    {
+        LinkedFiles *links = m_links.load(std::memory_order_acquire);
+        if (links)
+            return *links;
+        auto made = std::make_unique<LinkedFiles>();
+        if (m_links.compare_exchange_strong(links, made.get(), std::memory_order_acq_rel))
+            return *made.release();
+        return *links;
+    }
+
+    std::int64_t countedBytes(const struct stat &st)
+    {
+        return st.st_nlink > 1 ? links().countedBytes(st) : std::int64_t(st.st_blocks) * 512;
+    }
+
+    void add(const FolderSum &sum)
+    {
+        m_bytes.fetch_add(sum.bytes, std::memory_order_relaxed);
         if (!sum.hasNewest)
             return;
         const std::lock_guard lock(m_newestMutex);
@@ -78,10 +115,8 @@ public:
     }
 
 private:
-    std::stop_token m_caller;
-    std::stop_source m_halt;
+    std::atomic<LinkedFiles *> m_links{nullptr};
     std::atomic<qint64> m_bytes{0};
-    std::atomic<quint64> m_entries{0};
     std::mutex m_newestMutex;
     struct timespec m_newest {};
     bool m_hasNewest = false;
@@ -90,11 +125,12 @@ private:
 class MeasureTask final : public FolderTask
 {
 public:
-    MeasureTask(MeasureTotals &totals, ParallelWalk &walk, std::string root)
-        : FolderTask(walk, std::move(root)), m_totals(totals)
+    MeasureTask(WalkHalt &halt, PlaceTotals &totals, ParallelWalk &walk, std::string root, bool followLink)
+        : FolderTask(walk, std::move(root), followLink), m_halt(halt), m_totals(totals)
     {
     }
-    MeasureTask(MeasureTask &parent, std::string_view name) : FolderTask(parent, name), m_totals(parent.m_totals)
+    MeasureTask(MeasureTask &parent, std::string_view name)
+        : FolderTask(parent, name), m_halt(parent.m_halt), m_totals(parent.m_totals)
     {
     }
 
@@ -107,12 +143,13 @@ private:
         quint64 count = 0;
         DirectoryEntry entry;
         while (reader.next(entry)) {
-            if (++count % cancelCheckInterval == 0 && m_totals.callerCancelled())
+            if (++count % cancelCheckInterval == 0 && m_halt.callerCancelled())
                 break;
             if (markOf(entry.view()) != WalkMark::mountPoint)
                 visit(entry, sum);
         }
-        m_totals.add(sum, count);
+        m_totals.add(sum);
+        m_halt.count(count);
         return std::uint32_t(m_subfolders.size());
     }
 
@@ -131,8 +168,8 @@ private:
             return addSubfolder(entry);
         if (!S_ISREG(st.st_mode))
             return;
-        sum.bytes += m_totals.links.countedBytes(st);
-        if (m_totals.trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
+        sum.bytes += m_totals.countedBytes(st);
+        if (m_halt.trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
             sum.newest = st.st_mtim;
             sum.hasNewest = true;
         }
@@ -151,23 +188,97 @@ private:
 
     void finish() override {}
 
-    MeasureTotals &m_totals;
+    WalkHalt &m_halt;
+    PlaceTotals &m_totals;
     std::vector<std::uint32_t> m_subfolders;
     std::string m_names;
+};
+
+// Folders measured in one walk, each with a result of its own.
+class PlaceWalk
+{
+public:
+    PlaceWalk(bool trackDates, std::stop_token stop, const WalkSetup &setup)
+        : m_halt(trackDates, std::move(stop)), m_walk(setup, m_halt.haltToken())
+    {
+    }
+
+    // The index of the folder's result. `followLink`: whether a link at the path itself is followed.
+    std::size_t add(std::string root, bool followLink)
+    {
+        m_totals.push_back(std::make_unique<PlaceTotals>());
+        m_roots.push_back(new MeasureTask(m_halt, *m_totals.back(), m_walk, std::move(root), followLink));
+        return m_totals.size() - 1;
+    }
+
+    void run()
+    {
+        m_walk.run(m_roots);
+        m_roots.clear();
+    }
+
+    Measurement result(std::size_t index) const { return m_totals[index]->result(); }
+
+private:
+    WalkHalt m_halt;
+    ParallelWalk m_walk;
+    std::vector<std::unique_ptr<PlaceTotals>> m_totals;
+    std::vector<FolderTask *> m_roots;
 };
 
 Measurement measureTree(std::string root, bool trackDates, std::stop_token stop, const WalkSetup &setup,
                         bool followRootLink)
 {
-    MeasureTotals totals(trackDates, std::move(stop));
-    ParallelWalk walk(setup, totals.haltToken(), {}, followRootLink);
-    walk.run(new MeasureTask(totals, walk, std::move(root)));
-    return totals.result();
+    PlaceWalk walk(trackDates, std::move(stop), setup);
+    walk.add(std::move(root), followRootLink);
+    walk.run();
+    return walk.result(0);
 }
 
 std::string nativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// How a list of places is measured: each path looked at first, the folders
+// among them then walked together.
+enum class PlaceRule {
+    item,   // the path's last component is not followed
+    place,  // a path that leads to a folder is followed
+};
+
+QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::stop_token stop,
+                               const WalkSetup &setup)
+{
+    const std::shared_ptr<const MountSnapshot> mounts = currentMounts();
+    PlaceWalk walk(true, std::move(stop), setup);
+    QList<Measurement> measured(paths.size());
+    std::vector<std::pair<qsizetype, std::size_t>> folders;  // (slot, walk result)
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        if (path.isEmpty())
+            continue;
+        struct stat st;
+        const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
+                              && S_ISDIR(st.st_mode);
+        const PartLook look = lookAtPart(path, mounts->table);
+        if (!look.status) {
+            measured[i].isMountPoint = look.isMountPoint;
+            continue;
+        }
+        if (followed || S_ISDIR(look.status->st_mode))
+            folders.emplace_back(i, walk.add(nativePath(path), followed));
+        else
+            measured[i] = {allocatedBytes(*look.status), modificationDate(*look.status)};
+        measured[i].identity = identityOf(*look.status);
+    }
+    walk.run();
+    for (const auto &[slot, index] : folders) {
+        const Measurement folder = walk.result(index);
+        measured[slot].bytes = folder.bytes;
+        measured[slot].newest = folder.newest;
+    }
+    return measured;
 }
 
 } // namespace
@@ -186,36 +297,40 @@ Measurement measureFolder(const QString &path, bool trackDates, std::stop_token 
 
 Measurement measureItem(const QString &path, std::stop_token stop)
 {
-    if (path.isEmpty())
-        return {};
-    const PartLook look = lookAtPart(path, readMountTable());
-    if (!look.status)
-        return {0, std::nullopt, std::nullopt, look.isMountPoint};
-    Measurement measured = S_ISDIR(look.status->st_mode)
-                               ? measureTree(nativePath(path), true, std::move(stop), WalkSetup{}, false)
-                               : Measurement{allocatedBytes(*look.status), modificationDate(*look.status)};
-    measured.identity = identityOf(*look.status);
-    return measured;
+    return measureItems({path}, std::move(stop)).constFirst();
+}
+
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop)
+{
+    return measureItems(paths, std::move(stop), WalkSetup{});
+}
+
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup)
+{
+    return measureList(paths, PlaceRule::item, std::move(stop), setup);
 }
 
 Measurement measurePlace(const QString &path, std::stop_token stop)
 {
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return measureItem(path, std::move(stop));
-    const PartLook look = lookAtPart(path, readMountTable());
-    if (!look.status)
-        return {0, std::nullopt, std::nullopt, look.isMountPoint};
-    Measurement measured = measureFolder(path, true, std::move(stop));
-    measured.identity = identityOf(*look.status);
-    return measured;
+    return measurePlaces({path}, std::move(stop)).constFirst();
+}
+
+QList<Measurement> measurePlaces(const QStringList &paths, std::stop_token stop)
+{
+    return measureList(paths, PlaceRule::place, std::move(stop), WalkSetup{});
 }
 
 qint64 measureFolders(const QStringList &paths, std::stop_token stop)
 {
-    qint64 total = 0;
+    PlaceWalk walk(false, std::move(stop), WalkSetup{});
+    std::vector<std::size_t> folders;
     for (const QString &path : paths)
-        total += measureFolder(path, false, stop).bytes;
+        if (!path.isEmpty())
+            folders.push_back(walk.add(nativePath(path), true));
+    walk.run();
+    qint64 total = 0;
+    for (const std::size_t index : folders)
+        total += walk.result(index).bytes;
     return total;
 }
 
