@@ -8,6 +8,7 @@
 #include "scan/ParallelWalk.h"
 
 #include <QFile>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -32,6 +33,15 @@ struct FolderSum {
     struct timespec newest {};
     bool hasNewest = false;
 };
+
+void merge(FolderSum &into, const FolderSum &from)
+{
+    into.bytes += from.bytes;
+    if (from.hasNewest && (!into.hasNewest || isLater(from.newest, into.newest))) {
+        into.newest = from.newest;
+        into.hasNewest = true;
+    }
+}
 
 // What every place of one walk shares: the caller's cancellation, tested
 // every 4096 entries of a listing and of the walk as a whole.
@@ -100,17 +110,14 @@ public:
         if (!sum.hasNewest)
             return;
         const std::lock_guard lock(m_newestMutex);
-        if (!m_hasNewest || isLater(sum.newest, m_newest)) {
-            m_newest = sum.newest;
-            m_hasNewest = true;
-        }
+        merge(m_dates, {0, sum.newest, true});
     }
 
     Measurement result() const
     {
         Measurement measured{m_bytes.load(), std::nullopt};
-        if (m_hasNewest)
-            measured.newest = dateFromTimestamp(m_newest.tv_sec, m_newest.tv_nsec);
+        if (m_dates.hasNewest)
+            measured.newest = dateFromTimestamp(m_dates.newest.tv_sec, m_dates.newest.tv_nsec);
         return measured;
     }
 
@@ -118,8 +125,111 @@ private:
     std::atomic<LinkedFiles *> m_links{nullptr};
     std::atomic<qint64> m_bytes{0};
     std::mutex m_newestMutex;
-    struct timespec m_newest {};
-    bool m_hasNewest = false;
+    FolderSum m_dates;  // its newest date only
+};
+
+// A regular file's share of a listing's sum.
+void addFile(const struct stat &st, FolderSum &sum, PlaceTotals &totals, bool trackDates)
+{
+    sum.bytes += totals.countedBytes(st);
+    if (trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
+        sum.newest = st.st_mtim;
+        sum.hasNewest = true;
+    }
+}
+
+// Past this many entries to examine, a folder's remaining names are examined
+// in batches on several threads of the pool (a mail folder, a photo
+// library's originals): listing stays with one thread, the stat calls do not.
+constexpr std::size_t inlineExaminations = 4096;
+constexpr std::size_t batchSize = 2048;
+
+// What one or more batches of a wide folder found.
+struct BatchSum {
+    FolderSum sum;
+    std::string folders;  // names found to be folders by their status, each with its terminator
+};
+
+// The names of one wide folder left to examine, claimed a batch at a time by
+// the listing thread and by the pool tasks it started. The listing thread
+// takes batches until none is left and then waits only for batches already
+// being examined: never for a task still in a queue.
+class WideFolder
+{
+public:
+    WideFolder(int fd, PlaceTotals &totals, bool trackDates) : m_fd(fd), m_totals(totals), m_trackDates(trackDates) {}
+
+    void add(const DirectoryEntry &entry)
+    {
+        m_starts.push_back(std::uint32_t(m_names.size()));
+        m_names.append(entry.name, entry.length + 1);
+    }
+
+    // Examines every name and returns what they hold; the folder's descriptor
+    // stays open until this returns.
+    static BatchSum examine(std::shared_ptr<WideFolder> folder, WorkPool &pool)
+    {
+        folder->m_batches = (folder->m_starts.size() + batchSize - 1) / batchSize;
+        const std::size_t helpers = std::min(folder->m_batches - 1, pool.workerCount());
+        for (std::size_t i = 0; i < helpers; ++i)
+            pool.push({helpRun, new std::shared_ptr<WideFolder>(folder)});
+        while (folder->examineOne()) {
+        }
+        std::unique_lock lock(folder->m_mutex);
+        folder->m_allDone.wait(lock, [&] { return folder->m_done == folder->m_batches; });
+        return std::move(folder->m_found);
+    }
+
+private:
+    static void helpRun(void *argument)
+    {
+        auto *folder = static_cast<std::shared_ptr<WideFolder> *>(argument);
+        while ((*folder)->examineOne()) {
+        }
+        delete folder;
+    }
+
+    bool examineOne()
+    {
+        const std::size_t batch = m_next.fetch_add(1);
+        if (batch >= m_batches)
+            return false;
+        BatchSum found;
+        const std::size_t end = std::min(m_starts.size(), (batch + 1) * batchSize);
+        for (std::size_t i = batch * batchSize; i < end; ++i)
+            examineName(m_names.c_str() + m_starts[i], found);
+        const std::lock_guard lock(m_mutex);
+        merge(m_found.sum, found.sum);
+        m_found.folders += found.folders;
+        if (++m_done == m_batches)
+            m_allDone.notify_one();
+        return true;
+    }
+
+    void examineName(const char *name, BatchSum &found)
+    {
+        struct stat st;
+        if (::fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISDIR(st.st_mode)) {
+            found.folders.append(name, std::char_traits<char>::length(name) + 1);
+            return;
+        }
+        if (S_ISREG(st.st_mode))
+            addFile(st, found.sum, m_totals, m_trackDates);
+    }
+
+    const int m_fd;
+    PlaceTotals &m_totals;
+    const bool m_trackDates;
+    std::string m_names;
+    std::vector<std::uint32_t> m_starts;
+    std::size_t m_batches = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_allDone;
+    std::size_t m_done = 0;
+    BatchSum m_found;
 };
 
 class MeasureTask final : public FolderTask
@@ -141,44 +251,59 @@ private:
         DirectoryReader reader(fd(), buffer.data());
         FolderSum sum;
         quint64 count = 0;
+        std::size_t examined = 0;
+        std::shared_ptr<WideFolder> wide;
         DirectoryEntry entry;
         while (reader.next(entry)) {
             if (++count % cancelCheckInterval == 0 && m_halt.callerCancelled())
                 break;
-            if (markOf(entry.view()) != WalkMark::mountPoint)
-                visit(entry, sum);
+            if (markOf(entry.view()) == WalkMark::mountPoint)
+                continue;
+            // The listing's type spares a stat for folders and for entries that can never be regular files.
+            if (entry.type == DT_DIR) {
+                addSubfolder(entry.name, entry.length);
+            } else if (entry.type == DT_REG || entry.type == DT_UNKNOWN) {
+                if (++examined <= inlineExaminations) {
+                    examine(entry.name, entry.length, sum);
+                    continue;
+                }
+                if (!wide)
+                    wide = std::make_shared<WideFolder>(fd(), m_totals, m_halt.trackDates);
+                wide->add(entry);
+            }
         }
+        if (wide)
+            takeBatches(WideFolder::examine(std::move(wide), pool()), sum);
         m_totals.add(sum);
         m_halt.count(count);
         return std::uint32_t(m_subfolders.size());
     }
 
-    // The listing's type spares a stat for folders and for entries that can
-    // never be regular files.
-    void visit(const DirectoryEntry &entry, FolderSum &sum)
+    void examine(const char *name, std::size_t length, FolderSum &sum)
     {
-        if (entry.type == DT_DIR)
-            return addSubfolder(entry);
-        if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
-            return;
         struct stat st;
-        if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
         if (S_ISDIR(st.st_mode))
-            return addSubfolder(entry);
-        if (!S_ISREG(st.st_mode))
-            return;
-        sum.bytes += m_totals.countedBytes(st);
-        if (m_halt.trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
-            sum.newest = st.st_mtim;
-            sum.hasNewest = true;
+            addSubfolder(name, length);
+        else if (S_ISREG(st.st_mode))
+            addFile(st, sum, m_totals, m_halt.trackDates);
+    }
+
+    void takeBatches(const BatchSum &found, FolderSum &sum)
+    {
+        merge(sum, found.sum);
+        for (std::size_t at = 0; at < found.folders.size();) {
+            const std::size_t length = std::char_traits<char>::length(found.folders.c_str() + at);
+            addSubfolder(found.folders.c_str() + at, length);
+            at += length + 1;
         }
     }
 
-    void addSubfolder(const DirectoryEntry &entry)
+    void addSubfolder(const char *name, std::size_t length)
     {
         m_subfolders.push_back(std::uint32_t(m_names.size()));
-        m_names.append(entry.name, entry.length + 1);  // with its terminator
+        m_names.append(name, length + 1);  // with its terminator
     }
 
     FolderTask *subfolder(std::uint32_t index) override

@@ -119,6 +119,11 @@ std::string FolderTask::path() const
     return full;
 }
 
+WorkPool &FolderTask::pool() const
+{
+    return m_walk.m_pool;
+}
+
 bool FolderTask::stopRequested() const
 {
     return m_walk.m_stop.stop_requested();
@@ -344,9 +349,10 @@ void ParallelWalk::run(const std::vector<FolderTask *> &roots)
         return;
     m_rootsLeft.store(roots.size());
     if (!m_pool.isRunningTask()) {
-        // The last is pushed first: this thread takes its own newest task first, the list's start.
+        // The last is pushed first: this thread takes its own newest task, the list's start,
+        // at once, so that one wakes nobody.
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            m_pool.push({FolderTask::run, *it});
+            m_pool.push({FolderTask::run, *it}, it + 1 != roots.rend());
         m_pool.helpUntil(m_wait);
         return;
     }

@@ -72,6 +72,8 @@ protected:
     // A mount point met after all: a folder on another device, or a mount of the same one.
     bool isMountPoint() const { return m_mountPoint; }
     bool stopRequested() const;
+    // The pool the walk runs on, for work a listing splits off.
+    WorkPool &pool() const;
     // How the walk treats a listed name; asked before anything touches the entry.
     WalkMark markOf(std::string_view name) const { return m_marks ? m_marks->markOf(name) : WalkMark::none; }
 

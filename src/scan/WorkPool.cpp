@@ -41,9 +41,13 @@ WorkPool::~WorkPool()
     }
     for (std::thread &thread : m_threads)
         thread.join();
+    // Tasks still queued (a batch helper that found nothing left) release what they hold.
+    Task task;
+    while (take(m_queues.size() - 1, task))
+        task.run(task.argument);
 }
 
-void WorkPool::push(Task task)
+void WorkPool::push(Task task, bool wakeOne)
 {
     Queue &queue = *m_queues[t_pool == this ? t_queue : m_queues.size() - 1];
     {
@@ -53,7 +57,7 @@ void WorkPool::push(Task task)
     m_queued.fetch_add(1);
     // Paired with the sleeper count raised before a sleeper looks at the
     // queue count: one of the two always sees the other, so no wake is lost.
-    if (m_sleepers.load() > 0) {
+    if (wakeOne && m_sleepers.load() > 0) {
         const std::lock_guard lock(m_sleepMutex);
         if (!m_idle.empty()) {
             Sleeper *sleeper = m_idle.back();  // the latest to fall asleep: its caches are warmest

@@ -55,7 +55,8 @@ public:
     WorkPool(const WorkPool &) = delete;
     WorkPool &operator=(const WorkPool &) = delete;
 
-    void push(Task task);
+    // `wakeOne`: false for a task the pushing thread is about to take itself.
+    void push(Task task, bool wakeOne = true);
 
     // Runs tasks on the calling thread until finish(wait), sleeping only
     // while there is nothing to run.
@@ -66,6 +67,7 @@ public:
 
     // Whether the calling thread is running one of this pool's tasks.
     bool isRunningTask() const;
+    std::size_t workerCount() const { return m_threads.size(); }
 
 private:
     struct alignas(64) Queue {

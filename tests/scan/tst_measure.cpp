@@ -365,6 +365,43 @@ private slots:
         QVERIFY(!isListed(currentMounts()));
     }
 
+    // A folder of very many entries is examined in batches on several
+    // threads: hard links between entries of different batches count once,
+    // the newest date and the subfolders among the entries are not lost.
+    void aWideFolderMeasuresAsANarrowOne()
+    {
+        FixtureHome fx;
+        const QString wide = fx.makeFolder(fx.homePath(QStringLiteral("Mail Downloads")));
+        constexpr int files = 14'000;
+        qint64 expected = 0;
+        for (int i = 0; i < files; ++i) {
+            const QString file =
+                fx.writeFile(wide + QStringLiteral("/m%1").arg(i), 1 + i % 3000, march(1 + i % 20));
+            expected += FixtureHome::allocated(file);
+        }
+        // One file of each hundred has a link elsewhere in the folder, and one in a subfolder.
+        for (int i = 0; i < files; i += 100) {
+            const QString file = wide + QStringLiteral("/m%1").arg(i);
+            QVERIFY(hardLink(file, wide + QStringLiteral("/link%1").arg(i)));
+            const QString sub = fx.makeFolder(wide + QStringLiteral("/sub%1").arg(i % 7));
+            QVERIFY(hardLink(file, sub + QStringLiteral("/l%1").arg(i)));
+        }
+        const QString deep = fx.writeFile(wide + QStringLiteral("/sub3/deeper/d"), 70'000, march(23));
+        expected += FixtureHome::allocated(deep);
+        const QString late = fx.writeFile(wide + QStringLiteral("/m%1").arg(files), 5000, march(24));
+        expected += FixtureHome::allocated(late);
+
+        const Measurement measured = measureFolder(wide, true);
+        QCOMPARE(measured.bytes, expected);
+        QCOMPARE(measured.newest, march(24));
+        QCOMPARE(measureItems({wide, wide}).at(1).bytes, expected);
+        // Walked alone, on one thread, the same folder measures the same.
+        WorkPool alone(0);
+        WalkSetup setup;
+        setup.pool = &alone;
+        QCOMPARE(measureFolder(wide, true, {}, setup).bytes, expected);
+    }
+
     void measureFoldersSumsInOrder()
     {
         FixtureHome fx;
