@@ -8,7 +8,8 @@
 // does the same over the trees of `tidwick-bench-tree --places DIR`: 1,680
 // places measured one call each against one list walk, a flat folder of
 // 400,000 files, each against du -s of the same folder, and the cost of
-// one measure call on an empty folder.
+// one measure call on an empty folder. With TIDWICK_BENCH_BEFORE naming an
+// earlier build of this program, its figures are taken in the same rounds.
 #include "platform/Environment.h"
 #include "scan/CrumbsScanner.h"
 #include "scan/LargeFiles.h"
@@ -215,6 +216,12 @@ int comparePlaces(const std::string &dir, int rounds)
         {"measureFolder", {me, "--worker", "measure", flat}, {}},
         {"empty folder", {me, "--worker", "empty", dir + "/empty"}, {}},
     };
+    // An earlier build of this program, timed in the same rounds: the figures before a change.
+    if (const char *before = std::getenv("TIDWICK_BENCH_BEFORE")) {
+        contenders.push_back({"before: each", {before, "--worker", "each", places}, {}});
+        contenders.push_back({"before: flat", {before, "--worker", "measure", flat}, {}});
+        contenders.push_back({"before: empty", {before, "--worker", "empty", dir + "/empty"}, {}});
+    }
     runRounds(contenders, rounds);
     printTable(dir, contenders, rounds);
     auto ratio = [&](std::size_t ours, std::size_t theirs) {
@@ -224,6 +231,10 @@ int comparePlaces(const std::string &dir, int rounds)
     std::printf("measureItems / du -s places     wall %.2fx\n", ratio(2, 0));
     std::printf("measureItems / one by one       wall %.2fx\n", ratio(2, 1));
     std::printf("measureFolder / du -s flat      wall %.2fx (target <= 0.30)\n", ratio(4, 3));
+    if (contenders.size() > 6) {
+        std::printf("before: each / du -s places     wall %.2fx\n", ratio(6, 0));
+        std::printf("before: flat / du -s flat       wall %.2fx\n", ratio(7, 3));
+    }
     return 0;
 }
 
