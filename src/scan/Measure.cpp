@@ -319,7 +319,8 @@ private:
     std::string m_names;
 };
 
-// Folders measured in one walk, each with a result of its own.
+// Folders measured in one walk, each with a result of its own. `setup`
+// must outlive it: the walk keeps a reference to its mount table.
 class PlaceWalk
 {
 public:
@@ -447,7 +448,8 @@ QList<Measurement> measurePlaces(const QStringList &paths, std::stop_token stop)
 
 qint64 measureFolders(const QStringList &paths, std::stop_token stop)
 {
-    PlaceWalk walk(false, std::move(stop), WalkSetup{});
+    const WalkSetup setup;  // outlives the walk, which keeps a reference to its mount table
+    PlaceWalk walk(false, std::move(stop), setup);
     std::vector<std::size_t> folders;
     for (const QString &path : paths)
         if (!path.isEmpty())
