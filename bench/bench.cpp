@@ -4,12 +4,20 @@
 // worker mode), timed from start to exit, with its peak resident memory
 // from wait4. After one warm-up pass, the rounds run the six measurements
 // in turn (the starting one rotates) and the medians are reported.
+//   tidwick-bench [--rounds N] --places DIR
+// does the same over the trees of `tidwick-bench-tree --places DIR`: 1,680
+// places measured one call each against one list walk, a flat folder of
+// 400,000 files, each against du -s of the same folder, and the cost of
+// one measure call on an empty folder. With TIDWICK_BENCH_BEFORE naming an
+// earlier build of this program, its figures are taken in the same rounds.
 #include "platform/Environment.h"
 #include "scan/CrumbsScanner.h"
 #include "scan/LargeFiles.h"
 #include "scan/Measure.h"
 #include "scan/StorageScanner.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <chrono>
@@ -134,6 +142,25 @@ int worker(const std::string &kind, const QString &dir)
         result = "files " + std::to_string(parts.size());
     } else if (kind == "storage") {
         result = "bytes " + std::to_string(tidwick::scanStorageTree(dir, {}).bytes);
+    } else if (kind == "each" || kind == "list") {
+        QStringList places;
+        for (const QString &name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            places.append(dir + QLatin1Char('/') + name);
+        qint64 bytes = 0;
+        if (kind == "each")
+            for (const QString &place : places)
+                bytes += tidwick::measureItem(place).bytes;
+        else
+            for (const tidwick::Measurement &measured : tidwick::measureItems(places))
+                bytes += measured.bytes;
+        result = "bytes " + std::to_string(bytes) + " in " + std::to_string(places.size()) + " places";
+    } else if (kind == "empty") {
+        constexpr int calls = 4000;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < calls; ++i)
+            tidwick::measureItem(dir);
+        result = "per call " + std::to_string(double(clock.nsecsElapsed()) / 1e6 / calls) + " ms";
     } else if (kind == "large") {
         const auto env = tidwick::Environment::fromProcess();
         result = "found " + std::to_string(tidwick::findLargeFiles(env, dir, {}).size());
@@ -145,6 +172,72 @@ int worker(const std::string &kind, const QString &dir)
     return 0;
 }
 
+void runRounds(std::vector<Contender> &contenders, int rounds)
+{
+    for (const Contender &c : contenders)  // warm the caches; not counted
+        runOnce(c.argv);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            Contender &c = contenders[(i + std::size_t(round)) % contenders.size()];
+            c.runs.push_back(runOnce(c.argv));
+        }
+}
+
+void printTable(const std::string &dir, const std::vector<Contender> &contenders, int rounds)
+{
+    std::printf("\nTree %s, %u hardware threads, %d rounds; medians of whole-process wall time and peak RSS\n\n",
+                dir.c_str(), std::thread::hardware_concurrency(), rounds);
+    std::printf("%-16s %10s %10s   %s\n", "", "wall ms", "peak MB", "output of the last round");
+    for (const Contender &c : contenders)
+        std::printf("%-16s %10.1f %10.1f   %s\n", c.label.c_str(), medianWall(c), medianPeak(c),
+                    firstLine(c.runs.back().output).c_str());
+}
+
+std::string self()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, std::size_t(length)) : std::string();
+}
+
+int comparePlaces(const std::string &dir, int rounds)
+{
+    const std::string du = findExecutable("du");
+    const std::string me = self();
+    if (du.empty() || me.empty())
+        return 1;
+    const std::string places = dir + "/places";
+    const std::string flat = dir + "/flat";
+    std::vector<Contender> contenders{
+        {"du -s places", {du, "-s", places}, {}},
+        {"one by one", {me, "--worker", "each", places}, {}},
+        {"measureItems", {me, "--worker", "list", places}, {}},
+        {"du -s flat", {du, "-s", flat}, {}},
+        {"measureFolder", {me, "--worker", "measure", flat}, {}},
+        {"empty folder", {me, "--worker", "empty", dir + "/empty"}, {}},
+    };
+    // An earlier build of this program, timed in the same rounds: the figures before a change.
+    if (const char *before = std::getenv("TIDWICK_BENCH_BEFORE")) {
+        contenders.push_back({"before: each", {before, "--worker", "each", places}, {}});
+        contenders.push_back({"before: flat", {before, "--worker", "measure", flat}, {}});
+        contenders.push_back({"before: empty", {before, "--worker", "empty", dir + "/empty"}, {}});
+    }
+    runRounds(contenders, rounds);
+    printTable(dir, contenders, rounds);
+    auto ratio = [&](std::size_t ours, std::size_t theirs) {
+        return medianWall(contenders[ours]) / medianWall(contenders[theirs]);
+    };
+    std::printf("\none by one / du -s places       wall %.2fx\n", ratio(1, 0));
+    std::printf("measureItems / du -s places     wall %.2fx\n", ratio(2, 0));
+    std::printf("measureItems / one by one       wall %.2fx\n", ratio(2, 1));
+    std::printf("measureFolder / du -s flat      wall %.2fx (target <= 0.30)\n", ratio(4, 3));
+    if (contenders.size() > 6) {
+        std::printf("before: each / du -s places     wall %.2fx\n", ratio(6, 0));
+        std::printf("before: flat / du -s flat       wall %.2fx\n", ratio(7, 3));
+    }
+    return 0;
+}
+
 int compare(const std::string &dir, int rounds)
 {
     const std::string du = findExecutable("du");
@@ -153,11 +246,9 @@ int compare(const std::string &dir, int rounds)
         std::fprintf(stderr, "du and gdu are needed (TIDWICK_BENCH_DEPS=1 scripts/setup-deps.sh)\n");
         return 1;
     }
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
+    const std::string me = self();
+    if (me.empty())
         return 1;
-    const std::string me(self, std::size_t(length));
 
     std::vector<Contender> contenders{
         {"du -s", {du, "-s", dir}, {}},
@@ -167,21 +258,8 @@ int compare(const std::string &dir, int rounds)
         {"scanStorageTree", {me, "--worker", "storage", dir}, {}},
         {"findLargeFiles", {me, "--worker", "large", dir}, {}},
     };
-    for (const Contender &c : contenders)  // warm the caches; not counted
-        runOnce(c.argv);
-    for (int round = 0; round < rounds; ++round)
-        for (std::size_t i = 0; i < contenders.size(); ++i) {
-            Contender &c = contenders[(i + std::size_t(round)) % contenders.size()];
-            c.runs.push_back(runOnce(c.argv));
-        }
-
-    std::printf("\nTree %s, %u hardware threads, %d rounds; medians of whole-process wall time and peak RSS\n\n",
-                dir.c_str(), std::thread::hardware_concurrency(), rounds);
-    std::printf("%-16s %10s %10s   %s\n", "", "wall ms", "peak MB", "output of the last round");
-    for (const Contender &c : contenders)
-        std::printf("%-16s %10.1f %10.1f   %s\n", c.label.c_str(), medianWall(c), medianPeak(c),
-                    firstLine(c.runs.back().output).c_str());
-
+    runRounds(contenders, rounds);
+    printTable(dir, contenders, rounds);
     auto ratio = [&](std::size_t ours, std::size_t theirs, double (*of)(const Contender &)) {
         return of(contenders[ours]) / of(contenders[theirs]);
     };
@@ -204,12 +282,14 @@ int main(int argc, char **argv)
     if (args.size() == 3 && args[0] == "--worker")
         return worker(args[1], QFile::decodeName(args[2].c_str()));
     int rounds = 7;
-    if (args.size() == 3 && args[0] == "--rounds") {
+    if (args.size() >= 3 && args[0] == "--rounds") {
         rounds = std::max(1, std::atoi(args[1].c_str()));
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (args.size() == 2 && args[0] == "--places")
+        return comparePlaces(args[1], rounds);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: tidwick-bench [--rounds N] DIR\n");
+        std::fprintf(stderr, "usage: tidwick-bench [--rounds N] [--places] DIR\n");
         return 2;
     }
     return compare(args[0], rounds);

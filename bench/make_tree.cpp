@@ -6,6 +6,10 @@
 // first 16 KiB of a file hold data; the rest is a hole, which keeps the
 // tree to about a gigabyte of disk while every file has its own size.
 // A finished tree is marked and left alone on the next run.
+//   tidwick-bench-tree --places DIR
+// writes the trees for measuring many places instead: DIR/places holds
+// 1,680 small folders (as ~/Library/Caches does), DIR/flat one folder of
+// 400,000 files (holes only), DIR/empty an empty folder.
 #include "Random.h"
 
 #include <cerrno>
@@ -29,6 +33,9 @@ constexpr int symbolicLinks = 1'000;
 constexpr std::uint64_t maxFileBytes = 1 << 20;
 constexpr std::uint64_t writtenBytes = 16 << 10;
 const char *const marker = ".tidwick-bench-tree-v1";
+const char *const placesMarker = ".tidwick-bench-places-v1";
+constexpr int placeCount = 1'680;
+constexpr int flatCount = 400'000;
 
 // Folder i holds folders 8i+1 ... 8i+8; its path follows from that.
 std::string folderPath(const std::string &root, int index)
@@ -63,6 +70,13 @@ bool fail(const std::string &what)
     return false;
 }
 
+bool markDone(const std::string &root, const char *name)
+{
+    const std::string done = root + "/" + name;
+    const int fd = ::open(done.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 bool build(const std::string &root)
 {
     Random random{20260615};
@@ -93,21 +107,55 @@ bool build(const std::string &root)
         if (::symlink(target.c_str(), link.c_str()) != 0)
             return fail(link);
     }
-    const std::string done = root + "/" + marker;
-    const int fd = ::open(done.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    return fd >= 0 && ::close(fd) == 0;
+    return markDone(root, marker);
+}
+
+// Each place: four files and two subfolders of five files, 1 B to 64 KiB.
+bool buildPlaces(const std::string &root)
+{
+    Random random{20261215};
+    const std::vector<char> data(writtenBytes, 'x');
+    for (const char *folder : {"", "/places", "/flat", "/empty"})
+        if (::mkdir((root + folder).c_str(), 0755) != 0 && errno != EEXIST)
+            return fail(root + folder);
+    for (int place = 0; place < placeCount; ++place) {
+        const std::string path = root + "/places/com.vendor" + std::to_string(place) + ".app";
+        for (const char *sub : {"", "/Cache.db", "/fsCachedData"})
+            if (::mkdir((path + sub).c_str(), 0755) != 0)
+                return fail(path + sub);
+        for (int file = 0; file < 14; ++file) {
+            const std::string where = path + (file < 4 ? "" : file < 9 ? "/Cache.db" : "/fsCachedData");
+            const std::string name = where + "/f" + std::to_string(file);
+            if (!writeFile(name, 1 + random.next() % (64 << 10), data))
+                return fail(name);
+        }
+    }
+    for (int file = 0; file < flatCount; ++file) {
+        const std::string name = root + "/flat/m" + std::to_string(file) + ".eml";
+        if (!writeFile(name, 0, data) || ::truncate(name.c_str(), off_t(random.next() % (1 << 20))) != 0)
+            return fail(name);
+    }
+    return markDone(root, placesMarker);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tidwick-bench-tree DIR\n");
+    const bool places = argc == 3 && std::strcmp(argv[1], "--places") == 0;
+    if (argc != 2 && !places) {
+        std::fprintf(stderr, "usage: tidwick-bench-tree [--places] DIR\n");
         return 2;
     }
-    const std::string root = argv[1];
+    const std::string root = argv[argc - 1];
     struct stat st;
+    if (places) {
+        if (::stat((root + "/" + placesMarker).c_str(), &st) == 0)
+            return 0;
+        std::printf("Writing the places to %s ...\n", root.c_str());
+        std::fflush(stdout);
+        return buildPlaces(root) ? 0 : 1;
+    }
     if (::stat((root + "/" + marker).c_str(), &st) == 0) {
         std::printf("Using the tree in %s\n", root.c_str());
         return 0;

@@ -7,6 +7,9 @@
 // `du -s DIR/home` as a process and one AppState scan, startScan to its
 // end, in this process; meanwhile a zero-interval timer measures the
 // longest time the event loop was kept from running. Medians are reported.
+//   tidwick-bench-scan [--rounds N] --scale K DIR
+// writes every part of the home K times over (K = 7: 1,680 app caches and
+// about a million entries); only one file in eight then holds data.
 #include "GapProbe.h"
 #include "Random.h"
 
@@ -30,6 +33,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +46,13 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 const char *const marker = ".tidwick-bench-home-v1";
 constexpr std::uint64_t writtenBytes = 4 << 10;  // the rest of each file is a hole
+int g_scale = 1;
+std::uint64_t g_filesWritten = 0;
+
+std::string markerName()
+{
+    return g_scale == 1 ? std::string(marker) : std::string(marker) + "-x" + std::to_string(g_scale);
+}
 
 bool makeFolders(const std::string &path)
 {
@@ -67,7 +78,8 @@ bool writeFile(const std::string &path, std::uint64_t size, int ageDays = 0)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const std::uint64_t written = std::min(size, writtenBytes);
+    const bool withData = g_scale == 1 || g_filesWritten++ % 8 == 0;
+    const std::uint64_t written = withData ? std::min(size, writtenBytes) : 0;
     const bool ok = ::write(fd, data.data(), written) == ssize_t(written) && ::ftruncate(fd, off_t(size)) == 0;
     if (::close(fd) != 0 || !ok)
         return false;
@@ -114,16 +126,16 @@ bool writeHome(const std::string &dir)
     bool ok = true;
     for (int vendor = 0; vendor < 60 && ok; vendor += 2)
         ok = writeApp(dir + "/Applications", vendor);
-    for (int i = 0; i < 240 && ok; ++i)  // app caches, half of them of removed apps
+    for (int i = 0; i < 240 * g_scale && ok; ++i)  // app caches, half of them of removed apps
         ok = writeTree(library + "/Caches/com.vendor" + std::to_string(i % 60) + ".app" + std::to_string(i / 60),
                        12, 8, 256 << 10, random);
-    for (int i = 0; i < 60 && ok; ++i)
+    for (int i = 0; i < 60 * g_scale && ok; ++i)
         ok = writeTree(library + "/Logs/App" + std::to_string(i), 2, 10, 2 << 20, random, i % 2 ? 45 : 1);
-    for (int i = 0; i < 300 && ok; ++i)
+    for (int i = 0; i < 300 * g_scale && ok; ++i)
         ok = writeTree(library + "/Containers/com.vendor" + std::to_string(i % 60) + ".tool" + std::to_string(i)
                            + "/Data/Library",
                        6, 8, 128 << 10, random);
-    for (int i = 0; i < 150 && ok; ++i)
+    for (int i = 0; i < 150 * g_scale && ok; ++i)
         ok = writeTree(library + "/Application Support/Vendor" + std::to_string(i), 10, 10, 512 << 10, random);
     for (int i = 0; i < 40 && ok; ++i)
         ok = writeTree(library + "/Application Support/com.gone" + std::to_string(i) + ".app", 4, 10, 1 << 20, random);
@@ -132,16 +144,17 @@ bool writeHome(const std::string &dir)
         ok = writeFile(library + "/Preferences/com.vendor" + std::to_string(i % 60) + ".pref" + std::to_string(i)
                            + ".plist",
                        random.next() % (64 << 10));
-    for (int i = 0; i < 16 && ok; ++i)
+    for (int i = 0; i < 16 * g_scale && ok; ++i)
         ok = writeTree(library + "/Developer/Xcode/DerivedData/Proj" + std::to_string(i) + "-abcdefghijklmnop",
                        40, 50, 1 << 20, random);
-    ok = ok && writeTree(home + "/.npm/_cacache/content-v2/sha512", 256, 60, 256 << 10, random);
-    for (int i = 0; i < 8 && ok; ++i) {
+    ok = ok && writeTree(home + "/.npm/_cacache/content-v2/sha512", 256 * g_scale, 60, 256 << 10, random);
+    for (int i = 0; i < 8 * g_scale && ok; ++i) {
         const std::string project = home + "/Projects/app" + std::to_string(i);
         ok = writeTree(project + "/node_modules", 60, 40, 64 << 10, random)
              && writeTree(project + "/src", 10, 20, 32 << 10, random);
     }
-    ok = ok && writeTree(home + "/Documents", 60, 60, 2 << 20, random) && writeTree(home + "/Music", 40, 50, 8 << 20, random);
+    ok = ok && writeTree(home + "/Documents", 60 * g_scale, 60, 2 << 20, random)
+         && writeTree(home + "/Music", 40 * g_scale, 50, 8 << 20, random);
     ok = ok && makeFolders(home + "/Downloads") && makeFolders(home + "/Movies");
     for (int i = 0; i < 30 && ok; ++i)
         ok = writeFile(home + "/Downloads/App" + std::to_string(i) + " 1." + std::to_string(i) + ".dmg",
@@ -155,14 +168,14 @@ bool writeHome(const std::string &dir)
         ok = fd >= 0 && ::close(fd) == 0 && ok;
         setAge(path, 400);
     }
-    const int fd = ok ? ::open((dir + "/" + marker).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    const int fd = ok ? ::open((dir + "/" + markerName()).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
     return fd >= 0 && ::close(fd) == 0;
 }
 
 bool ensureHome(const std::string &dir)
 {
     struct stat st {};
-    if (::stat((dir + "/" + marker).c_str(), &st) == 0) {
+    if (::stat((dir + "/" + markerName()).c_str(), &st) == 0) {
         std::printf("Using the home in %s\n", dir.c_str());
         return true;
     }
@@ -258,12 +271,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     int rounds = 5;
-    if (args.size() == 3 && args[0] == "--rounds") {
+    if (args.size() >= 3 && args[0] == "--rounds") {
         rounds = std::max(1, std::atoi(args[1].c_str()));
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (args.size() == 3 && args[0] == "--scale") {
+        g_scale = std::clamp(std::atoi(args[1].c_str()), 1, 20);
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: tidwick-bench-scan [--rounds N] DIR\n");
+        std::fprintf(stderr, "usage: tidwick-bench-scan [--rounds N] [--scale K] DIR\n");
         return 2;
     }
     const std::string dir = args[0];
@@ -286,11 +303,14 @@ int main(int argc, char **argv)
     std::printf("\nHome %s/home, %d rounds; medians (found %.1f MB)\n\n", dir.c_str(), rounds, found);
     std::printf("du -s                      %8.1f ms\n", median(du));
     std::printf("startScan to done          %8.1f ms\n", median(scan));
-    std::printf("scan / du -s               %8.2fx (target <= 0.60)\n", median(scan) / median(du));
+    std::printf("scan / du -s               %8.2fx (target <= 0.10)\n", median(scan) / median(du));
     std::printf("longest main-thread block  %8.1f ms median, %.1f ms worst (target < 16)\n", median(block),
                 *std::max_element(block.begin(), block.end()));
     std::printf("  of it running our code   %8.1f ms median, %.1f ms worst\n", median(busy),
                 *std::max_element(busy.begin(), busy.end()));
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory       %8.1f MB over all rounds\n", double(usage.ru_maxrss) / 1024.0);
     std::printf("machine load average       %8.1f on %ld cores\n", loadAverage(), ::sysconf(_SC_NPROCESSORS_ONLN));
     return 0;
 }

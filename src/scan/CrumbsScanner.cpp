@@ -12,6 +12,16 @@ namespace {
 
 constexpr qint64 oldLogAgeSeconds = 2'592'000;  // 30 days
 
+// The paths that measured at least one byte, in order.
+QList<CleanupPart> nonEmptyParts(const QStringList &paths, const QList<Measurement> &measured)
+{
+    QList<CleanupPart> parts;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (measured.at(i).bytes >= 1)
+            parts.append({paths.at(i), measured.at(i).bytes, measured.at(i).identity});
+    return parts;
+}
+
 struct BrowserCache {
     const char *folder;  // under ~/Library
     const char *bundleID;
@@ -70,14 +80,7 @@ std::optional<CleanupItem> appCaches(const Environment &env, const QSet<QString>
 // Folders the table names: a link to one is followed.
 QList<CleanupPart> measuredPlaces(const QStringList &paths, std::stop_token stop)
 {
-    QList<CleanupPart> parts;
-    for (const QString &path : paths) {
-        if (stop.stop_requested())
-            break;
-        if (const Measurement measured = measurePlace(path, stop); measured.bytes >= 1)
-            parts.append({path, measured.bytes, measured.identity});
-    }
-    return parts;
+    return stop.stop_requested() ? QList<CleanupPart>() : nonEmptyParts(paths, measurePlaces(paths, stop));
 }
 
 std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QString> &running,
@@ -149,15 +152,7 @@ const QSet<QString> &librarySkipNames()
 
 QList<CleanupPart> measuredParts(const QStringList &paths, std::stop_token stop)
 {
-    QList<CleanupPart> parts;
-    for (const QString &path : paths) {
-        if (stop.stop_requested())
-            break;
-        const Measurement measured = measureItem(path, stop);
-        if (measured.bytes >= 1)
-            parts.append({path, measured.bytes, measured.identity});
-    }
-    return parts;
+    return stop.stop_requested() ? QList<CleanupPart>() : nonEmptyParts(paths, measureItems(paths, stop));
 }
 
 QList<CleanupItem> scanCrumbs(const Environment &env, const QSet<QString> &runningBundleIDs,

@@ -42,12 +42,16 @@ QList<CleanupItem> installers(const Environment &env, const QStringList &install
         if (characterCount(key) >= 3)
             installedKeys.append(key);
     }
+    QStringList found;
+    for (const QString &path : folderEntries(env.homePath(QStringLiteral("Downloads")), HiddenEntries::skip))
+        if (isInstaller(path))
+            found.append(path);
+    const QList<Measurement> measurements = measureItems(found, stop);
     QList<CleanupPart> used;
     QList<CleanupPart> other;
-    for (const QString &path : folderEntries(env.homePath(QStringLiteral("Downloads")), HiddenEntries::skip)) {
-        if (!isInstaller(path))
-            continue;
-        const Measurement measured = measureItem(path, stop);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString &path = found.at(i);
+        const Measurement &measured = measurements.at(i);
         if (measured.isMountPoint)
             continue;
         const CleanupPart part{path, measured.bytes, measured.identity};

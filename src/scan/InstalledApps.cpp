@@ -323,14 +323,21 @@ std::optional<InstalledApp> inspectApp(const Environment &env, const QString &bu
     app.url = bundlePath;
     app.name = displayName(bundlePath);
     app.version = versionText(info);
-    const Measurement bundle = measureItem(bundlePath, stop);
+    // The bundle first, then its parts elsewhere: one walk measures them all.
+    const QList<AppPartCandidate> candidates = appParts(env, app.bundleID, app.name, hasFullDiskAccess, installed);
+    QStringList paths{bundlePath};
+    for (const AppPartCandidate &candidate : candidates)
+        paths.append(candidate.path);
+    const QList<Measurement> measurements = measureItems(paths, stop);
+    const Measurement &bundle = measurements.constFirst();
     app.parts.append({QStringLiteral("Application"), bundlePath, bundle.bytes, false, bundle.identity});
     if (stop.stop_requested())
         return std::nullopt;
 
     std::optional<QDateTime> latest;
-    for (const AppPartCandidate &candidate : appParts(env, app.bundleID, app.name, hasFullDiskAccess, installed)) {
-        const Measurement measured = measureItem(candidate.path, stop);
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const AppPartCandidate &candidate = candidates.at(i);
+        const Measurement &measured = measurements.at(i + 1);
         if (measured.isMountPoint)
             continue;
         app.parts.append({candidate.kind, candidate.path, measured.bytes, isUnreadableFolder(candidate.path),

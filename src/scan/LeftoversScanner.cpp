@@ -156,24 +156,36 @@ struct MeasuredGroup {
     std::optional<QDateTime> newest;
 };
 
-// A group's parts measured; absent below the floor.
-std::optional<MeasuredGroup> measuredGroup(const QString &identifier, const QStringList &paths,
-                                           std::stop_token stop)
+// The groups' parts measured, all in one walk; a group below the floor is
+// left out, and a cancelled walk gives none.
+QList<MeasuredGroup> measuredGroups(const Groups &groups, std::stop_token stop)
 {
-    MeasuredGroup group{identifier, {}, std::nullopt};
-    qint64 total = 0;
-    for (const QString &path : paths) {
-        const Measurement measured = measureItem(path, stop);
-        if (measured.isMountPoint)
-            continue;
-        group.parts.append({path, measured.bytes, measured.identity});
-        total += measured.bytes;
-        if (measured.newest && (!group.newest || *measured.newest > *group.newest))
-            group.newest = measured.newest;
+    QStringList paths;
+    for (const QString &identifier : groups.identifiers)
+        paths += groups.paths.value(identifier);
+    if (stop.stop_requested())
+        return {};
+    const QList<Measurement> measurements = measureItems(paths, stop);
+    if (stop.stop_requested())
+        return {};
+    QList<MeasuredGroup> measured;
+    auto next = measurements.cbegin();
+    for (const QString &identifier : groups.identifiers) {
+        MeasuredGroup group{identifier, {}, std::nullopt};
+        qint64 total = 0;
+        for (const QString &path : groups.paths.value(identifier)) {
+            const Measurement &part = *next++;
+            if (part.isMountPoint)
+                continue;
+            group.parts.append({path, part.bytes, part.identity});
+            total += part.bytes;
+            if (part.newest && (!group.newest || *part.newest > *group.newest))
+                group.newest = part.newest;
+        }
+        if (total >= leftoverFloorBytes)
+            measured.append(std::move(group));
     }
-    if (total < leftoverFloorBytes)
-        return std::nullopt;
-    return group;
+    return measured;
 }
 
 // Applications of these identifiers installed outside the folders listed,
@@ -241,13 +253,7 @@ QList<CleanupItem> scanLeftovers(const Environment &env, const QSet<QString> &in
 {
     const Rules rules{installedVendorPrefixes(installedBundleIDs), env.ownBundleId};
     const Groups groups = gatherGroups(env, rules, hasFullDiskAccess);
-    QList<MeasuredGroup> measured;
-    for (const QString &identifier : groups.identifiers) {
-        if (stop.stop_requested())
-            break;
-        if (auto group = measuredGroup(identifier, groups.paths.value(identifier), stop))
-            measured.append(std::move(*group));
-    }
+    QList<MeasuredGroup> measured = measuredGroups(groups, stop);
     const QSet<QString> elsewhere = installedElsewhere(env, measured);
     QList<CleanupItem> items;
     for (MeasuredGroup &group : measured)

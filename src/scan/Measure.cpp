@@ -4,11 +4,14 @@
 #include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LinkedFiles.h"
+#include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
 
 #include <QFile>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,14 +34,23 @@ struct FolderSum {
     bool hasNewest = false;
 };
 
-// What one measurement gathers from every thread of its walk.
-class MeasureTotals
+void merge(FolderSum &into, const FolderSum &from)
+{
+    into.bytes += from.bytes;
+    if (from.hasNewest && (!into.hasNewest || isLater(from.newest, into.newest))) {
+        into.newest = from.newest;
+        into.hasNewest = true;
+    }
+}
+
+// What every place of one walk shares: the caller's cancellation, tested
+// every 4096 entries of a listing and of the walk as a whole.
+class WalkHalt
 {
 public:
-    MeasureTotals(bool trackDates, std::stop_token caller) : trackDates(trackDates), m_caller(std::move(caller)) {}
+    WalkHalt(bool trackDates, std::stop_token caller) : trackDates(trackDates), m_caller(std::move(caller)) {}
 
     const bool trackDates;
-    LinkedFiles links;
 
     // The walk stops once the caller has cancelled.
     std::stop_token haltToken() const { return m_halt.get_token(); }
@@ -52,49 +64,183 @@ public:
         return true;
     }
 
-    // A listing's sum and its entry count; the count is tested against the
-    // walk's every 4096 entries too, for walks of many small folders.
-    void add(const FolderSum &sum, quint64 entries)
+    void count(quint64 entries)
     {
-        m_bytes.fetch_add(sum.bytes, std::memory_order_relaxed);
         const quint64 before = m_entries.fetch_add(entries, std::memory_order_relaxed);
         if (before / cancelCheckInterval != (before + entries) / cancelCheckInterval)
             callerCancelled();
-        if (!sum.hasNewest)
-            return;
-        const std::lock_guard lock(m_newestMutex);
-        if (!m_hasNewest || isLater(sum.newest, m_newest)) {
-            m_newest = sum.newest;
-            m_hasNewest = true;
-        }
-    }
-
-    Measurement result() const
-    {
-        Measurement measured{m_bytes.load(), std::nullopt};
-        if (m_hasNewest)
-            measured.newest = dateFromTimestamp(m_newest.tv_sec, m_newest.tv_nsec);
-        return measured;
     }
 
 private:
     std::stop_token m_caller;
     std::stop_source m_halt;
-    std::atomic<qint64> m_bytes{0};
     std::atomic<quint64> m_entries{0};
+};
+
+// What one place's measurement gathers from every thread of its walk. Its
+// hard links are its own: a file linked from two places counts in each.
+class PlaceTotals
+{
+public:
+    PlaceTotals() = default;
+    PlaceTotals(const PlaceTotals &) = delete;
+    PlaceTotals &operator=(const PlaceTotals &) = delete;
+    ~PlaceTotals() { delete m_links.load(); }
+
+    // Made when the place shows its first file with several links: most places have none.
+    LinkedFiles &links()
+    {
+        LinkedFiles *links = m_links.load(std::memory_order_acquire);
+        if (links)
+            return *links;
+        auto made = std::make_unique<LinkedFiles>();
+        if (m_links.compare_exchange_strong(links, made.get(), std::memory_order_acq_rel))
+            return *made.release();
+        return *links;
+    }
+
+    std::int64_t countedBytes(const struct stat &st)
+    {
+        return st.st_nlink > 1 ? links().countedBytes(st) : std::int64_t(st.st_blocks) * 512;
+    }
+
+    void add(const FolderSum &sum)
+    {
+        m_bytes.fetch_add(sum.bytes, std::memory_order_relaxed);
+        if (!sum.hasNewest)
+            return;
+        const std::lock_guard lock(m_newestMutex);
+        merge(m_dates, {0, sum.newest, true});
+    }
+
+    Measurement result() const
+    {
+        Measurement measured{m_bytes.load(), std::nullopt};
+        if (m_dates.hasNewest)
+            measured.newest = dateFromTimestamp(m_dates.newest.tv_sec, m_dates.newest.tv_nsec);
+        return measured;
+    }
+
+private:
+    std::atomic<LinkedFiles *> m_links{nullptr};
+    std::atomic<qint64> m_bytes{0};
     std::mutex m_newestMutex;
-    struct timespec m_newest {};
-    bool m_hasNewest = false;
+    FolderSum m_dates;  // its newest date only
+};
+
+// A regular file's share of a listing's sum.
+void addFile(const struct stat &st, FolderSum &sum, PlaceTotals &totals, bool trackDates)
+{
+    sum.bytes += totals.countedBytes(st);
+    if (trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
+        sum.newest = st.st_mtim;
+        sum.hasNewest = true;
+    }
+}
+
+// Past this many entries to examine, a folder's remaining names are examined
+// in batches on several threads of the pool (a mail folder, a photo
+// library's originals): listing stays with one thread, the stat calls do not.
+constexpr std::size_t inlineExaminations = 4096;
+constexpr std::size_t batchSize = 2048;
+
+// What one or more batches of a wide folder found.
+struct BatchSum {
+    FolderSum sum;
+    std::string folders;  // names found to be folders by their status, each with its terminator
+};
+
+// The names of one wide folder left to examine, claimed a batch at a time by
+// the listing thread and by the pool tasks it started. The listing thread
+// takes batches until none is left and then waits only for batches already
+// being examined: never for a task still in a queue.
+class WideFolder
+{
+public:
+    WideFolder(int fd, PlaceTotals &totals, bool trackDates) : m_fd(fd), m_totals(totals), m_trackDates(trackDates) {}
+
+    void add(const DirectoryEntry &entry)
+    {
+        m_starts.push_back(std::uint32_t(m_names.size()));
+        m_names.append(entry.name, entry.length + 1);
+    }
+
+    // Examines every name and returns what they hold; the folder's descriptor
+    // stays open until this returns.
+    static BatchSum examine(std::shared_ptr<WideFolder> folder, WorkPool &pool)
+    {
+        folder->m_batches = (folder->m_starts.size() + batchSize - 1) / batchSize;
+        const std::size_t helpers = std::min(folder->m_batches - 1, pool.workerCount());
+        for (std::size_t i = 0; i < helpers; ++i)
+            pool.push({helpRun, new std::shared_ptr<WideFolder>(folder)});
+        while (folder->examineOne()) {
+        }
+        std::unique_lock lock(folder->m_mutex);
+        folder->m_allDone.wait(lock, [&] { return folder->m_done == folder->m_batches; });
+        return std::move(folder->m_found);
+    }
+
+private:
+    static void helpRun(void *argument)
+    {
+        auto *folder = static_cast<std::shared_ptr<WideFolder> *>(argument);
+        while ((*folder)->examineOne()) {
+        }
+        delete folder;
+    }
+
+    bool examineOne()
+    {
+        const std::size_t batch = m_next.fetch_add(1);
+        if (batch >= m_batches)
+            return false;
+        BatchSum found;
+        const std::size_t end = std::min(m_starts.size(), (batch + 1) * batchSize);
+        for (std::size_t i = batch * batchSize; i < end; ++i)
+            examineName(m_names.c_str() + m_starts[i], found);
+        const std::lock_guard lock(m_mutex);
+        merge(m_found.sum, found.sum);
+        m_found.folders += found.folders;
+        if (++m_done == m_batches)
+            m_allDone.notify_one();
+        return true;
+    }
+
+    void examineName(const char *name, BatchSum &found)
+    {
+        struct stat st;
+        if (::fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISDIR(st.st_mode)) {
+            found.folders.append(name, std::char_traits<char>::length(name) + 1);
+            return;
+        }
+        if (S_ISREG(st.st_mode))
+            addFile(st, found.sum, m_totals, m_trackDates);
+    }
+
+    const int m_fd;
+    PlaceTotals &m_totals;
+    const bool m_trackDates;
+    std::string m_names;
+    std::vector<std::uint32_t> m_starts;
+    std::size_t m_batches = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_allDone;
+    std::size_t m_done = 0;
+    BatchSum m_found;
 };
 
 class MeasureTask final : public FolderTask
 {
 public:
-    MeasureTask(MeasureTotals &totals, ParallelWalk &walk, std::string root)
-        : FolderTask(walk, std::move(root)), m_totals(totals)
+    MeasureTask(WalkHalt &halt, PlaceTotals &totals, ParallelWalk &walk, std::string root, bool followLink)
+        : FolderTask(walk, std::move(root), followLink), m_halt(halt), m_totals(totals)
     {
     }
-    MeasureTask(MeasureTask &parent, std::string_view name) : FolderTask(parent, name), m_totals(parent.m_totals)
+    MeasureTask(MeasureTask &parent, std::string_view name)
+        : FolderTask(parent, name), m_halt(parent.m_halt), m_totals(parent.m_totals)
     {
     }
 
@@ -105,43 +251,59 @@ private:
         DirectoryReader reader(fd(), buffer.data());
         FolderSum sum;
         quint64 count = 0;
+        std::size_t examined = 0;
+        std::shared_ptr<WideFolder> wide;
         DirectoryEntry entry;
         while (reader.next(entry)) {
-            if (++count % cancelCheckInterval == 0 && m_totals.callerCancelled())
+            if (++count % cancelCheckInterval == 0 && m_halt.callerCancelled())
                 break;
-            if (markOf(entry.view()) != WalkMark::mountPoint)
-                visit(entry, sum);
+            if (markOf(entry.view()) == WalkMark::mountPoint)
+                continue;
+            // The listing's type spares a stat for folders and for entries that can never be regular files.
+            if (entry.type == DT_DIR) {
+                addSubfolder(entry.name, entry.length);
+            } else if (entry.type == DT_REG || entry.type == DT_UNKNOWN) {
+                if (++examined <= inlineExaminations) {
+                    examine(entry.name, entry.length, sum);
+                    continue;
+                }
+                if (!wide)
+                    wide = std::make_shared<WideFolder>(fd(), m_totals, m_halt.trackDates);
+                wide->add(entry);
+            }
         }
-        m_totals.add(sum, count);
+        if (wide)
+            takeBatches(WideFolder::examine(std::move(wide), pool()), sum);
+        m_totals.add(sum);
+        m_halt.count(count);
         return std::uint32_t(m_subfolders.size());
     }
 
-    // The listing's type spares a stat for folders and for entries that can
-    // never be regular files.
-    void visit(const DirectoryEntry &entry, FolderSum &sum)
+    void examine(const char *name, std::size_t length, FolderSum &sum)
     {
-        if (entry.type == DT_DIR)
-            return addSubfolder(entry);
-        if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
-            return;
         struct stat st;
-        if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
         if (S_ISDIR(st.st_mode))
-            return addSubfolder(entry);
-        if (!S_ISREG(st.st_mode))
-            return;
-        sum.bytes += m_totals.links.countedBytes(st);
-        if (m_totals.trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
-            sum.newest = st.st_mtim;
-            sum.hasNewest = true;
+            addSubfolder(name, length);
+        else if (S_ISREG(st.st_mode))
+            addFile(st, sum, m_totals, m_halt.trackDates);
+    }
+
+    void takeBatches(const BatchSum &found, FolderSum &sum)
+    {
+        merge(sum, found.sum);
+        for (std::size_t at = 0; at < found.folders.size();) {
+            const std::size_t length = std::char_traits<char>::length(found.folders.c_str() + at);
+            addSubfolder(found.folders.c_str() + at, length);
+            at += length + 1;
         }
     }
 
-    void addSubfolder(const DirectoryEntry &entry)
+    void addSubfolder(const char *name, std::size_t length)
     {
         m_subfolders.push_back(std::uint32_t(m_names.size()));
-        m_names.append(entry.name, entry.length + 1);  // with its terminator
+        m_names.append(name, length + 1);  // with its terminator
     }
 
     FolderTask *subfolder(std::uint32_t index) override
@@ -151,23 +313,98 @@ private:
 
     void finish() override {}
 
-    MeasureTotals &m_totals;
+    WalkHalt &m_halt;
+    PlaceTotals &m_totals;
     std::vector<std::uint32_t> m_subfolders;
     std::string m_names;
+};
+
+// Folders measured in one walk, each with a result of its own. `setup`
+// must outlive it: the walk keeps a reference to its mount table.
+class PlaceWalk
+{
+public:
+    PlaceWalk(bool trackDates, std::stop_token stop, const WalkSetup &setup)
+        : m_halt(trackDates, std::move(stop)), m_walk(setup, m_halt.haltToken())
+    {
+    }
+
+    // The index of the folder's result. `followLink`: whether a link at the path itself is followed.
+    std::size_t add(std::string root, bool followLink)
+    {
+        m_totals.push_back(std::make_unique<PlaceTotals>());
+        m_roots.push_back(new MeasureTask(m_halt, *m_totals.back(), m_walk, std::move(root), followLink));
+        return m_totals.size() - 1;
+    }
+
+    void run()
+    {
+        m_walk.run(m_roots);
+        m_roots.clear();
+    }
+
+    Measurement result(std::size_t index) const { return m_totals[index]->result(); }
+
+private:
+    WalkHalt m_halt;
+    ParallelWalk m_walk;
+    std::vector<std::unique_ptr<PlaceTotals>> m_totals;
+    std::vector<FolderTask *> m_roots;
 };
 
 Measurement measureTree(std::string root, bool trackDates, std::stop_token stop, const WalkSetup &setup,
                         bool followRootLink)
 {
-    MeasureTotals totals(trackDates, std::move(stop));
-    ParallelWalk walk(setup, totals.haltToken(), {}, followRootLink);
-    walk.run(new MeasureTask(totals, walk, std::move(root)));
-    return totals.result();
+    PlaceWalk walk(trackDates, std::move(stop), setup);
+    walk.add(std::move(root), followRootLink);
+    walk.run();
+    return walk.result(0);
 }
 
 std::string nativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// How a list of places is measured: each path looked at first, the folders
+// among them then walked together.
+enum class PlaceRule {
+    item,   // the path's last component is not followed
+    place,  // a path that leads to a folder is followed
+};
+
+QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::stop_token stop,
+                               const WalkSetup &setup)
+{
+    const std::shared_ptr<const MountSnapshot> mounts = currentMounts();
+    PlaceWalk walk(true, std::move(stop), setup);
+    QList<Measurement> measured(paths.size());
+    std::vector<std::pair<qsizetype, std::size_t>> folders;  // (slot, walk result)
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        if (path.isEmpty())
+            continue;
+        struct stat st;
+        const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
+                              && S_ISDIR(st.st_mode);
+        const PartLook look = lookAtPart(path, mounts->table);
+        if (!look.status) {
+            measured[i].isMountPoint = look.isMountPoint;
+            continue;
+        }
+        if (followed || S_ISDIR(look.status->st_mode))
+            folders.emplace_back(i, walk.add(nativePath(path), followed));
+        else
+            measured[i] = {allocatedBytes(*look.status), modificationDate(*look.status)};
+        measured[i].identity = identityOf(*look.status);
+    }
+    walk.run();
+    for (const auto &[slot, index] : folders) {
+        const Measurement folder = walk.result(index);
+        measured[slot].bytes = folder.bytes;
+        measured[slot].newest = folder.newest;
+    }
+    return measured;
 }
 
 } // namespace
@@ -186,36 +423,41 @@ Measurement measureFolder(const QString &path, bool trackDates, std::stop_token 
 
 Measurement measureItem(const QString &path, std::stop_token stop)
 {
-    if (path.isEmpty())
-        return {};
-    const PartLook look = lookAtPart(path, readMountTable());
-    if (!look.status)
-        return {0, std::nullopt, std::nullopt, look.isMountPoint};
-    Measurement measured = S_ISDIR(look.status->st_mode)
-                               ? measureTree(nativePath(path), true, std::move(stop), WalkSetup{}, false)
-                               : Measurement{allocatedBytes(*look.status), modificationDate(*look.status)};
-    measured.identity = identityOf(*look.status);
-    return measured;
+    return measureItems({path}, std::move(stop)).constFirst();
+}
+
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop)
+{
+    return measureItems(paths, std::move(stop), WalkSetup{});
+}
+
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup)
+{
+    return measureList(paths, PlaceRule::item, std::move(stop), setup);
 }
 
 Measurement measurePlace(const QString &path, std::stop_token stop)
 {
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return measureItem(path, std::move(stop));
-    const PartLook look = lookAtPart(path, readMountTable());
-    if (!look.status)
-        return {0, std::nullopt, std::nullopt, look.isMountPoint};
-    Measurement measured = measureFolder(path, true, std::move(stop));
-    measured.identity = identityOf(*look.status);
-    return measured;
+    return measurePlaces({path}, std::move(stop)).constFirst();
+}
+
+QList<Measurement> measurePlaces(const QStringList &paths, std::stop_token stop)
+{
+    return measureList(paths, PlaceRule::place, std::move(stop), WalkSetup{});
 }
 
 qint64 measureFolders(const QStringList &paths, std::stop_token stop)
 {
-    qint64 total = 0;
+    const WalkSetup setup;  // outlives the walk, which keeps a reference to its mount table
+    PlaceWalk walk(false, std::move(stop), setup);
+    std::vector<std::size_t> folders;
     for (const QString &path : paths)
-        total += measureFolder(path, false, stop).bytes;
+        if (!path.isEmpty())
+            folders.push_back(walk.add(nativePath(path), true));
+    walk.run();
+    qint64 total = 0;
+    for (const std::size_t index : folders)
+        total += walk.result(index).bytes;
     return total;
 }
 

@@ -30,11 +30,19 @@ struct Measurement {
 // A file measures its own allocated size and date; a folder is walked.
 // Links are measured as links, never through their targets.
 Measurement measureItem(const QString &path, std::stop_token stop = {});
+// measureItem of each path, the folders among them walked together: one
+// result for each path, in order, each with its own count of hard links.
+// Paths may overlap or repeat. Cancellation halts the walk as it does
+// measureFolder's; the folders it had not reached by then measure nothing.
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop = {});
+QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup);
 
 // A place named by path (a package cache's folder): looked up as a path, so
 // a link to it is followed; what lies inside is measured as by measureItem.
 // The identity is the path's own, as for measureItem.
 Measurement measurePlace(const QString &path, std::stop_token stop = {});
+// measurePlace of each path, as measureItems does measureItem.
+QList<Measurement> measurePlaces(const QStringList &paths, std::stop_token stop = {});
 
 // Sums the allocated size of every regular file below the folder (hidden
 // files and package contents included, links not followed, mount points
@@ -46,7 +54,7 @@ Measurement measurePlace(const QString &path, std::stop_token stop = {});
 Measurement measureFolder(const QString &path, bool trackDates, std::stop_token stop = {});
 Measurement measureFolder(const QString &path, bool trackDates, std::stop_token stop, const WalkSetup &setup);
 
-// The total of measureFolder over the folders, without dates.
+// The total of measureFolder over the folders, without dates, in one walk.
 qint64 measureFolders(const QStringList &paths, std::stop_token stop = {});
 
 // The visible entries of a folder whose names cannot become paths (see

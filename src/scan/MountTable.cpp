@@ -1,8 +1,5 @@
 #include "scan/MountTable.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace tidwick {
 
 namespace {
@@ -56,19 +53,6 @@ MountTable MountTable::fromMountInfo(std::string_view text)
             points.push_back(decodeMountInfoField(point));
     }
     return MountTable(std::move(points));
-}
-
-MountTable MountTable::current()
-{
-    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string text;
-    char buffer[16384];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(n));
-    ::close(fd);
-    return fromMountInfo(text);
 }
 
 std::optional<std::string_view> relativeBelow(std::string_view folder, std::string_view path)

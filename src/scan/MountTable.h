@@ -7,17 +7,16 @@
 
 namespace tidwick {
 
-// The mount points of this process's mount namespace. Walks read it before
-// they open anything, so that a mount that never answers (a stale network
-// share) is skipped by its path instead of hanging a thread in openat.
+// The mount points of this process's mount namespace (currentMounts()
+// reads them). Walks read it before they open anything, so that a mount
+// that never answers (a stale network share) is skipped by its path
+// instead of hanging a thread in openat.
 class MountTable
 {
 public:
     MountTable() = default;
     explicit MountTable(std::vector<std::string> mountPoints) : m_points(std::move(mountPoints)) {}
 
-    // From /proc/self/mountinfo; empty when it cannot be read.
-    static MountTable current();
     // The mount points of a mountinfo text (its fifth field, octal escapes decoded).
     static MountTable fromMountInfo(std::string_view text);
 

@@ -27,24 +27,45 @@ const QList<PackageCache> &packageCacheTable()
     return table;
 }
 
+namespace {
+
+std::optional<CleanupItem> packageItem(const QString &name, const QString &relativePath, const QString &folder,
+                                       const Measurement &measured, const Environment &env)
+{
+    if (measured.bytes < 1)
+        return std::nullopt;
+    return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured, Safety::regenerates,
+                          usedText(measured.newest, env.now()), env.home);
+}
+
+} // namespace
+
 std::optional<CleanupItem> makePackageItem(const QString &name, const QString &relativePath,
                                            const Environment &env, std::stop_token stop)
 {
     const QString folder = env.homePath(relativePath);
     if (!exists(folder))
         return std::nullopt;
-    const Measurement measured = measurePlace(folder, stop);
-    if (measured.bytes < 1)
-        return std::nullopt;
-    return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured,
-                          Safety::regenerates, usedText(measured.newest, env.now()), env.home);
+    return packageItem(name, relativePath, folder, measurePlace(folder, stop), env);
 }
 
 QList<CleanupItem> scanPackageCaches(const Environment &env, std::stop_token stop)
 {
-    QList<CleanupItem> items;
+    // The caches that exist, measured in one walk.
+    QList<const PackageCache *> found;
+    QStringList folders;
     for (const PackageCache &cache : packageCacheTable()) {
-        if (auto item = makePackageItem(cache.name, cache.relativePath, env, stop))
+        const QString folder = env.homePath(cache.relativePath);
+        if (exists(folder)) {
+            found.append(&cache);
+            folders.append(folder);
+        }
+    }
+    const QList<Measurement> measurements = measurePlaces(folders, stop);
+    QList<CleanupItem> items;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const PackageCache &cache = *found.at(i);
+        if (auto item = packageItem(cache.name, cache.relativePath, folders.at(i), measurements.at(i), env))
             items.append(std::move(*item));
     }
     sortBySizeDescending(items);

@@ -85,7 +85,15 @@ struct FolderTask::Frame {
     std::uint32_t count;
 };
 
-FolderTask::FolderTask(ParallelWalk &walk, std::string rootPath) : m_walk(walk), m_name(std::move(rootPath)) {}
+FolderTask::FolderTask(ParallelWalk &walk, std::string rootPath)
+    : FolderTask(walk, std::move(rootPath), walk.m_followRootLink)
+{
+}
+
+FolderTask::FolderTask(ParallelWalk &walk, std::string rootPath, bool followLink)
+    : m_walk(walk), m_name(std::move(rootPath)), m_followLink(followLink)
+{
+}
 
 FolderTask::FolderTask(FolderTask &parent, std::string_view name)
     : m_walk(parent.m_walk),
@@ -111,6 +119,11 @@ std::string FolderTask::path() const
     return full;
 }
 
+WorkPool &FolderTask::pool() const
+{
+    return m_walk.m_pool;
+}
+
 bool FolderTask::stopRequested() const
 {
     return m_walk.m_stop.stop_requested();
@@ -124,11 +137,12 @@ void FolderTask::open()
     }
     // The root is chosen by the caller, not met in a listing: a link to it
     // is followed unless the caller says otherwise.
-    m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_walk.m_followRootLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
+    m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_followLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
     if (!readIdentity())
         return;
-    m_walk.markBelow(m_name, m_fd);
-    m_marks = m_walk.m_marks.root();
+    m_rootMarks = std::make_unique<WalkMarks>();
+    m_walk.markBelow(m_name, m_fd, *m_rootMarks);
+    m_marks = m_rootMarks->root();
 }
 
 bool FolderTask::openAt(int dirFd)
@@ -307,11 +321,8 @@ void FolderTask::completeOne(FolderTask *task)
         ParallelWalk &walk = task->m_walk;
         task->finish();
         delete task;
-        if (!parent) {
-            WorkPool &pool = walk.m_pool;
-            walk.m_done.store(true);
-            pool.wakeHelpers();  // the walk may be gone from here on
-        }
+        if (!parent && walk.m_rootsLeft.fetch_sub(1) == 1)
+            walk.m_pool.finish(walk.m_wait);  // the walk may be gone from here on
         task = parent;
     }
 }
@@ -329,12 +340,29 @@ ParallelWalk::ParallelWalk(const WalkSetup &setup, std::stop_token stop, std::ve
 
 void ParallelWalk::run(FolderTask *root)
 {
+    run(std::vector<FolderTask *>{root});
+}
+
+void ParallelWalk::run(const std::vector<FolderTask *> &roots)
+{
+    if (roots.empty())
+        return;
+    m_rootsLeft.store(roots.size());
     if (!m_pool.isRunningTask()) {
-        m_pool.push({FolderTask::run, root});
-        m_pool.helpUntil([this] { return m_done.load(); });
+        // The last is pushed first: this thread takes its own newest task, the list's start,
+        // at once, so that one wakes nobody.
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            m_pool.push({FolderTask::run, *it}, it + 1 != roots.rend());
+        m_pool.helpUntil(m_wait);
         return;
     }
     // Inside a task of the pool: helping would nest one walk in another without bound.
+    for (FolderTask *root : roots)
+        runAlone(root);
+}
+
+void ParallelWalk::runAlone(FolderTask *root)
+{
     if (!root->stopRequested())
         root->open();
     const std::uint32_t subfolders = root->listIfOpen();
@@ -347,13 +375,13 @@ void ParallelWalk::run(FolderTask *root)
 
 // Mount points are matched against the root as the kernel resolved it, so
 // a root reached through a link still finds the mounts below its target.
-void ParallelWalk::markBelow(const std::string &root, int rootFd)
+void ParallelWalk::markBelow(const std::string &root, int rootFd, WalkMarks &marks) const
 {
     for (const std::string &relative : m_mounts.below(realPathOf(rootFd, root)))
-        m_marks.add(relative, WalkMark::mountPoint);
+        marks.add(relative, WalkMark::mountPoint);
     for (const std::string &path : m_excluded)
         if (const auto relative = relativeBelow(root, path))
-            m_marks.add(*relative, WalkMark::excluded);
+            marks.add(*relative, WalkMark::excluded);
 }
 
 bool ParallelWalk::mayHoldFolder() const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "scan/MountTable.h"
+#include "scan/MountWatch.h"
 #include "scan/WalkMarks.h"
 #include "scan/WorkPool.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ class ParallelWalk;
 // RLIMIT_NOFILE; 0: none, every folder with subfolders walks them alone).
 struct WalkSetup {
     WorkPool *pool = &WorkPool::shared();
-    MountTable mounts = MountTable::current();
+    MountTable mounts = currentMounts()->points;
     int openFolderLimit = -1;
 };
 
@@ -49,6 +51,8 @@ public:
 
 protected:
     FolderTask(ParallelWalk &walk, std::string rootPath);
+    // A root whose own link is followed, or not, whatever the walk's rule.
+    FolderTask(ParallelWalk &walk, std::string rootPath, bool followLink);
     FolderTask(FolderTask &parent, std::string_view name);
 
     // Lists the open folder (fd()) and returns how many subfolders it found;
@@ -68,6 +72,8 @@ protected:
     // A mount point met after all: a folder on another device, or a mount of the same one.
     bool isMountPoint() const { return m_mountPoint; }
     bool stopRequested() const;
+    // The pool the walk runs on, for work a listing splits off.
+    WorkPool &pool() const;
     // How the walk treats a listed name; asked before anything touches the entry.
     WalkMark markOf(std::string_view name) const { return m_marks ? m_marks->markOf(name) : WalkMark::none; }
 
@@ -93,18 +99,22 @@ private:
     FolderTask *m_parent = nullptr;
     std::string m_name;
     const WalkMarks::Node *m_marks = nullptr;
+    std::unique_ptr<WalkMarks> m_rootMarks;  // a root's own: what its subfolders' nodes point into
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_mountPoint = false;
+    bool m_followLink = false;  // a root's
     bool m_held = false;  // counted among the descriptors kept for waiting subfolders
     std::atomic<int> m_fdUsers{0};
     std::atomic<int> m_pending{0};
 };
 
-// Runs one walk on the pool; the calling thread helps until the root task
-// has finished. A walk started from inside a task of the pool (a package
-// measured during another walk) runs on the calling thread alone.
+// Runs one walk on the pool, from one root or several (a list of places,
+// each with its own results); the calling thread helps until every root
+// task has finished, and only it is woken at the end. A walk started from
+// inside a task of the pool (a package measured during another walk) runs
+// on the calling thread alone, one root after another.
 class ParallelWalk
 {
 public:
@@ -114,15 +124,17 @@ public:
     ParallelWalk(const WalkSetup &setup, std::stop_token stop, std::vector<std::string> excluded = {},
                  bool followRootLink = true);
 
-    // Takes ownership of the root task.
+    // Takes ownership of the root tasks.
     void run(FolderTask *root);
+    void run(const std::vector<FolderTask *> &roots);
     const std::stop_token &stopToken() const { return m_stop; }
 
 private:
     friend class FolderTask;
 
-    void markBelow(const std::string &root, int rootFd);
+    void markBelow(const std::string &root, int rootFd, WalkMarks &marks) const;
     bool mayHoldFolder() const;
+    void runAlone(FolderTask *root);
 
     WorkPool &m_pool;
     const MountTable &m_mounts;
@@ -130,8 +142,8 @@ private:
     std::vector<std::string> m_excluded;
     bool m_followRootLink;
     int m_openFolderLimit;
-    WalkMarks m_marks;
-    std::atomic<bool> m_done{false};
+    std::atomic<std::size_t> m_rootsLeft{0};
+    WorkPool::Wait m_wait;
 };
 
 // A listing buffer of the calling thread, one for each listing in progress

@@ -84,21 +84,29 @@ QList<CleanupItem> runtimeItems(const Environment &env)
 
 QList<CleanupItem> deviceSupportItems(const Environment &env, std::stop_token stop)
 {
-    QList<CleanupItem> items;
+    QStringList entries;
+    QStringList platforms;
     for (const char *platform : deviceSupportPlatforms) {
         const QString name = QLatin1String(platform);
         const QString folder = env.homePath(QStringLiteral("Library/Developer/Xcode/") + name
                                             + QStringLiteral(" DeviceSupport"));
         for (const QString &entry : visibleEntries(folder)) {
-            const Measurement measured = measureItem(entry, stop);
-            if (measured.bytes == 0)
-                continue;
-            items.append(singlePathItem(QStringLiteral("ds:") + entry,
-                                        name + QLatin1Char(' ') + fileName(entry)
-                                            + QStringLiteral(" device support"),
-                                        entry, measured, Safety::regenerates,
-                                        usedText(measured.newest, env.now()), env.home));
+            entries.append(entry);
+            platforms.append(name);
         }
+    }
+    const QList<Measurement> measurements = measureItems(entries, stop);
+    QList<CleanupItem> items;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
+        const Measurement &measured = measurements.at(i);
+        if (measured.bytes == 0)
+            continue;
+        items.append(singlePathItem(QStringLiteral("ds:") + entry,
+                                    platforms.at(i) + QLatin1Char(' ') + fileName(entry)
+                                        + QStringLiteral(" device support"),
+                                    entry, measured, Safety::regenerates, usedText(measured.newest, env.now()),
+                                    env.home));
     }
     return items;
 }
@@ -108,14 +116,17 @@ QList<CleanupItem> deviceSupportItems(const Environment &env, std::stop_token st
 std::optional<CleanupItem> simulatorCachesItem(const Environment &env, std::stop_token stop)
 {
     const QString folder = env.homePath(QStringLiteral("Library/Developer/CoreSimulator/Caches"));
-    const Measurement whole = measureItem(folder, stop);
+    // The folder first, then each entry in it: one walk measures them all.
+    const QStringList entries = visibleEntries(folder);
+    const QList<Measurement> measurements = measureItems(QStringList{folder} + entries, stop);
+    const Measurement &whole = measurements.constFirst();
     if (whole.bytes == 0)
         return std::nullopt;
     QList<CleanupPart> parts;
-    for (const QString &entry : visibleEntries(folder)) {
-        const Measurement measured = measureItem(entry, stop);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Measurement &measured = measurements.at(i + 1);
         if (!measured.isMountPoint)
-            parts.append(CleanupPart{entry, measured.bytes, measured.identity});
+            parts.append(CleanupPart{entries.at(i), measured.bytes, measured.identity});
     }
     if (parts.isEmpty())
         return std::nullopt;

@@ -33,13 +33,21 @@ WorkPool::~WorkPool()
     {
         const std::lock_guard lock(m_sleepMutex);
         m_stopping = true;
+        for (Sleeper *sleeper : m_idle) {
+            sleeper->woken = true;
+            sleeper->wake.notify_one();
+        }
+        m_idle.clear();
     }
-    m_wake.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
+    // Tasks still queued (a batch helper that found nothing left) release what they hold.
+    Task task;
+    while (take(m_queues.size() - 1, task))
+        task.run(task.argument);
 }
 
-void WorkPool::push(Task task)
+void WorkPool::push(Task task, bool wakeOne)
 {
     Queue &queue = *m_queues[t_pool == this ? t_queue : m_queues.size() - 1];
     {
@@ -49,9 +57,14 @@ void WorkPool::push(Task task)
     m_queued.fetch_add(1);
     // Paired with the sleeper count raised before a sleeper looks at the
     // queue count: one of the two always sees the other, so no wake is lost.
-    if (m_sleepers.load() > 0) {
-        { const std::lock_guard lock(m_sleepMutex); }
-        m_wake.notify_one();
+    if (wakeOne && m_sleepers.load() > 0) {
+        const std::lock_guard lock(m_sleepMutex);
+        if (!m_idle.empty()) {
+            Sleeper *sleeper = m_idle.back();  // the latest to fall asleep: its caches are warmest
+            m_idle.pop_back();
+            sleeper->woken = true;
+            sleeper->wake.notify_one();
+        }
     }
 }
 
@@ -81,29 +94,42 @@ bool WorkPool::take(std::size_t own, Task &task)
     return false;
 }
 
-void WorkPool::sleepUntil(const std::function<bool()> &ready)
+// The sleeper count is raised, the sleeper listed and the queue looked at
+// under one hold of the lock, so a push that sees a sleeper finds it listed.
+void WorkPool::sleepUntil(Sleeper &me, const std::function<bool()> &ready)
 {
     std::unique_lock lock(m_sleepMutex);
     m_sleepers.fetch_add(1);
-    m_wake.wait(lock, [&] { return m_queued.load() > 0 || ready(); });
+    me.woken = false;
+    m_idle.push_back(&me);
+    me.wake.wait(lock, [&] { return me.woken || m_queued.load() > 0 || ready(); });
+    forget(me);
     m_sleepers.fetch_sub(1);
+}
+
+void WorkPool::forget(Sleeper &sleeper)
+{
+    const auto found = std::find(m_idle.begin(), m_idle.end(), &sleeper);
+    if (found != m_idle.end())
+        m_idle.erase(found);
 }
 
 void WorkPool::workerLoop(std::size_t index)
 {
     t_pool = this;
     t_queue = index;
+    Sleeper me;
     Task task;
     while (!m_stopping.load()) {
         if (take(index, task)) {
             task.run(task.argument);
             continue;
         }
-        sleepUntil([this] { return m_stopping.load(); });
+        sleepUntil(me, [this] { return m_stopping.load(); });
     }
 }
 
-void WorkPool::helpUntil(const std::function<bool()> &done)
+void WorkPool::helpUntil(Wait &wait)
 {
     const WorkPool *outerPool = t_pool;
     const std::size_t outerQueue = t_queue;
@@ -111,12 +137,14 @@ void WorkPool::helpUntil(const std::function<bool()> &done)
     t_pool = this;
     t_queue = own;
     Task task;
-    while (!done()) {
+    while (!wait.isDone()) {
         if (take(own, task))
             task.run(task.argument);
         else
-            sleepUntil(done);
+            sleepUntil(wait.m_sleeper, [&] { return wait.isDone(); });
     }
+    // finish() may still hold the lock, about to wake this thread's sleeper.
+    { const std::lock_guard lock(m_sleepMutex); }
     t_pool = outerPool;
     t_queue = outerQueue;
 }
@@ -126,10 +154,13 @@ bool WorkPool::isRunningTask() const
     return t_pool == this;
 }
 
-void WorkPool::wakeHelpers()
+void WorkPool::finish(Wait &wait)
 {
-    { const std::lock_guard lock(m_sleepMutex); }
-    m_wake.notify_all();
+    const std::lock_guard lock(m_sleepMutex);
+    wait.m_done.store(true, std::memory_order_release);
+    forget(wait.m_sleeper);
+    wait.m_sleeper.woken = true;
+    wait.m_sleeper.wake.notify_one();
 }
 
 } // namespace tidwick

@@ -61,8 +61,10 @@ QList<CleanupItem> scanDerivedData(const Environment &env, std::stop_token stop)
 {
     QList<CleanupItem> items;
     const QString folder = env.homePath(QStringLiteral("Library/Developer/Xcode/DerivedData"));
-    for (const QString &entry : visibleEntries(folder)) {
-        if (auto item = makeDerivedDataItem(entry, env, stop))
+    const QStringList entries = visibleEntries(folder);
+    const QList<Measurement> measurements = measureItems(entries, stop);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (auto item = makeDerivedDataItem(entries.at(i), measurements.at(i), env.home, env.now()))
             items.append(std::move(*item));
     }
     sortBySizeDescending(items);

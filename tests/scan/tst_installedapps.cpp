@@ -2,6 +2,7 @@
 #include "platform/PropertyList.h"
 #include "platform/RemovalTarget.h"
 #include "scan/InstalledApps.h"
+#include "support/EffectiveUser.h"
 #include "support/FixtureHome.h"
 
 #include <QDirIterator>
@@ -11,33 +12,10 @@
 #include <unistd.h>
 
 using namespace tidwick;
+using tidwick::testing::EffectiveUser;
 using tidwick::testing::FixtureHome;
 
 namespace {
-
-// Runs the enclosing scope under another effective user and group (none:
-// as we are), and returns to root after it.
-class EffectiveUser
-{
-public:
-    explicit EffectiveUser(std::optional<uid_t> user)
-    {
-        m_switched = user.has_value();
-        m_set = !user || (::setegid(*user) == 0 && ::seteuid(*user) == 0);
-    }
-    ~EffectiveUser()
-    {
-        if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            qFatal("could not return to root");
-    }
-    EffectiveUser(const EffectiveUser &) = delete;
-    EffectiveUser &operator=(const EffectiveUser &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    bool m_switched = false;
-    bool m_set = false;
-};
 
 QDateTime day(int month, int d)
 {
@@ -461,10 +439,7 @@ private slots:
 
     void unreadableFolderIsMarked()
     {
-        // Root reads any folder, so the reading runs as another user over a
-        // fixture that user owns. Effective ids hold for every thread of the
-        // process, the walk's pool too; forking instead could inherit a lock
-        // held by one of those threads.
+        // The reading runs as another user over a fixture that user owns.
         FixtureHome fx;
         const QString app = fx.makeApp(applications(fx), QStringLiteral("Editor"), QStringLiteral("com.example.Editor"));
         const QString folder = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/com.example.Editor")));

@@ -1,12 +1,19 @@
 #include "platform/FileInfo.h"
 #include "platform/RemovalTarget.h"
 #include "scan/Measure.h"
+#include "scan/MountWatch.h"
+#include "scan/ParallelWalk.h"
 #include "support/DiskFixtures.h"
+#include "support/EffectiveUser.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -21,6 +28,28 @@ QDateTime march(int day)
 {
     return QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC);
 }
+
+bool hardLink(const QString &existing, const QString &link)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// Hands the fixture to `user`, as root, so that a mode keeps that user out.
+bool giveTo(const FixtureHome &fx, uid_t user)
+{
+    bool ok = ::chown(QFile::encodeName(fx.root()).constData(), user, user) == 0;
+    QDirIterator it(fx.root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), user, user) == 0 && ok;
+    return ok;
+}
+
+struct Expected {
+    QString path;
+    qint64 bytes;
+    std::optional<QDateTime> newest;
+};
 
 } // namespace
 
@@ -171,6 +200,206 @@ private slots:
             QVERIFY(m.isMountPoint);
             QCOMPARE(m.identity, std::nullopt);
         }
+    }
+
+    // One walk over a list gives each place what it measures alone: places
+    // that overlap or repeat, a file, a link, a missing path, hard links
+    // shared between places, and a folder the reader may not enter.
+    void aListMeasuresEachPlaceAsAlone_data()
+    {
+        QTest::addColumn<bool>("places");
+        QTest::newRow("items") << false;
+        QTest::newRow("places") << true;
+    }
+    void aListMeasuresEachPlaceAsAlone()
+    {
+        QFETCH(bool, places);
+        FixtureHome fx;
+        const QString store = fx.makeFolder(fx.homePath(QStringLiteral("store")));
+        const QString inner = fx.makeFolder(store + QStringLiteral("/inner"));
+        const QString other = fx.makeFolder(fx.homePath(QStringLiteral("other")));
+        const QString blob = allocateFile(store + QStringLiteral("/blob"), 3'000'000);
+        fx.setModified(blob, march(1));
+        QVERIFY(hardLink(blob, inner + QStringLiteral("/blob link")));
+        QVERIFY(hardLink(blob, other + QStringLiteral("/blob link")));
+        const QString small = fx.writeFile(inner + QStringLiteral("/small"), 5000, march(7));
+        const QString own = fx.writeFile(other + QStringLiteral("/own"), 9000, march(3));
+        const QString file = fx.writeFile(fx.homePath(QStringLiteral("file.bin")), 12000, march(2));
+        const QString locked = fx.makeFolder(store + QStringLiteral("/locked"));
+        fx.writeFile(locked + QStringLiteral("/hidden away"), 40'000, march(9));
+        const QString linked = fx.makeSymlink(fx.homePath(QStringLiteral("store link")), store);
+        const qint64 b = FixtureHome::allocated(blob);
+        const qint64 s = FixtureHome::allocated(small);
+        const QDateTime linkDate = modificationDate(*lstatPath(linked));
+
+        const QList<Expected> expected{
+            {store, b + s, march(7)},
+            {inner, s + b, march(7)},
+            {store, b + s, march(7)},
+            {other, b + FixtureHome::allocated(own), march(3)},
+            {file, FixtureHome::allocated(file), march(2)},
+            {linked, places ? b + s : FixtureHome::allocated(linked), places ? march(7) : linkDate},
+            {fx.homePath(QStringLiteral("missing")), 0, std::nullopt},
+            {inner + QStringLiteral("/blob link"), b, march(1)},
+            {locked, 0, std::nullopt},
+        };
+        QStringList paths;
+        for (const Expected &e : expected)
+            paths.append(e.path);
+
+        const bool root = ::geteuid() == 0;
+        const uid_t user = root ? 65534 : ::geteuid();
+        QVERIFY(!root || giveTo(fx, user));
+        QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
+        const auto readable = qScopeGuard([&] { ::chmod(QFile::encodeName(locked).constData(), 0700); });
+        QList<Measurement> measured;
+        {
+            const EffectiveUser as(root ? std::optional<uid_t>(user) : std::nullopt);
+            QVERIFY(as.isSet());
+            measured = places ? measurePlaces(paths) : measureItems(paths);
+        }
+        QCOMPARE(measured.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QByteArray row = QFile::encodeName(expected.at(i).path);
+            QVERIFY2(measured.at(i).bytes == expected.at(i).bytes, row.constData());
+            QVERIFY2(measured.at(i).newest == expected.at(i).newest, row.constData());
+            QVERIFY2(measured.at(i).identity == identityAt(expected.at(i).path), row.constData());
+            QVERIFY2(!measured.at(i).isMountPoint, row.constData());
+        }
+    }
+
+    // Many places walked at once on every thread of the pool: each result
+    // lands in its own place's slot.
+    void manyPlacesKeepTheirOwnResults()
+    {
+        FixtureHome fx;
+        QStringList paths;
+        QList<qint64> expected;
+        for (int i = 0; i < 240; ++i) {
+            const QString place = fx.makeFolder(fx.homePath(QStringLiteral("Caches/app%1").arg(i)));
+            const QString a = fx.writeFile(place + QStringLiteral("/a"), (i % 29 + 1) * 4096);
+            const QString b = fx.writeFile(place + QStringLiteral("/sub/deeper/b"), (i % 5) * 40'000);
+            paths.append(place);
+            expected.append(FixtureHome::allocated(a) + FixtureHome::allocated(b));
+        }
+        const QList<Measurement> measured = measureItems(paths);
+        QCOMPARE(measured.size(), paths.size());
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QCOMPARE(measured.at(i).bytes, expected.at(i));
+    }
+
+    // On a pool without workers the places run in list order, so where the
+    // walk halts is known: the caller cancelled before, the second listing
+    // takes the walk past 4096 entries, and the places after it are never
+    // opened. Each keeps what it measured, and every path is still looked at.
+    void aCancelledListStopsAtThePlaceWhereTheWalkHalts()
+    {
+        FixtureHome fx;
+        QStringList paths;
+        for (const char *name : {"first", "second"}) {
+            const QString folder = fx.makeFolder(fx.homePath(QLatin1String(name)));
+            for (int i = 0; i < 2100; ++i)
+                fx.writeFile(folder + QStringLiteral("/f%1").arg(i), 1);
+            paths.append(folder);
+        }
+        paths.append(fx.writeFile(fx.homePath(QStringLiteral("third/only")), 1000).section(QLatin1Char('/'), 0, -2));
+        paths.append(fx.writeFile(fx.homePath(QStringLiteral("file")), 1000));
+        paths.append(fx.writeFile(fx.homePath(QStringLiteral("fourth/only")), 1000).section(QLatin1Char('/'), 0, -2));
+        const qint64 each = FixtureHome::allocated(paths.first() + QStringLiteral("/f0"));
+
+        WorkPool alone(0);
+        WalkSetup setup;
+        setup.pool = &alone;
+        std::stop_source source;
+        source.request_stop();
+        const QList<Measurement> measured = measureItems(paths, source.get_token(), setup);
+        QCOMPARE(measured.size(), 5);
+        QCOMPARE(measured.at(0).bytes, 2100 * each);
+        QCOMPARE(measured.at(1).bytes, 2100 * each);
+        QCOMPARE(measured.at(2).bytes, 0);
+        QCOMPARE(measured.at(3).bytes, FixtureHome::allocated(paths.at(3)));
+        QCOMPARE(measured.at(4).bytes, 0);
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QCOMPARE(measured.at(i).identity, identityAt(paths.at(i)));
+        // Not cancelled, the same list measures everything.
+        QCOMPARE(measureItems(paths, {}, setup).at(4).bytes,
+                 FixtureHome::allocated(paths.at(4) + QStringLiteral("/only")));
+    }
+
+    // The table is read once and shared until the kernel reports a mount
+    // or an unmount; a list walk then neither offers nor enters the mount.
+    void theMountTableIsReadAgainOnlyAfterAChange()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString caches = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches")));
+        const QString kept = fx.writeFile(caches + QStringLiteral("/kept"), 30'000);
+        const QString mounted = fx.makeFolder(caches + QStringLiteral("/com.mounted"));
+        const auto before = currentMounts();
+        QCOMPARE(currentMounts().get(), before.get());
+        const QString real = QFileInfo(mounted).canonicalFilePath();
+        const auto isListed = [&](const std::shared_ptr<const MountSnapshot> &mounts) {
+            const auto &points = mounts->points.mountPoints();
+            return std::find(points.begin(), points.end(), QFile::encodeName(real).toStdString()) != points.end()
+                   && mountPointOf(real, mounts->table).value_or(MountPoint()).path == real;
+        };
+        QVERIFY(!isListed(before));
+        {
+            TmpfsMount tmpfs(mounted);
+            QVERIFY(tmpfs.isMounted());
+            fx.writeFile(mounted + QStringLiteral("/data"), 200'000);
+            const auto during = currentMounts();
+            QVERIFY(during.get() != before.get());
+            QVERIFY(isListed(during));
+            QCOMPARE(currentMounts().get(), during.get());
+
+            const QList<Measurement> measured = measureItems({mounted, caches, mounted});
+            for (const qsizetype i : {0, 2}) {
+                QCOMPARE(measured.at(i).bytes, 0);
+                QVERIFY(measured.at(i).isMountPoint);
+                QCOMPARE(measured.at(i).identity, std::nullopt);
+            }
+            QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(kept));
+        }
+        QVERIFY(!isListed(currentMounts()));
+    }
+
+    // A folder of very many entries is examined in batches on several
+    // threads: hard links between entries of different batches count once,
+    // the newest date and the subfolders among the entries are not lost.
+    void aWideFolderMeasuresAsANarrowOne()
+    {
+        FixtureHome fx;
+        const QString wide = fx.makeFolder(fx.homePath(QStringLiteral("Mail Downloads")));
+        constexpr int files = 14'000;
+        qint64 expected = 0;
+        for (int i = 0; i < files; ++i) {
+            const QString file =
+                fx.writeFile(wide + QStringLiteral("/m%1").arg(i), 1 + i % 3000, march(1 + i % 20));
+            expected += FixtureHome::allocated(file);
+        }
+        // One file of each hundred has a link elsewhere in the folder, and one in a subfolder.
+        for (int i = 0; i < files; i += 100) {
+            const QString file = wide + QStringLiteral("/m%1").arg(i);
+            QVERIFY(hardLink(file, wide + QStringLiteral("/link%1").arg(i)));
+            const QString sub = fx.makeFolder(wide + QStringLiteral("/sub%1").arg(i % 7));
+            QVERIFY(hardLink(file, sub + QStringLiteral("/l%1").arg(i)));
+        }
+        const QString deep = fx.writeFile(wide + QStringLiteral("/sub3/deeper/d"), 70'000, march(23));
+        expected += FixtureHome::allocated(deep);
+        const QString late = fx.writeFile(wide + QStringLiteral("/m%1").arg(files), 5000, march(24));
+        expected += FixtureHome::allocated(late);
+
+        const Measurement measured = measureFolder(wide, true);
+        QCOMPARE(measured.bytes, expected);
+        QCOMPARE(measured.newest, march(24));
+        QCOMPARE(measureItems({wide, wide}).at(1).bytes, expected);
+        // Walked alone, on one thread, the same folder measures the same.
+        WorkPool alone(0);
+        WalkSetup setup;
+        setup.pool = &alone;
+        QCOMPARE(measureFolder(wide, true, {}, setup).bytes, expected);
     }
 
     void measureFoldersSumsInOrder()

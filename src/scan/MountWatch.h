@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/MountTable.h"
+#include "scan/MountTable.h"
+
+#include <QList>
+#include <memory>
+
+namespace tidwick {
+
+// The mount table in the two forms the walks and the part lookups use.
+struct MountSnapshot {
+    MountTable points;
+    QList<MountPoint> table;
+};
+
+// The mount table of this process as last read. It is read again only when
+// the kernel reports a change to /proc/self/mountinfo (a poll event on the
+// open file) or the process is in another mount namespace, so the many
+// walks of one scan share one reading.
+std::shared_ptr<const MountSnapshot> currentMounts();
+
+} // namespace tidwick
