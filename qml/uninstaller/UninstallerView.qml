@@ -63,6 +63,9 @@ Item {
                         objectName: "rescanButton"
                         anchors.centerIn: parent
                         visible: !AppState.isScanningApps
+                        implicitWidth: 14
+                        implicitHeight: 14
+                        symbolSize: 13
                         tip: "Scan apps again"
                         onClicked: AppState.scanApps(true)
                     }

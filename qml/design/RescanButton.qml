@@ -3,12 +3,13 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Tidwick
 
-// The plain "arrow.clockwise" button that asks for a new search, with its
-// tooltip. The caller shows a spinner in its place while the search runs.
+// The plain "arrow.clockwise" button that asks a screen to look again, with
+// its tooltip. The caller shows a spinner in its place while the work runs.
 T.AbstractButton {
     id: control
 
     property string tip
+    property real symbolSize: 11
 
     implicitWidth: 18
     implicitHeight: 18
@@ -24,7 +25,7 @@ T.AbstractButton {
 
     contentItem: Symbol {
         name: "arrow.clockwise"
-        pointSize: 11
+        pointSize: control.symbolSize
         weight: Font.Medium
         color: Color.textTertiary
         opacity: control.down ? 0.6 : 1
