@@ -3,49 +3,27 @@
 // tests hold, fail and release.
 
 #include "DeveloperFixture.h"
-#include "ScreenFixture.h"
-#include "app/QmlInstances.h"
+#include "ScreenTestSetup.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
 using namespace tidwick;
+using namespace tidwick::testing;
 
-class Setup : public QObject
-{
-    Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine)
+namespace {
+struct Setup : ScreenTestSetup {
+    Setup()
+        : ScreenTestSetup(QStringLiteral("developer"),
+                          [](ScreenFixture &screens) { return std::make_unique<DeveloperFixture>(screens); })
     {
-        // Qt 6.4 does not look for modules in the resources by default.
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        if (!m_screens) {
-            m_screens = std::make_unique<testing::ScreenFixture>();
-            m_developer = std::make_unique<testing::DeveloperFixture>(*m_screens);
-            QmlInstance<AppState>::set(&m_screens->state());
-        }
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_screens.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("developer"), m_developer.get());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_developer)
-            m_developer->releaseTool();
-        QmlInstance<AppState>::set(nullptr);
-        m_developer.reset();
-        m_screens.reset();
-    }
-
-private:
-    std::unique_ptr<testing::ScreenFixture> m_screens;
-    std::unique_ptr<testing::DeveloperFixture> m_developer;
+    // A command a test left held would keep its thread past the run.
+    void finishing() override { static_cast<DeveloperFixture *>(screen())->releaseTool(); }
 };
+} // namespace
 
 QUICK_TEST_MAIN_WITH_SETUP(developer, Setup)
-
-#include "tst_developer.moc"

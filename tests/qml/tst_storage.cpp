@@ -2,47 +2,25 @@
 // module, with AppState over a fixture home whose storage measurement the
 // tests hold and release.
 
-#include "ScreenFixture.h"
+#include "ScreenTestSetup.h"
 #include "StorageFixture.h"
-#include "app/QmlInstances.h"
 
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
 using namespace tidwick;
+using namespace tidwick::testing;
 
-class Setup : public QObject
-{
-    Q_OBJECT
-public slots:
-    void qmlEngineAvailable(QQmlEngine *engine)
+namespace {
+struct Setup : ScreenTestSetup {
+    Setup()
+        : ScreenTestSetup(QStringLiteral("storage"),
+                          [](ScreenFixture &screens) { return std::make_unique<StorageFixture>(screens); })
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        if (!m_fixture) {
-            m_fixture = std::make_unique<testing::ScreenFixture>();
-            m_storage = std::make_unique<testing::StorageFixture>(*m_fixture);
-            QmlInstance<AppState>::set(&m_fixture->state());
-        }
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_fixture.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("storage"), m_storage.get());
     }
-
-    void cleanupTestCase()
-    {
-        QmlInstance<AppState>::set(nullptr);
-        m_storage.reset();
-        m_fixture.reset();
-    }
-
-private:
-    std::unique_ptr<testing::ScreenFixture> m_fixture;
-    std::unique_ptr<testing::StorageFixture> m_storage;
 };
+} // namespace
 
 QUICK_TEST_MAIN_WITH_SETUP(storage, Setup)
-
-#include "tst_storage.moc"
