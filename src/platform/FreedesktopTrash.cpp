@@ -1,5 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
@@ -86,20 +87,6 @@ QString resolvedPath(const QString &path)
         existing = parentOf(existing);
     }
     return path;
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 std::optional<QByteArray> readSmallFile(const QString &path)
