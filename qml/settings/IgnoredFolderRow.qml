@@ -14,7 +14,38 @@ RowLayout {
     readonly property bool exists: folder.exists ?? true
     readonly property string tooltip: folder.tooltip ?? ""
 
+    // Set once "Remove" is pressed: the row fades out before the list drops
+    // its folder.
+    property bool leaving: false
+
     spacing: 10
+
+    function leave() {
+        if (leaving)
+            return
+        leaving = true
+        fadeOut.start()
+    }
+
+    NumberAnimation {
+        id: fadeOut
+
+        target: row
+        property: "opacity"
+        to: 0
+        duration: 250
+        easing.type: Easing.InOutQuad
+        onFinished: AppState.removeIgnoredFolder(row.folder.path)
+    }
+
+    // A row taken away before its fade ended (the list changed meanwhile)
+    // still removes its folder.
+    Component.onDestruction: {
+        if (leaving && fadeOut.running) {
+            const path = folder.path
+            Qt.callLater(() => AppState.removeIgnoredFolder(path))
+        }
+    }
 
     Icon {
         objectName: "symbol"
@@ -56,6 +87,6 @@ RowLayout {
         objectName: "remove"
         Layout.alignment: Qt.AlignVCenter
         text: "Remove"
-        onClicked: AppState.removeIgnoredFolder(row.folder.path)
+        onClicked: row.leave()
     }
 }

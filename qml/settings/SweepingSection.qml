@@ -50,7 +50,16 @@ FormSection {
             Row {
                 objectName: "notificationsOff"
                 visible: AppState.notificationStatus === PermissionStatus.Denied
+                // Comes in with the permission's spring.
+                opacity: visible ? 1 : 0
                 spacing: 4
+
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: Motion.permissionDuration
+                        easing: Motion.permissionEasing
+                    }
+                }
 
                 DetailText {
                     width: implicitWidth

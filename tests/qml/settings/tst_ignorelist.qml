@@ -86,6 +86,21 @@ TestCase {
         compare(settings.savedSettings().ignoredFolders, [kept])
     }
 
+    // The list changing while a row fades (another folder removed at once)
+    // takes the row away early: its folder still goes.
+    function test_aRowTakenAwayWhileFadingStillRemovesItsFolder() {
+        const kept = settings.folder("Keep")
+        const first = settings.folder("First")
+        const second = settings.folder("Second")
+        AppState.ignoredFolders = [kept, first, second]
+        const view = makeView()
+        mouseClick(findChild(rowsOf(view)[1], "remove"))
+        AppState.removeIgnoredFolder(second)
+        tryVerify(() => AppState.ignoredFolders.length === 1)
+        compare(AppState.ignoredFolders, [kept])
+        compare(settings.savedSettings().ignoredFolders, [kept])
+    }
+
     function test_anExistingFolderCanBeShownAndRemoved() {
         const kept = settings.folder("Keep")
         const gone = settings.folder("Gone")
@@ -97,8 +112,12 @@ TestCase {
         mouseClick(findChild(rows[0], "showInFinder"))
         compare(fixture.revealedPaths(), [kept])
         mouseClick(findChild(rows[1], "remove"))
+        // The row fades out first, then the folder leaves the list.
+        verify(rows[1].leaving)
+        compare(AppState.ignoredFolders, [kept, gone])
+        tryVerify(() => AppState.ignoredFolders.length === 1)
         compare(AppState.ignoredFolders, [kept])
-        compare(rowsOf(view).length, 1)
+        tryVerify(() => rowsOf(view).length === 1)
         compare(settings.savedSettings().ignoredFolders, [kept])
     }
 
