@@ -77,7 +77,8 @@ bool putBackAndWait(AppState &state, const HistoryEntry &entry)
 {
     QSignalSpy done(&state, &AppState::putBackFinished);
     state.putBack(entryIdText(entry.id));
-    return QTest::qWaitFor([&] { return !done.isEmpty(); });
+    // A 100,000-item entry under the sanitizers takes longer than the default.
+    return QTest::qWaitFor([&] { return !done.isEmpty(); }, 120'000);
 }
 
 HistoryEntry legacyEntry(int i)
