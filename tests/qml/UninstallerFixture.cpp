@@ -123,43 +123,43 @@ void UninstallerFixture::reset()
     s.refreshSelectedAppRunning();
 }
 
-QString UninstallerFixture::addApp(const QVariantMap &spec)
+QString UninstallerFixture::addApp(const QVariantMap &wanted)
 {
     FixtureHome &home = m_screens.stateFixture().home;
-    const QString name = spec.value(QStringLiteral("name")).toString();
+    const QString name = wanted.value(QStringLiteral("name")).toString();
     const QString id = QStringLiteral("org.tidwicktest.app%1").arg(++m_made);
     // Each test's bundles in a folder of their own: the icon cache, which
     // lives as long as the process, never answers for an earlier test's.
     const QString folder = home.rootPath(QStringLiteral("Applications/Set %1").arg(m_resets));
     const QString bundle = home.makeApp(folder, name, id,
-                                        spec.value(QStringLiteral("version"), QStringLiteral("1.0")).toString(),
-                                        qint64(spec.value(QStringLiteral("bytes"), 20'000).toDouble()));
-    const QString icon = spec.value(QStringLiteral("icon"), QStringLiteral("good")).toString();
+                                        wanted.value(QStringLiteral("version"), QStringLiteral("1.0")).toString(),
+                                        qint64(wanted.value(QStringLiteral("bytes"), 20'000).toDouble()));
+    const QString icon = wanted.value(QStringLiteral("icon"), QStringLiteral("good")).toString();
     if (icon == QLatin1String("good"))
         giveAppIcon(home, bundle, icnsBytes(QColor::fromHsv((m_made * 47) % 360, 160, 200), m_made));
     else if (icon == QLatin1String("broken"))
         giveAppIcon(home, bundle, icnsBytes(QColor(45, 140, 255)).left(200));
-    const InstalledApp app = appOf(spec, bundle);
+    const InstalledApp app = appOf(wanted, bundle);
     const QMutexLocker lock(&m_mutex);
     m_apps.append(app);
     return bundle;
 }
 
-InstalledApp UninstallerFixture::appOf(const QVariantMap &spec, const QString &bundle)
+InstalledApp UninstallerFixture::appOf(const QVariantMap &wanted, const QString &bundle)
 {
     FixtureHome &home = m_screens.stateFixture().home;
     InstalledApp app;
     app.url = bundle;
-    app.name = spec.value(QStringLiteral("name")).toString();
-    app.version = spec.contains(QStringLiteral("version")) && spec.value(QStringLiteral("version")).isNull()
+    app.name = wanted.value(QStringLiteral("name")).toString();
+    app.version = wanted.contains(QStringLiteral("version")) && wanted.value(QStringLiteral("version")).isNull()
                       ? QStringLiteral("—")
-                      : spec.value(QStringLiteral("version"), QStringLiteral("1.0")).toString();
-    if (spec.contains(QStringLiteral("daysAgo")))
-        app.lastUsed = m_screens.stateFixture().clock->now().addDays(-spec.value(QStringLiteral("daysAgo")).toInt());
+                      : wanted.value(QStringLiteral("version"), QStringLiteral("1.0")).toString();
+    if (wanted.contains(QStringLiteral("daysAgo")))
+        app.lastUsed = m_screens.stateFixture().clock->now().addDays(-wanted.value(QStringLiteral("daysAgo")).toInt());
     app.parts.append({QStringLiteral("Application"), bundle, FixtureHome::allocated(bundle + QStringLiteral("/Contents/MacOS/") + app.name), false,
                       identityAt(bundle)});
     int made = 0;
-    for (const QVariant &entry : spec.value(QStringLiteral("parts")).toList()) {
+    for (const QVariant &entry : wanted.value(QStringLiteral("parts")).toList()) {
         const QVariantMap part = entry.toMap();
         const QString folder = library(home, QStringLiteral("Application Support/%1 %2").arg(app.name).arg(++made));
         const QString file = home.writeFile(folder + QStringLiteral("/data"),
@@ -168,7 +168,7 @@ InstalledApp UninstallerFixture::appOf(const QVariantMap &spec, const QString &b
                           folder, FixtureHome::allocated(file), part.value(QStringLiteral("unreadable")).toBool(),
                           identityAt(folder)});
     }
-    for (int i = 0; i < spec.value(QStringLiteral("launchAgents")).toInt(); ++i) {
+    for (int i = 0; i < wanted.value(QStringLiteral("launchAgents")).toInt(); ++i) {
         const QString agent = home.writeFile(
             library(home, QStringLiteral("LaunchAgents/org.tidwicktest.app%1.helper%2.plist").arg(m_made).arg(i)), 500);
         app.parts.append({launchAgentsKind, agent, FixtureHome::allocated(agent), false, identityAt(agent)});

@@ -37,7 +37,7 @@ public:
     // daysAgo (last use; none: never opened), icon ("good", "broken",
     // "none"), parts: [{ kind, bytes, unreadable }], launchAgents (count) }.
     // It is listed by the scan that comes next; returns the bundle's path.
-    Q_INVOKABLE QString addApp(const QVariantMap &spec);
+    Q_INVOKABLE QString addApp(const QVariantMap &wanted);
     // The added applications put straight into the state's list.
     Q_INVOKABLE void listApps();
     // The next visit scans: the last scan is forgotten. The scan waits for
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE bool drawsGenericIcon(const QString &bundle) const;
 
 private:
-    InstalledApp appOf(const QVariantMap &spec, const QString &bundle);
+    InstalledApp appOf(const QVariantMap &wanted, const QString &bundle);
 
     ScreenFixture &m_screens;
     std::shared_ptr<SwitchableQuitter> m_quitter;
