@@ -2,14 +2,10 @@
 
 #include "app/GenericAppIcon.h"
 #include "app/IcnsImage.h"
+#include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tidwick {
 namespace {
@@ -30,33 +26,6 @@ QImage scaledTo(const QImage &image, int side)
 }
 
 } // namespace
-
-std::optional<QByteArray> readSmallFile(const QString &path, qint64 cap)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= cap) {
-        QByteArray data;
-        data.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        // A file that shrinks while read is read as far as it goes.
-        while (done < data.size()) {
-            const ssize_t got = ::read(fd, data.data() + done, size_t(data.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        data.truncate(done);
-        result = data;
-    }
-    ::close(fd);
-    return result;
-}
 
 AppIconCache::AppIconCache(qsizetype budget) : m_entries(budget) {}
 
@@ -141,7 +110,7 @@ std::shared_ptr<const AppIconCache::Entry> AppIconCache::lookUp(const QString &b
 {
     auto entry = std::make_shared<Entry>();
     for (const QString &file : iconFileCandidates(bundlePath)) {
-        const auto data = readSmallFile(file, icnsSizeCap);
+        const auto data = readOwnFile(file, icnsSizeCap);
         if (!data)
             continue;
         entry->image = decodeIcns(*data, keptSide(side));

@@ -60,8 +60,4 @@ private:
     QHash<int, QImage> m_generic;  // by side
 };
 
-// The bytes of a regular file of at most `cap` bytes, the file itself not
-// followed if it is a link and never waited on (a FIFO is refused).
-std::optional<QByteArray> readSmallFile(const QString &path, qint64 cap);
-
 } // namespace tidwick
