@@ -94,7 +94,7 @@ Card {
 
                 PushButton {
                     objectName: "openTrash"
-                    visible: AppState.sweptToTrash
+                    visible: AppState.sweptSomeToTrash
                     text: "Open Trash"
                     large: true
                     onClicked: AppState.openTrash()

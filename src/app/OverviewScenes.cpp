@@ -91,6 +91,7 @@ void prepare(AppState &state, OverviewScene scene)
     case OverviewScene::success:
         state.setFreedMB(1'834.2);
         state.setSweptToTrash(true);
+        state.setSweptSomeToTrash(true);
         state.setScanPhase(ScanPhase::success);
         break;
     case OverviewScene::spotless:

@@ -94,6 +94,7 @@ class AppState final : public QObject
     // space all went to the Trash (the success card's wording).
     Q_PROPERTY(QString lastSweptText READ lastSweptText NOTIFY lastSweptTextChanged)
     Q_PROPERTY(bool sweptToTrash READ sweptToTrash NOTIFY sweptToTrashChanged)
+    Q_PROPERTY(bool sweptSomeToTrash READ sweptSomeToTrash NOTIFY sweptToTrashChanged)
 
     // Derived from the sweep lists and the selection.
     Q_PROPERTY(QVariantList allSweepItems READ allSweepItemList NOTIFY sweepReviewChanged)
@@ -611,6 +612,9 @@ public:
     QString lastSweptText() const;
     bool sweptToTrash() const { return m_sweptToTrash; }
     void setSweptToTrash(bool value);
+    // Something of the last sweep is in the Trash, even if not everything.
+    bool sweptSomeToTrash() const { return m_sweptSomeToTrash; }
+    void setSweptSomeToTrash(bool value);
     // The file manager's Trash view, else the Trash folder itself.
     Q_INVOKABLE void openTrash();
     // Shows a file or folder selected in the file manager ("Show in Finder").
@@ -966,6 +970,7 @@ private:
 
     // The sweep run, the history and put back, the quick sweep.
     bool m_sweptToTrash = false;
+    bool m_sweptSomeToTrash = false;
     QDate m_watchedDay;
     QHash<QUuid, HistoryEntry::PutBackState> m_historyStates;  // the disk's last answers
     quint64 m_historyStateRound = 0;

@@ -86,7 +86,7 @@ QString AppState::freedText() const
 
 QString AppState::sweepDestinationNote() const
 {
-    return tidwick::sweepDestinationNote(m_sweptToTrash);
+    return tidwick::sweepDestinationNote(m_sweptToTrash, m_sweptSomeToTrash);
 }
 
 QString AppState::diskUsedText() const

@@ -119,6 +119,7 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
             return;
         setFreedMB(megabytes(outcome.freedBytes));
         setSweptToTrash(outcome.freedOnlyIntoTrash);
+        setSweptSomeToTrash(!outcome.trashed.isEmpty());
         setSelection(SidebarItem::overview);
         setScanPhase(ScanPhase::success);
     });
@@ -143,6 +144,11 @@ QString AppState::lastSweptText() const
 void AppState::setSweptToTrash(bool value)
 {
     changeProperty(this, m_sweptToTrash, value, &AppState::sweptToTrashChanged);
+}
+
+void AppState::setSweptSomeToTrash(bool value)
+{
+    changeProperty(this, m_sweptSomeToTrash, value, &AppState::sweptToTrashChanged);
 }
 
 void AppState::openTrash()

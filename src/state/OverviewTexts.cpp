@@ -96,11 +96,15 @@ QString freedSentence(double freedMB)
     return QStringLiteral("All swept! You freed ") + megabytesText(freedMB) + QStringLiteral(".");
 }
 
-QString sweepDestinationNote(bool sweptToTrash)
+QString sweepDestinationNote(bool sweptToTrash, bool someInTrash)
 {
-    return sweptToTrash
-               ? QStringLiteral("Everything went to the Trash, so you can still change your mind until you empty it.")
-               : QStringLiteral("Everything was deleted right away.");
+    if (sweptToTrash)
+        return QStringLiteral("Everything went to the Trash, so you can still change your mind until you empty it.");
+    // A developer sweep can mix the Trash with a tool's own command: neither
+    // sentence alone would be true.
+    if (someInTrash)
+        return QStringLiteral("Some of it went to the Trash, where you can still get it back; the rest was deleted right away.");
+    return QStringLiteral("Everything was deleted right away.");
 }
 
 qint64 diskUsedBytes(const DiskUsage &disk)

@@ -44,7 +44,7 @@ QString resultsSubtitle(double readyMB, double allMB);
 
 // The success card: how much was freed, and where it went.
 QString freedSentence(double freedMB);
-QString sweepDestinationNote(bool sweptToTrash);
+QString sweepDestinationNote(bool sweptToTrash, bool someInTrash);
 
 // The disk usage card. Used space leaves purgeable space out.
 qint64 diskUsedBytes(const DiskUsage &disk);

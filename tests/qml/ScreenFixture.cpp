@@ -75,6 +75,7 @@ void ScreenFixture::reset()
     s.cancelAccessWatch();
     s.setFreedMB(0);
     s.setSweptToTrash(false);
+    s.setSweptSomeToTrash(false);
     s.setSweepProblem(std::nullopt);
     s.setLastSweptAt(std::nullopt);
     s.setScanLocation(QString());
@@ -189,6 +190,7 @@ void ScreenFixture::setSweepOutcome(double freedMB, bool toTrash, const QString 
     AppState &s = state();
     s.setFreedMB(freedMB);
     s.setSweptToTrash(toTrash);
+    s.setSweptSomeToTrash(toTrash);
     s.setSweepProblem(problem.isEmpty() ? std::nullopt : std::optional(problem));
     s.setScanPhase(ScanPhase::success);
 }

@@ -135,9 +135,11 @@ private slots:
     {
         QCOMPARE(freedSentence(1834.2), QStringLiteral("All swept! You freed 1.8 GB."));
         QCOMPARE(freedSentence(0.4), QStringLiteral("All swept! You freed 400 KB."));
-        QCOMPARE(sweepDestinationNote(true),
+        QCOMPARE(sweepDestinationNote(true, true),
                  QStringLiteral("Everything went to the Trash, so you can still change your mind until you empty it."));
-        QCOMPARE(sweepDestinationNote(false), QStringLiteral("Everything was deleted right away."));
+        QCOMPARE(sweepDestinationNote(false, false), QStringLiteral("Everything was deleted right away."));
+        QCOMPARE(sweepDestinationNote(false, true),
+                 QStringLiteral("Some of it went to the Trash, where you can still get it back; the rest was deleted right away."));
     }
 
     void diskHeadline_data()

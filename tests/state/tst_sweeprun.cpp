@@ -285,6 +285,32 @@ private slots:
         QVERIFY(state.history().isEmpty());
     }
 
+    // A developer sweep mixing the Trash and a tool's command: the card must
+    // neither promise everything back nor say everything was deleted.
+    void aSweepMixingTheTrashAndACommandSaysBoth()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString tool = home.makeTool(home.rootPath("bin/prune"), "exit 0");
+        const CleanupItem prune = commandItem("docker", tool, 2'000'000, {"system", "prune", "-f"});
+        const CleanupItem cache = trashItem("cache", {home.writeFile(home.homePath("Library/Caches/pip/w"), 30'000)});
+        AppState &state = fixture.state();
+        state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", {prune, cache}}});
+
+        sweepAndWait(state, {prune, cache}, QStringLiteral("Developer sweep"));
+        QCOMPARE(state.scanPhase(), ScanPhase::success);
+        QVERIFY(!state.sweptToTrash());
+        QVERIFY(state.sweptSomeToTrash());
+        QCOMPARE(state.sweepDestinationNote(),
+                 QStringLiteral("Some of it went to the Trash, where you can still get it back; the rest was deleted right away."));
+
+        // Commands alone put nothing in the Trash.
+        state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", {prune}}});
+        sweepAndWait(state, {prune}, QStringLiteral("Developer sweep"));
+        QVERIFY(!state.sweptSomeToTrash());
+        QCOMPARE(state.sweepDestinationNote(), QStringLiteral("Everything was deleted right away."));
+    }
+
     void commandsCountTheirStatus()
     {
         StateFixture fixture;
