@@ -365,6 +365,68 @@ private slots:
         QVERIFY(!isListed(currentMounts()));
     }
 
+    // A mount the table does not name (made after it was read, or spelled
+    // otherwise there) is still told by the folder itself: not offered,
+    // and not entered by a walk of the folder above it.
+    void anUnlistedMountPointMeasuresNothing_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::newRow("tmpfs") << false;
+        QTest::newRow("bind mount") << true;
+    }
+    void anUnlistedMountPointMeasuresNothing()
+    {
+        QFETCH(bool, bind);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString elsewhere = fx.makeFolder(fx.rootPath(QStringLiteral("elsewhere")));
+        fx.writeFile(elsewhere + QStringLiteral("/data"), 200'000);
+        const QString caches = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches")));
+        const QString kept = fx.writeFile(caches + QStringLiteral("/kept"), 30'000);
+        const QString mounted = fx.makeFolder(caches + QStringLiteral("/com.mounted"));
+        std::optional<TmpfsMount> tmpfs;
+        if (bind) {
+            QVERIFY(::mount(QFile::encodeName(elsewhere).constData(), QFile::encodeName(mounted).constData(),
+                            nullptr, MS_BIND, nullptr) == 0);
+        } else {
+            tmpfs.emplace(mounted);
+            QVERIFY(tmpfs->isMounted());
+            fx.writeFile(mounted + QStringLiteral("/data"), 200'000);
+        }
+        const auto unbind = qScopeGuard([&] {
+            if (bind)
+                ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+        });
+        WalkSetup unlisted;
+        unlisted.mounts = MountTable();
+        const QList<Measurement> measured = measureItems({mounted, caches}, {}, unlisted);
+        QCOMPARE(measured.at(0).bytes, 0);
+        QVERIFY(measured.at(0).isMountPoint);
+        QCOMPARE(measured.at(0).identity, std::nullopt);
+        QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(kept));
+        QCOMPARE(measured.at(1).identity, identityAt(caches));
+    }
+
+    // A link on the way to a part (the user moved ~/Library elsewhere) is
+    // followed to reach it; the part is what lies there, the link's target
+    // never stands in for it.
+    void aPartBehindALinkedFolderIsItsOwn()
+    {
+        FixtureHome fx;
+        const QString moved = fx.makeFolder(fx.rootPath(QStringLiteral("disk/Library/Caches/com.app")));
+        const QString blob = fx.writeFile(moved + QStringLiteral("/blob"), 70'000);
+        fx.makeSymlink(fx.homePath(QStringLiteral("Moved")), fx.rootPath(QStringLiteral("disk/Library")));
+        const QString part = fx.homePath(QStringLiteral("Moved/Caches/com.app"));
+        const QString linkedPart = fx.makeSymlink(fx.homePath(QStringLiteral("Moved/Caches/com.linked")), moved);
+        const QList<Measurement> measured = measureItems({part, linkedPart});
+        QCOMPARE(measured.at(0).bytes, FixtureHome::allocated(blob));
+        QCOMPARE(measured.at(0).identity, identityAt(moved));
+        QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(linkedPart));
+        QCOMPARE(measured.at(1).identity, identityAt(linkedPart));
+        QVERIFY(identityAt(linkedPart) != identityAt(moved));
+    }
+
     // A folder of very many entries is examined in batches on several
     // threads: hard links between entries of different batches count once,
     // the newest date and the subfolders among the entries are not lost.
