@@ -3,17 +3,21 @@
 #include "platform/FileInfo.h"
 #include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
+#include "scan/LinkFreeOpen.h"
 #include "scan/LinkedFiles.h"
 #include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tidwick {
@@ -239,6 +243,11 @@ public:
         : FolderTask(walk, std::move(root), followLink), m_halt(halt), m_totals(totals)
     {
     }
+    MeasureTask(WalkHalt &halt, PlaceTotals &totals, ParallelWalk &walk, std::string root,
+                const OpenRoot &opened)
+        : FolderTask(walk, std::move(root), opened), m_halt(halt), m_totals(totals)
+    {
+    }
     MeasureTask(MeasureTask &parent, std::string_view name)
         : FolderTask(parent, name), m_halt(parent.m_halt), m_totals(parent.m_totals)
     {
@@ -337,6 +346,14 @@ public:
         return m_totals.size() - 1;
     }
 
+    // A folder the caller opened; the walk takes its descriptor.
+    std::size_t add(std::string root, const FolderTask::OpenRoot &opened)
+    {
+        m_totals.push_back(std::make_unique<PlaceTotals>());
+        m_roots.push_back(new MeasureTask(m_halt, *m_totals.back(), m_walk, std::move(root), opened));
+        return m_totals.size() - 1;
+    }
+
     void run()
     {
         m_walk.run(m_roots);
@@ -373,10 +390,81 @@ enum class PlaceRule {
     place,  // a path that leads to a folder is followed
 };
 
+constexpr int partFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Whether a mount point's path ends with the last component of `path`: then
+// only lookAtPart (the parent's real path) can tell it from a folder.
+bool mayBeListedMount(std::string_view path, const MountTable &mounts)
+{
+    const std::string_view tail = path.substr(path.rfind('/'));
+    return std::any_of(mounts.mountPoints().begin(), mounts.mountPoints().end(),
+                       [&](const std::string &point) { return point.ends_with(tail); });
+}
+
+// A folder at the path (itself not a link), opened as the walk lists it and
+// identified from that same descriptor, so the identity is the object
+// measured. Nothing when it is anything else or cannot be opened: lookAtPart
+// then looks at it, as it looks at files and links.
+struct FolderPart {
+    std::optional<FolderTask::OpenRoot> opened;
+    bool isMountPoint = false;
+};
+
+FolderPart openFolderPart(const std::string &path, const MountTable &mounts)
+{
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/' || mayBeListedMount(path, mounts))
+        return {};
+    int fd = openWithoutLinks(path, partFolderFlags);
+    const bool real = fd >= 0;
+    if (fd < 0 && errno == ELOOP)
+        fd = ::openat(AT_FDCWD, path.c_str(), partFolderFlags);
+    if (fd < 0)
+        return {};
+    struct statx self {};
+    struct statx parent {};
+    constexpr unsigned wanted = STATX_TYPE | STATX_INO;
+    if (::statx(fd, "", AT_EMPTY_PATH, wanted, &self) != 0
+        || ::statx(fd, "..", AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &parent) != 0) {
+        ::close(fd);
+        return {};
+    }
+    // As isMountRootAt: another device than its parent's, or the root of a mount of the same one.
+    const bool mountRoot = (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+                           && (self.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    if (mountRoot || self.stx_dev_major != parent.stx_dev_major || self.stx_dev_minor != parent.stx_dev_minor) {
+        ::close(fd);
+        return {std::nullopt, true};
+    }
+    return {FolderTask::OpenRoot{fd, makedev(self.stx_dev_major, self.stx_dev_minor), self.stx_ino, real}};
+}
+
+// What lookAtPart finds at the path, for the walk to measure: a folder
+// (the path followed to one, for a place) is added to the walk.
+Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountSnapshot &mounts, PlaceWalk &walk,
+                         std::optional<std::size_t> &folder)
+{
+    struct stat st;
+    const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
+                          && S_ISDIR(st.st_mode);
+    const PartLook look = lookAtPart(path, mounts.table);
+    Measurement measured;
+    if (!look.status) {
+        measured.isMountPoint = look.isMountPoint;
+        return measured;
+    }
+    if (followed || S_ISDIR(look.status->st_mode))
+        folder = walk.add(nativePath(path), followed);
+    else
+        measured = {allocatedBytes(*look.status), modificationDate(*look.status)};
+    measured.identity = identityOf(*look.status);
+    return measured;
+}
+
 QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::stop_token stop,
-                               const WalkSetup &setup)
+                               const WalkSetup *given)
 {
     const std::shared_ptr<const MountSnapshot> mounts = currentMounts();
+    const WalkSetup setup = given ? *given : WalkSetup{&WorkPool::shared(), mounts->points, -1};
     PlaceWalk walk(true, std::move(stop), setup);
     QList<Measurement> measured(paths.size());
     std::vector<std::pair<qsizetype, std::size_t>> folders;  // (slot, walk result)
@@ -384,19 +472,19 @@ QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::st
         const QString &path = paths.at(i);
         if (path.isEmpty())
             continue;
-        struct stat st;
-        const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
-                              && S_ISDIR(st.st_mode);
-        const PartLook look = lookAtPart(path, mounts->table);
-        if (!look.status) {
-            measured[i].isMountPoint = look.isMountPoint;
-            continue;
+        std::string native = nativePath(path);
+        const FolderPart part = openFolderPart(native, setup.mounts);
+        std::optional<std::size_t> folder;
+        if (part.opened) {
+            measured[i].identity = FileIdentity{quint64(part.opened->device), quint64(part.opened->inode)};
+            folder = walk.add(std::move(native), *part.opened);
+        } else if (part.isMountPoint) {
+            measured[i].isMountPoint = true;
+        } else {
+            measured[i] = lookedAtPart(path, rule, *mounts, walk, folder);
         }
-        if (followed || S_ISDIR(look.status->st_mode))
-            folders.emplace_back(i, walk.add(nativePath(path), followed));
-        else
-            measured[i] = {allocatedBytes(*look.status), modificationDate(*look.status)};
-        measured[i].identity = identityOf(*look.status);
+        if (folder)
+            folders.emplace_back(i, *folder);
     }
     walk.run();
     for (const auto &[slot, index] : folders) {
@@ -428,12 +516,12 @@ Measurement measureItem(const QString &path, std::stop_token stop)
 
 QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop)
 {
-    return measureItems(paths, std::move(stop), WalkSetup{});
+    return measureList(paths, PlaceRule::item, std::move(stop), nullptr);
 }
 
 QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup)
 {
-    return measureList(paths, PlaceRule::item, std::move(stop), setup);
+    return measureList(paths, PlaceRule::item, std::move(stop), &setup);
 }
 
 Measurement measurePlace(const QString &path, std::stop_token stop)
@@ -443,7 +531,7 @@ Measurement measurePlace(const QString &path, std::stop_token stop)
 
 QList<Measurement> measurePlaces(const QStringList &paths, std::stop_token stop)
 {
-    return measureList(paths, PlaceRule::place, std::move(stop), WalkSetup{});
+    return measureList(paths, PlaceRule::place, std::move(stop), nullptr);
 }
 
 qint64 measureFolders(const QStringList &paths, std::stop_token stop)

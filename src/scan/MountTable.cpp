@@ -65,10 +65,16 @@ std::optional<std::string_view> relativeBelow(std::string_view folder, std::stri
     return path.substr(prefix);
 }
 
+const std::vector<std::string> &MountTable::mountPoints() const
+{
+    static const std::vector<std::string> none;
+    return m_points ? *m_points : none;
+}
+
 std::vector<std::string> MountTable::below(std::string_view folder) const
 {
     std::vector<std::string> relative;
-    for (const std::string &point : m_points)
+    for (const std::string &point : mountPoints())
         if (const auto below = relativeBelow(folder, point))
             relative.emplace_back(*below);
     return relative;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +16,21 @@ class MountTable
 {
 public:
     MountTable() = default;
-    explicit MountTable(std::vector<std::string> mountPoints) : m_points(std::move(mountPoints)) {}
+    explicit MountTable(std::vector<std::string> mountPoints)
+        : m_points(std::make_shared<const std::vector<std::string>>(std::move(mountPoints)))
+    {
+    }
 
     // The mount points of a mountinfo text (its fifth field, octal escapes decoded).
     static MountTable fromMountInfo(std::string_view text);
 
-    const std::vector<std::string> &mountPoints() const { return m_points; }
+    const std::vector<std::string> &mountPoints() const;
     // The mount points strictly below `folder` (a path without links), relative to it.
     std::vector<std::string> below(std::string_view folder) const;
 
 private:
-    std::vector<std::string> m_points;
+    // Shared: every walk of a scan holds the same reading, copied for nothing.
+    std::shared_ptr<const std::vector<std::string>> m_points;
 };
 
 // `path` relative to `folder`, when it lies strictly below it.

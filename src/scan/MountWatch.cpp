@@ -15,14 +15,17 @@ namespace {
 class MountWatch
 {
 public:
+    // One poll when nothing changed. The namespace is looked at only when
+    // the table is read: the process enters another one (tests do, before
+    // their first walk) only before it walks, never during a scan.
     std::shared_ptr<const MountSnapshot> current()
     {
         const std::lock_guard lock(m_mutex);
+        if (m_fd >= 0 && m_snapshot && !changed())
+            return m_snapshot;
         const ino_t space = mountNamespace();
         if (m_fd < 0 || space != m_namespace)
             reopen(space);
-        else if (m_snapshot && !changed())
-            return m_snapshot;
         m_snapshot = read();
         // Unreadable: an empty table, as a fresh read would give, and tried again next time.
         return m_snapshot ? m_snapshot : std::make_shared<const MountSnapshot>();

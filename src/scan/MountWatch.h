@@ -16,8 +16,9 @@ struct MountSnapshot {
 
 // The mount table of this process as last read. It is read again only when
 // the kernel reports a change to /proc/self/mountinfo (a poll event on the
-// open file) or the process is in another mount namespace, so the many
-// walks of one scan share one reading.
+// open file), so the many walks of one scan share one reading. A change of
+// mount namespace is noticed at the first reading and at each one after a
+// change: a process that enters another namespace does so before it walks.
 std::shared_ptr<const MountSnapshot> currentMounts();
 
 } // namespace tidwick

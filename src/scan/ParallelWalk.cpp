@@ -1,8 +1,10 @@
 #include "scan/ParallelWalk.h"
 
 #include "scan/DirectoryReader.h"
+#include "scan/LinkFreeOpen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -22,13 +24,16 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 std::atomic<int> g_heldFolders{0};
 
 // A quarter of the descriptors the process may open, leaving the rest to
-// everything else it does.
+// everything else it does. Read once: a walk is too short to pay for asking.
 int defaultOpenFolderLimit()
 {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 256;
-    return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 8, 256));
+    static const int folders = [] {
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return 256;
+        return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 8, 256));
+    }();
+    return folders;
 }
 
 bool statFolder(int fd, struct statx &stx)
@@ -95,6 +100,16 @@ FolderTask::FolderTask(ParallelWalk &walk, std::string rootPath, bool followLink
 {
 }
 
+FolderTask::FolderTask(ParallelWalk &walk, std::string rootPath, const OpenRoot &opened)
+    : m_walk(walk),
+      m_name(std::move(rootPath)),
+      m_fd(opened.fd),
+      m_device(opened.device),
+      m_inode(opened.inode),
+      m_realPath(opened.pathIsReal)
+{
+}
+
 FolderTask::FolderTask(FolderTask &parent, std::string_view name)
     : m_walk(parent.m_walk),
       m_parent(&parent),
@@ -135,13 +150,18 @@ void FolderTask::open()
         openAt(m_parent->m_fd);
         return;
     }
-    // The root is chosen by the caller, not met in a listing: a link to it
-    // is followed unless the caller says otherwise.
-    m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_followLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
-    if (!readIdentity())
-        return;
+    if (m_fd < 0) {
+        // The root is chosen by the caller, not met in a listing: a link to it
+        // is followed unless the caller says otherwise.
+        m_fd = openWithoutLinks(m_name, folderFlags);
+        m_realPath = m_fd >= 0;
+        if (m_fd < 0 && errno == ELOOP)
+            m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_followLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
+        if (!readIdentity())
+            return;
+    }
     m_rootMarks = std::make_unique<WalkMarks>();
-    m_walk.markBelow(m_name, m_fd, *m_rootMarks);
+    m_walk.markBelow(m_name, m_fd, m_realPath, *m_rootMarks);
     m_marks = m_rootMarks->root();
 }
 
@@ -375,9 +395,9 @@ void ParallelWalk::runAlone(FolderTask *root)
 
 // Mount points are matched against the root as the kernel resolved it, so
 // a root reached through a link still finds the mounts below its target.
-void ParallelWalk::markBelow(const std::string &root, int rootFd, WalkMarks &marks) const
+void ParallelWalk::markBelow(const std::string &root, int rootFd, bool rootIsReal, WalkMarks &marks) const
 {
-    for (const std::string &relative : m_mounts.below(realPathOf(rootFd, root)))
+    for (const std::string &relative : m_mounts.below(rootIsReal ? root : realPathOf(rootFd, root)))
         marks.add(relative, WalkMark::mountPoint);
     for (const std::string &path : m_excluded)
         if (const auto relative = relativeBelow(root, path))

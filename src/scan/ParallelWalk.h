@@ -45,6 +45,15 @@ struct WalkSetup {
 class FolderTask
 {
 public:
+    // A root folder opened by the caller, with its device and inode.
+    // `pathIsReal`: no link lies on its path, so the path finds the mounts below.
+    struct OpenRoot {
+        int fd;
+        dev_t device;
+        ino_t inode;
+        bool pathIsReal;
+    };
+
     virtual ~FolderTask();
     FolderTask(const FolderTask &) = delete;
     FolderTask &operator=(const FolderTask &) = delete;
@@ -53,6 +62,9 @@ protected:
     FolderTask(ParallelWalk &walk, std::string rootPath);
     // A root whose own link is followed, or not, whatever the walk's rule.
     FolderTask(ParallelWalk &walk, std::string rootPath, bool followLink);
+    // A root folder the caller opened and identified (see OpenRoot); the
+    // walk lists it from that descriptor and closes it.
+    FolderTask(ParallelWalk &walk, std::string rootPath, const OpenRoot &opened);
     FolderTask(FolderTask &parent, std::string_view name);
 
     // Lists the open folder (fd()) and returns how many subfolders it found;
@@ -105,6 +117,7 @@ private:
     ino_t m_inode = 0;
     bool m_mountPoint = false;
     bool m_followLink = false;  // a root's
+    bool m_realPath = false;  // a root's: its path holds no link
     bool m_held = false;  // counted among the descriptors kept for waiting subfolders
     std::atomic<int> m_fdUsers{0};
     std::atomic<int> m_pending{0};
@@ -132,7 +145,7 @@ public:
 private:
     friend class FolderTask;
 
-    void markBelow(const std::string &root, int rootFd, WalkMarks &marks) const;
+    void markBelow(const std::string &root, int rootFd, bool rootIsReal, WalkMarks &marks) const;
     bool mayHoldFolder() const;
     void runAlone(FolderTask *root);
 

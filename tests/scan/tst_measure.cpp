@@ -51,6 +51,42 @@ struct Expected {
     std::optional<QDateTime> newest;
 };
 
+// A file system on `folder` while this lives, holding a file of its own:
+// a tmpfs, or a bind mount of another folder of the same one.
+class MountedOn
+{
+public:
+    MountedOn(FixtureHome &fx, const QString &folder, bool bind) : m_folder(QFile::encodeName(folder)), m_bind(bind)
+    {
+        if (bind) {
+            const QString elsewhere = fx.makeFolder(fx.rootPath(QStringLiteral("elsewhere")));
+            fx.writeFile(elsewhere + QStringLiteral("/data"), 200'000);
+            m_mounted = ::mount(QFile::encodeName(elsewhere).constData(), m_folder.constData(), nullptr, MS_BIND,
+                                nullptr) == 0;
+            return;
+        }
+        m_tmpfs.emplace(folder);
+        m_mounted = m_tmpfs->isMounted();
+        if (m_mounted)
+            fx.writeFile(folder + QStringLiteral("/data"), 200'000);
+    }
+    ~MountedOn()
+    {
+        if (m_bind && m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    MountedOn(const MountedOn &) = delete;
+    MountedOn &operator=(const MountedOn &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_bind;
+    bool m_mounted = false;
+    std::optional<TmpfsMount> m_tmpfs;
+};
+
 } // namespace
 
 class TestMeasure : public QObject
@@ -179,22 +215,9 @@ private slots:
         if (!g_privateMounts)
             QSKIP("needs a private mount namespace (root)");
         FixtureHome fx;
-        const QString elsewhere = fx.makeFolder(fx.rootPath(QStringLiteral("elsewhere")));
-        fx.writeFile(elsewhere + QStringLiteral("/data"), 200'000);
         const QString mounted = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches/com.mounted")));
-        std::optional<TmpfsMount> tmpfs;
-        if (bind) {
-            QVERIFY(::mount(QFile::encodeName(elsewhere).constData(), QFile::encodeName(mounted).constData(),
-                            nullptr, MS_BIND, nullptr) == 0);
-        } else {
-            tmpfs.emplace(mounted);
-            QVERIFY(tmpfs->isMounted());
-            fx.writeFile(mounted + QStringLiteral("/data"), 200'000);
-        }
-        const auto unbind = qScopeGuard([&] {
-            if (bind)
-                ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
-        });
+        const MountedOn mount(fx, mounted, bind);
+        QVERIFY(mount.isMounted());
         for (const Measurement &m : {measureItem(mounted), measurePlace(mounted)}) {
             QCOMPARE(m.bytes, 0);
             QVERIFY(m.isMountPoint);
@@ -363,6 +386,50 @@ private slots:
             QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(kept));
         }
         QVERIFY(!isListed(currentMounts()));
+    }
+
+    // A mount the table does not name (made after it was read, or spelled
+    // otherwise there) is still told by the folder itself: not offered,
+    // and not entered by a walk of the folder above it.
+    void anUnlistedMountPointMeasuresNothing_data() { aMountPointMeasuresNothing_data(); }
+    void anUnlistedMountPointMeasuresNothing()
+    {
+        QFETCH(bool, bind);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString caches = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches")));
+        const QString kept = fx.writeFile(caches + QStringLiteral("/kept"), 30'000);
+        const QString mounted = fx.makeFolder(caches + QStringLiteral("/com.mounted"));
+        const MountedOn mount(fx, mounted, bind);
+        QVERIFY(mount.isMounted());
+        WalkSetup unlisted;
+        unlisted.mounts = MountTable();
+        const QList<Measurement> measured = measureItems({mounted, caches}, {}, unlisted);
+        QCOMPARE(measured.at(0).bytes, 0);
+        QVERIFY(measured.at(0).isMountPoint);
+        QCOMPARE(measured.at(0).identity, std::nullopt);
+        QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(kept));
+        QCOMPARE(measured.at(1).identity, identityAt(caches));
+    }
+
+    // A link on the way to a part (the user moved ~/Library elsewhere) is
+    // followed to reach it; the part is what lies there, the link's target
+    // never stands in for it.
+    void aPartBehindALinkedFolderIsItsOwn()
+    {
+        FixtureHome fx;
+        const QString moved = fx.makeFolder(fx.rootPath(QStringLiteral("disk/Library/Caches/com.app")));
+        const QString blob = fx.writeFile(moved + QStringLiteral("/blob"), 70'000);
+        fx.makeSymlink(fx.homePath(QStringLiteral("Moved")), fx.rootPath(QStringLiteral("disk/Library")));
+        const QString part = fx.homePath(QStringLiteral("Moved/Caches/com.app"));
+        const QString linkedPart = fx.makeSymlink(fx.homePath(QStringLiteral("Moved/Caches/com.linked")), moved);
+        const QList<Measurement> measured = measureItems({part, linkedPart});
+        QCOMPARE(measured.at(0).bytes, FixtureHome::allocated(blob));
+        QCOMPARE(measured.at(0).identity, identityAt(moved));
+        QCOMPARE(measured.at(1).bytes, FixtureHome::allocated(linkedPart));
+        QCOMPARE(measured.at(1).identity, identityAt(linkedPart));
+        QVERIFY(identityAt(linkedPart) != identityAt(moved));
     }
 
     // A folder of very many entries is examined in batches on several

@@ -7,6 +7,7 @@
 #include "scan/DirectoryReader.h"
 #include "scan/LargeFileWalk.h"
 #include "scan/LargeFiles.h"
+#include "scan/LinkFreeOpen.h"
 #include "scan/Measure.h"
 #include "scan/MountTable.h"
 #include "scan/ParallelWalk.h"
@@ -224,6 +225,54 @@ private slots:
         // Before any thread exists: mounts made here stay inside this test.
         g_privateMounts = ::unshare(CLONE_NEWNS) == 0
                           && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+
+    // Only a path spelled as the kernel spells it may stand for the real one.
+    void plainAbsolutePaths_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("root") << QByteArray("/") << true;
+        QTest::newRow("folder") << QByteArray("/home/u/Library") << true;
+        QTest::newRow("hidden names") << QByteArray("/home/u/.cache/..x") << true;
+        QTest::newRow("relative") << QByteArray("home/u") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("trailing slash") << QByteArray("/home/u/") << false;
+        QTest::newRow("double slash") << QByteArray("/home//u") << false;
+        QTest::newRow("dot") << QByteArray("/home/./u") << false;
+        QTest::newRow("dot dot") << QByteArray("/home/u/..") << false;
+    }
+    void plainAbsolutePaths()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, plain);
+        QCOMPARE(isPlainAbsolutePath(path.toStdString()), plain);
+    }
+
+    // A link anywhere on the way, or a path spelled otherwise, is left to
+    // the ordinary open (ELOOP); a plain path opens the folder itself.
+    void openingWithoutLinks()
+    {
+        FixtureHome fx;
+        const QString real = fx.makeFolder(fx.rootPath(QStringLiteral("disk/store")));
+        fx.makeSymlink(fx.homePath(QStringLiteral("linked")), fx.rootPath(QStringLiteral("disk")));
+        const auto open = [](const QString &path) {
+            const int fd = openWithoutLinks(QFile::encodeName(path).toStdString(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int error = errno;
+            struct stat st {};
+            const bool same = fd >= 0 && ::fstat(fd, &st) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return std::pair(same ? std::optional(st.st_ino) : std::nullopt, fd >= 0 ? 0 : error);
+        };
+        if (open(real).second == ELOOP)
+            QSKIP("the kernel here cannot open without links (no openat2)");
+        QCOMPARE(open(real), std::pair(std::optional(lstatPath(real)->st_ino), 0));
+        QCOMPARE(open(fx.homePath(QStringLiteral("linked/store"))).second, ELOOP);
+        QCOMPARE(open(fx.homePath(QStringLiteral("linked"))).second, ELOOP);
+        QCOMPARE(open(real + QStringLiteral("/")).second, ELOOP);
+        QCOMPARE(open(real + QStringLiteral("/missing")).second, ENOENT);
     }
 
     void mountInfoFields()
