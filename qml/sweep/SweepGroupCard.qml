@@ -47,6 +47,8 @@ SweepCardBand {
         id: groupName
 
         objectName: "groupName"
+        // Whole points, as a row layout gives its texts.
+        width: Math.ceil(implicitWidth)
         anchors.left: symbol.right
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
@@ -61,6 +63,8 @@ SweepCardBand {
         anchors.left: groupName.right
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
+        // Where a row layout puts it, half a point off the pixel grid.
+        anchors.alignWhenCentered: false
         text: card.countText
         textFormat: Text.PlainText
         font: Fonts.system(12)
@@ -69,6 +73,7 @@ SweepCardBand {
 
     Text {
         objectName: "groupSize"
+        width: Math.ceil(implicitWidth)
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter

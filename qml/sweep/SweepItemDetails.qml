@@ -92,6 +92,7 @@ Item {
                         id: reveal
 
                         objectName: "reveal"
+                        width: Math.ceil(implicitWidth)
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: details.revealPath !== ""

@@ -106,6 +106,8 @@ SweepCardBand {
         SafetyBadge {
             id: badge
 
+            // Whole points, as a row layout gives it.
+            width: Math.ceil(implicitWidth)
             anchors.right: size.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
