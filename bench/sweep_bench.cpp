@@ -3,7 +3,6 @@
 //   tidwick-bench-sweep [ITEMS]
 #include "ScreenBench.h"
 
-#include "design/Typography.h"
 #include "state/AppState.h"
 
 #include <QGuiApplication>
@@ -93,10 +92,6 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(4, std::atoi(argv[1])) : 5000;
 
-    // The figures' faces are added before the first window, as main does:
-    // the first page to touch the fonts otherwise pays for a start-up step
-    // that no page opened in the app ever meets.
-    loadDigitsFaces();
     bench::ScreenBench screen;
     AppState &state = screen.state();
     state.setScannedAt(state.now());  // no scan starts when the screen opens

@@ -341,6 +341,12 @@ void SweepReviewModel::recountItems()
     m_safeIds.clear();
     m_allIds.clear();
     m_foundMB = 0;
+    // Sized once: a rescan brings thousands of ids four lists at a time.
+    qsizetype total = 0;
+    for (const GroupRows &rows : m_groups)
+        total += rows.items.size();
+    m_allIds.reserve(total);
+    m_safeIds.reserve(total);
     for (const GroupRows &rows : m_groups) {
         for (const CleanupItem &item : rows.items) {
             m_allIds.insert(item.id);
