@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Tidwick
 
@@ -7,7 +5,8 @@ import Tidwick
 // piece so that only the rows on screen exist: the card's fill (with an
 // optional `tint` over it) and its 0.5-point border, the corners rounded at
 // the card's top and bottom, and the card's soft shadow under its last band.
-// The content (the children) sits between the fill and the border.
+// The content (the children) sits between the fill and the border. A list
+// shows dozens of bands at once, so a band is a few plain shapes in one clip.
 Item {
     id: band
 
@@ -17,47 +16,67 @@ Item {
     readonly property real radius: 12
     default property alias content: body.data
 
-    SoftShadow {
+    // Made only under the card's last band.
+    Loader {
         // Starts a corner below the band's top, so that only its lower
         // edge shows past the fill.
         anchors.fill: parent
         anchors.topMargin: band.radius
-        visible: band.isBottom
-        radius: band.radius
-        blur: 1.5
-        offsetY: 1
-        color: Qt.rgba(0, 0, 0, 0.05)
+        active: band.isBottom
+        sourceComponent: SoftShadow {
+            radius: 12
+            blur: 1.5
+            offsetY: 1
+            color: Qt.rgba(0, 0, 0, 0.05)
+        }
     }
 
-    SweepCardShape {
-        anchors.fill: parent
-        radius: band.radius
-        roundsTop: band.isTop
-        roundsBottom: band.isBottom
-        color: Color.cardBackground
-    }
-
-    SweepCardShape {
-        anchors.fill: parent
-        visible: band.tint.a > 0
-        radius: band.radius
-        roundsTop: band.isTop
-        roundsBottom: band.isBottom
-        color: band.tint
-    }
-
+    // The card's rounded rectangle reaches past the ends where the band is
+    // not the card's top or bottom, and is cut there, border and all.
     Item {
-        id: body
+        id: cut
+
+        readonly property real overhang: band.radius + 0.5
+        readonly property real shapeY: band.isTop ? 0 : -overhang
+        readonly property real shapeHeight: band.height - shapeY + (band.isBottom ? 0 : overhang)
 
         anchors.fill: parent
-    }
+        clip: true
 
-    SweepCardShape {
-        anchors.fill: parent
-        radius: band.radius
-        roundsTop: band.isTop
-        roundsBottom: band.isBottom
-        borderWidth: 0.5
-        borderColor: Color.cardBorder
+        Rectangle {
+            y: cut.shapeY
+            width: cut.width
+            height: cut.shapeHeight
+            radius: band.radius
+            antialiasing: true
+            color: Color.cardBackground
+        }
+
+        Rectangle {
+            y: cut.shapeY
+            width: cut.width
+            height: cut.shapeHeight
+            visible: band.tint.a > 0
+            radius: band.radius
+            antialiasing: true
+            color: band.tint
+        }
+
+        Item {
+            id: body
+
+            anchors.fill: parent
+        }
+
+        Rectangle {
+            y: cut.shapeY
+            width: cut.width
+            height: cut.shapeHeight
+            radius: band.radius
+            antialiasing: true
+            color: "transparent"
+            border.width: 0.5
+            border.color: Color.cardBorder
+        }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tidwick
 
 // The head of a sweep group's card: a check box for the whole group, the
@@ -20,51 +19,67 @@ SweepCardBand {
     isTop: true
     tint: Color.hoverFill
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 14
+    // Box, symbol, name and count 12 points apart from the left; the size
+    // at the right end.
+    CheckBox {
+        id: box
+
+        objectName: "groupCheck"
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        checkState: card.checkState
+        Accessible.name: card.name
+        onAction: AppState.toggleSweepGroup(card.group)
+    }
+
+    Icon {
+        id: symbol
+
+        anchors.left: box.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        name: card.icon
+        size: 16
+        color: Color.accent
+    }
+
+    Text {
+        id: groupName
+
+        objectName: "groupName"
+        // Whole points, as a row layout gives its texts.
+        width: Math.ceil(implicitWidth)
+        anchors.left: symbol.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: card.name
+        textFormat: Text.PlainText
+        font: Fonts.system(13, Font.DemiBold)
+        color: Color.textPrimary
+    }
+
+    Text {
+        objectName: "itemCount"
+        anchors.left: groupName.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        // Where a row layout puts it, half a point off the pixel grid.
+        anchors.alignWhenCentered: false
+        text: card.countText
+        textFormat: Text.PlainText
+        font: Fonts.system(12)
+        color: Color.textTertiary
+    }
+
+    Text {
+        objectName: "groupSize"
+        width: Math.ceil(implicitWidth)
+        anchors.right: parent.right
         anchors.rightMargin: 14
-        spacing: 12
-
-        CheckBox {
-            objectName: "groupCheck"
-            checkState: card.checkState
-            Accessible.name: card.name
-            onAction: AppState.toggleSweepGroup(card.group)
-        }
-
-        Icon {
-            name: card.icon
-            size: 16
-            color: Color.accent
-        }
-
-        Text {
-            objectName: "groupName"
-            text: card.name
-            textFormat: Text.PlainText
-            font: Fonts.system(13, Font.DemiBold)
-            color: Color.textPrimary
-        }
-
-        Text {
-            objectName: "itemCount"
-            text: card.countText
-            textFormat: Text.PlainText
-            font: Fonts.system(12)
-            color: Color.textTertiary
-        }
-
-        Item {
-            Layout.fillWidth: true
-        }
-
-        Text {
-            objectName: "groupSize"
-            text: card.sizeText
-            textFormat: Text.PlainText
-            font: Fonts.digits(13, Font.DemiBold)
-            color: Color.textPrimary
-        }
+        anchors.verticalCenter: parent.verticalCenter
+        text: card.sizeText
+        textFormat: Text.PlainText
+        font: Fonts.digits(13, Font.DemiBold)
+        color: Color.textPrimary
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Tidwick
 
 // What an opened sweep row tells: what the item is, where it lives and,
@@ -51,26 +50,37 @@ Item {
 
             Item {
                 width: column.width
-                height: locationRow.implicitHeight + 4
+                height: locationLine.height + 4
 
-                RowLayout {
-                    id: locationRow
+                // The folder symbol, the location cut in its middle, and
+                // at the right end the link when there is a place to show.
+                Item {
+                    id: locationLine
 
                     y: 4
                     width: parent.width
-                    spacing: 6
+                    height: Math.max(12, location.implicitHeight, reveal.visible ? reveal.implicitHeight : 0)
 
                     Symbol {
-                        Layout.preferredWidth: 12
-                        Layout.preferredHeight: 12
+                        id: folder
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12
+                        height: 12
                         name: "folder"
                         pointSize: 11
                         color: Color.textTertiary
                     }
 
                     Text {
+                        id: location
+
                         objectName: "location"
-                        Layout.fillWidth: true
+                        anchors.left: folder.right
+                        anchors.leftMargin: 6
+                        anchors.right: reveal.visible ? reveal.left : parent.right
+                        anchors.rightMargin: reveal.visible ? 6 : 0
+                        anchors.verticalCenter: parent.verticalCenter
                         text: details.location
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
@@ -79,7 +89,12 @@ Item {
                     }
 
                     LinkButton {
+                        id: reveal
+
                         objectName: "reveal"
+                        width: Math.ceil(implicitWidth)
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: details.revealPath !== ""
                         text: "Reveal in Finder"
                         pointSize: 12

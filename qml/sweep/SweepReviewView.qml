@@ -78,6 +78,9 @@ Item {
         // The footer lies over the list's end: the last card scrolls clear of it.
         bottomMargin: footer.height + 20
         boundsBehavior: Flickable.StopAtBounds
+        // Rows are made as they scroll in: opening the page makes only the
+        // screenful, not a further third of one below it.
+        cacheBuffer: 0
         model: view.rows
 
         ScrollBar.vertical: ScrollBar {
@@ -106,48 +109,51 @@ Item {
             readonly property real gap: isGroup && index > 0 ? 14 : 0
 
             width: ListView.view.width
-            height: band.implicitHeight
+            height: gap + (piece.count > 0 ? piece.itemAt(0).implicitHeight : 0)
 
             // One of the two pieces, made only for what this row is.
-            Column {
-                id: band
+            Repeater {
+                id: piece
 
-                x: 24
-                topPadding: entry.gap
-                width: entry.width - 48
+                model: 1
+                delegate: entry.isGroup ? head : itemRow
+            }
 
-                Repeater {
-                    model: entry.isGroup ? 1 : 0
+            Component {
+                id: head
 
-                    SweepGroupCard {
-                        objectName: "group:" + entry.name
-                        width: band.width
-                        group: entry.group
-                        name: entry.name
-                        icon: entry.icon
-                        countText: entry.countText
-                        sizeText: entry.sizeText
-                        checkState: entry.checkState
-                    }
+                SweepGroupCard {
+                    objectName: "group:" + entry.name
+                    x: 24
+                    y: entry.gap
+                    width: entry.width - 48
+                    group: entry.group
+                    name: entry.name
+                    icon: entry.icon
+                    countText: entry.countText
+                    sizeText: entry.sizeText
+                    checkState: entry.checkState
                 }
+            }
 
-                Repeater {
-                    model: entry.isGroup ? 0 : 1
+            Component {
+                id: itemRow
 
-                    SweepItemRow {
-                        objectName: "item:" + entry.itemId
-                        width: band.width
-                        itemId: entry.itemId
-                        name: entry.name
-                        safety: entry.safety
-                        sizeText: entry.sizeText
-                        location: entry.location
-                        explanation: entry.explanation
-                        revealPath: entry.revealPath
-                        checked: entry.checkState === CheckState.on
-                        expanded: entry.expanded
-                        isBottom: entry.lastInGroup
-                    }
+                SweepItemRow {
+                    objectName: "item:" + entry.itemId
+                    x: 24
+                    y: entry.gap
+                    width: entry.width - 48
+                    itemId: entry.itemId
+                    name: entry.name
+                    safety: entry.safety
+                    sizeText: entry.sizeText
+                    location: entry.location
+                    explanation: entry.explanation
+                    revealPath: entry.revealPath
+                    checked: entry.checkState === CheckState.on
+                    expanded: entry.expanded
+                    isBottom: entry.lastInGroup
                 }
             }
         }

@@ -105,16 +105,19 @@ void Symbol::setColor(const QColor &color)
         restyle();
 }
 
+// The drawing is parsed when it is first painted: a symbol's name, weight
+// and colour are set one by one as it is made, and a hidden one (a check
+// box's unticked mark) is never painted at all.
 void Symbol::restyle()
 {
     m_renderer.reset();
-    if (available())
-        m_renderer = std::make_unique<QSvgRenderer>(styledSymbol(m_source, m_weight, m_color));
     update();
 }
 
 void Symbol::paint(QPainter *painter)
 {
+    if (!m_renderer && available())
+        m_renderer = std::make_unique<QSvgRenderer>(styledSymbol(m_source, m_weight, m_color));
     if (!m_renderer || !m_renderer->isValid())
         return;
     painter->setRenderHint(QPainter::Antialiasing);

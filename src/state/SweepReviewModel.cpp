@@ -249,14 +249,20 @@ bool SweepReviewModel::shrinkInPlace(int group, const QList<CleanupItem> &items)
     return true;
 }
 
+// One notice per run of changed rows: a rescan that finds the same items
+// with new sizes tells each group once, not each of thousands of rows.
 void SweepReviewModel::updateChangedRows(int group, const QList<CleanupItem> &items)
 {
     QList<CleanupItem> &rows = m_groups[group].items;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (rows.at(i) == items.at(i))
-            continue;
-        rows[i] = items.at(i);
-        itemRowsChanged(group, i, i, {});
+    qsizetype runStart = -1;
+    for (qsizetype i = 0; i <= items.size(); ++i) {
+        if (i < items.size() && !(rows.at(i) == items.at(i))) {
+            rows[i] = items.at(i);
+            runStart = runStart < 0 ? i : runStart;
+        } else if (runStart >= 0) {
+            itemRowsChanged(group, runStart, i - 1, {});
+            runStart = -1;
+        }
     }
     // The row that now closes the card draws the card's foot.
     itemRowsChanged(group, rows.size() - 1, rows.size() - 1, {LastInGroupRole});
@@ -335,6 +341,12 @@ void SweepReviewModel::recountItems()
     m_safeIds.clear();
     m_allIds.clear();
     m_foundMB = 0;
+    // Sized once: a rescan brings thousands of ids four lists at a time.
+    qsizetype total = 0;
+    for (const GroupRows &rows : m_groups)
+        total += rows.items.size();
+    m_allIds.reserve(total);
+    m_safeIds.reserve(total);
     for (const GroupRows &rows : m_groups) {
         for (const CleanupItem &item : rows.items) {
             m_allIds.insert(item.id);

@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(roleOf(model, "head:System Crumbs", Model::CountTextRole).toString(), QStringLiteral("2 items"));
     }
 
+    // A rescan that finds the same items with new sizes keeps every row and
+    // tells each run of changed rows once, not row by row.
+    void aRescanOfTheSameItemsTellsEachRunOnce()
+    {
+        Model model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(Model::crumbs, items({"a", "b", "c", "d", "e"}));
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        QList<CleanupItem> rescan = items({"a", "b", "c", "d", "e"});
+        for (int i : {1, 2, 4})  // rows 2, 3 and 5 under the head
+            rescan[i].bytes = 3'000'000;
+        model.setItems(Model::crumbs, rescan);
+        QVERIFY(removed.isEmpty() && inserted.isEmpty());
+        // The two runs, the card's foot, then the head's count and size.
+        QCOMPARE(spans(changed), (QStringList{"2-3", "5-5", "5-5", "0-0"}));
+        QCOMPARE(roleOf(model, "c", Model::SizeTextRole).toString(), QStringLiteral("3 MB"));
+        QCOMPARE(model.foundText(), QStringLiteral("11 MB found"));
+    }
+
     // A new scan's list of other items: the head stays, the rows are new.
     void aNewListReplacesTheRowsUnderTheSameHead()
     {
