@@ -54,33 +54,56 @@ QHash<int, QByteArray> AppListModel::roleNames() const
 void AppListModel::sync(const QList<InstalledApp> &target)
 {
     QSet<QString> wanted;
+    wanted.reserve(target.size());
     for (const InstalledApp &app : target)
         wanted.insert(app.url);
-    for (qsizetype row = m_rows.size() - 1; row >= 0; --row)
-        if (!wanted.contains(m_rows.at(row).url))
-            removeAt(row);
+    // Runs of rows that leave together go in one removal: a search hides
+    // hundreds of rows at a keystroke, and each removal is work for the view.
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        if (wanted.contains(m_rows.at(last).url))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !wanted.contains(m_rows.at(first - 1).url))
+            --first;
+        removeRange(first, last);
+        last = first;
+    }
+    QSet<QString> present;
+    present.reserve(m_rows.size());
+    for (const InstalledApp &app : std::as_const(m_rows))
+        present.insert(app.url);
     for (qsizetype row = 0; row < target.size(); ++row) {
         const InstalledApp &app = target.at(row);
         if (row < m_rows.size() && m_rows.at(row).url == app.url) {
             replaceAt(row, app);
             continue;
         }
-        const qsizetype found = indexOfPath(app.url, row + 1);
+        const qsizetype found = present.contains(app.url) ? indexOfPath(app.url, row + 1) : -1;
         if (found < 0) {
-            insertApp(row, app);
+            qsizetype end = row + 1;
+            while (end < target.size() && !present.contains(target.at(end).url))
+                ++end;
+            insertRange(row, target.mid(row, end - row));
+            row = end - 1;
             continue;
         }
         moveTo(found, row);
         replaceAt(row, app);
     }
-    while (m_rows.size() > target.size())
-        removeAt(m_rows.size() - 1);
+    if (m_rows.size() > target.size())
+        removeRange(target.size(), m_rows.size() - 1);
 }
 
 void AppListModel::insertApp(qsizetype row, const InstalledApp &app)
 {
-    beginInsertRows(QModelIndex(), int(row), int(row));
-    m_rows.insert(row, app);
+    insertRange(row, {app});
+}
+
+void AppListModel::insertRange(qsizetype row, const QList<InstalledApp> &apps)
+{
+    beginInsertRows(QModelIndex(), int(row), int(row + apps.size() - 1));
+    m_rows.insert(row, apps.size(), InstalledApp());
+    std::copy(apps.begin(), apps.end(), m_rows.begin() + row);
     endInsertRows();
     emit countChanged();
 }
@@ -97,10 +120,10 @@ void AppListModel::setSelectedPath(const QString &path)
     }
 }
 
-void AppListModel::removeAt(qsizetype row)
+void AppListModel::removeRange(qsizetype first, qsizetype last)
 {
-    beginRemoveRows(QModelIndex(), int(row), int(row));
-    m_rows.removeAt(row);
+    beginRemoveRows(QModelIndex(), int(first), int(last));
+    m_rows.remove(first, last - first + 1);
     endRemoveRows();
     emit countChanged();
 }

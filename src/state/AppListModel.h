@@ -52,7 +52,8 @@ signals:
     void countChanged();
 
 private:
-    void removeAt(qsizetype row);
+    void insertRange(qsizetype row, const QList<InstalledApp> &apps);
+    void removeRange(qsizetype first, qsizetype last);
     void moveTo(qsizetype from, qsizetype to);
     void replaceAt(qsizetype row, const InstalledApp &app);
     qsizetype indexOfPath(const QString &path, qsizetype from) const;
