@@ -2,7 +2,10 @@
 
 #include "model/Formatters.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace tidwick {
 
@@ -57,6 +60,9 @@ void AppListModel::sync(const QList<InstalledApp> &target)
     wanted.reserve(target.size());
     for (const InstalledApp &app : target)
         wanted.insert(app.url);
+    if (wanted.size() == target.size() && target.size() == m_rows.size()
+        && std::all_of(m_rows.begin(), m_rows.end(), [&](const InstalledApp &app) { return wanted.contains(app.url); }))
+        return reorder(target);
     // Runs of rows that leave together go in one removal: a search hides
     // hundreds of rows at a keystroke, and each removal is work for the view.
     for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
@@ -92,6 +98,28 @@ void AppListModel::sync(const QList<InstalledApp> &target)
     }
     if (m_rows.size() > target.size())
         removeRange(target.size(), m_rows.size() - 1);
+}
+
+void AppListModel::reorder(const QList<InstalledApp> &target)
+{
+    if (m_rows == target)
+        return;
+    // A new order of the same rows: the view keeps its tiles where they
+    // stand and only shows other rows in them, where a move per row would
+    // have it shift every tile hundreds of times.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QHash<QString, int> rowOf;
+    rowOf.reserve(target.size());
+    for (qsizetype row = 0; row < target.size(); ++row)
+        rowOf.insert(target.at(row).url, int(row));
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after.append(index(rowOf.value(m_rows.at(old.row()).url)));
+    m_rows = target;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void AppListModel::insertApp(qsizetype row, const InstalledApp &app)

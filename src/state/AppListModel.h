@@ -52,6 +52,7 @@ signals:
     void countChanged();
 
 private:
+    void reorder(const QList<InstalledApp> &target);
     void insertRange(qsizetype row, const QList<InstalledApp> &apps);
     void removeRange(qsizetype first, qsizetype last);
     void moveTo(qsizetype from, qsizetype to);
