@@ -14,8 +14,12 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -79,14 +83,65 @@ QList<InstalledApp> makeApps(const QString &root, int count, const QDateTime &no
     return apps;
 }
 
+QQuickItem *findItem(QQuickItem *under, const std::function<bool(QQuickItem *)> &wanted)
+{
+    for (QQuickItem *child : under->childItems()) {
+        if (wanted(child))
+            return child;
+        if (QQuickItem *found = findItem(child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
+// The page is complete once its opening frames have made the panel and
+// the tiles; a measure that ended before would have left work out.
+void requireComplete(bench::ScreenBench &screen)
+{
+    QQuickItem *view = findItem(screen.window()->contentItem(), [](QQuickItem *item) {
+        return item->metaObject()->indexOfProperty("complete") >= 0;
+    });
+    if (!view || !view->property("complete").toBool()) {
+        std::fprintf(stderr, "uninstaller bench: the page was not complete when the measure ended\n");
+        std::exit(1);
+    }
+}
+
+// The window and the page made together, as the first measure of this
+// bench always was. It runs in a process of its own, so that neither
+// journey finds the page's types and fonts already loaded by the other.
+int openWithItsWindow(int argc, char **argv, int count)
+{
+    QGuiApplication app(argc, argv);
+    bench::ScreenBench screen;
+    AppState &state = screen.state();
+    state.setApps(makeApps(screen.root(), count, state.now()));
+    state.setAppsScannedAt(state.now());
+    const QString label = QStringLiteral("open with its window, %1 apps, icons").arg(count);
+    const bench::Gap gap = screen.measure([&] {
+        screen.show(QStringLiteral("UninstallerView"));
+    }, 1500);
+    requireComplete(screen);
+    bench::ScreenBench::report("uninstaller", qPrintable(label), gap);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+    // Before any thread of Qt's exists, so the child may run Qt afresh.
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(openWithItsWindow(argc, argv, count));
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+
+    QGuiApplication app(argc, argv);
 
     bench::ScreenBench screen;
     AppState &state = screen.state();
@@ -95,10 +150,21 @@ int main(int argc, char **argv)
     // Listed a moment ago: the screen starts no scan of its own.
     state.setAppsScannedAt(state.now());
 
-    const QString label = QStringLiteral("open, %1 apps, icons arriving").arg(count);
-    bench::ScreenBench::report("uninstaller", qPrintable(label), screen.measure([&] {
-        screen.show(QStringLiteral("UninstallerView"));
-    }, 1500));
+    // The window is up first, as when the sidebar switches to the page.
+    screen.show(QStringLiteral("Loader { objectName: \"page\"; anchors.fill: parent; active: false;"
+                               " sourceComponent: Component { UninstallerView {} } }"
+                               " Item"));
+    QQuickItem *page = findItem(screen.window()->contentItem(),
+                                [](QQuickItem *item) { return item->objectName() == QLatin1String("page"); });
+    if (!page)
+        return 1;
+    for (const char *step : {"switched to, %1 apps, icons arriving", "switched to again, %1 apps"}) {
+        page->setProperty("active", false);
+        bench::ScreenBench::settle(300);
+        const bench::Gap gap = screen.measure([&] { page->setProperty("active", true); }, 1500);
+        requireComplete(screen);
+        bench::ScreenBench::report("uninstaller", qPrintable(QString::fromLatin1(step).arg(count)), gap);
+    }
 
     bench::Gap typing;
     for (const char *query : {"k", "ki", "kiw", "kiwi", "kiwi 1", "kiwi", "ki", "k", ""}) {
@@ -113,10 +179,17 @@ int main(int argc, char **argv)
                                      std::pair{AppSort::size, "order by size"}})
         bench::ScreenBench::report("uninstaller", name, screen.measure([&] { state.setAppSort(sort); }));
 
-    QQuickItem *grid = screen.find(QStringLiteral("tileGrid"));
+    QQuickItem *grid = findItem(screen.window()->contentItem(),
+                                [](QQuickItem *item) { return item->objectName() == QLatin1String("tileGrid"); });
+    if (!grid) {
+        std::fprintf(stderr, "uninstaller bench: no tile grid to scroll\n");
+        return 1;
+    }
     bench::ScreenBench::report("uninstaller", "scroll to the end, icons arriving", screen.measure([&] {
-        if (grid)
-            grid->setProperty("contentY", grid->property("contentHeight").toDouble());
+        // The last row at the bottom edge: past it the view would show
+        // nothing and make no tiles.
+        grid->setProperty("contentY", grid->property("originY").toDouble()
+                                          + grid->property("contentHeight").toDouble() - grid->height());
     }, 1500));
 
     int reads = 0;

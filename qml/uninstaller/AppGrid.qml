@@ -10,6 +10,9 @@ import Tidwick
 Item {
     id: area
 
+    // The tiles are made once this is set (the screen sets it a frame after
+    // it opens).
+    property bool filled: true
     readonly property real gap: 6
     readonly property real usableWidth: Math.max(0, width - 20 - 16)
     readonly property int columns: Math.max(1, Math.floor((usableWidth + gap) / (112 + gap)))
@@ -31,7 +34,7 @@ Item {
         // Tiles only where the view shows them: every search or order change
         // makes the visible ones anew, and each one made ahead would add to it.
         cacheBuffer: 0
-        model: AppState.appList
+        model: area.filled ? AppState.appList : null
         reuseItems: true
 
         // Along the screen's edge rather than the grid's inner margin.

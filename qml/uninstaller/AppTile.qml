@@ -4,6 +4,9 @@ import Tidwick
 // One application of the uninstaller's grid: icon, name, size on disk and
 // last use, on the accent wash while chosen and a faint fill while the
 // pointer is over it. The whole padded tile is the click target.
+// Hundreds of these are made as the grid fills and scrolls, so each is kept
+// to the items it draws: lines placed by anchors rather than a positioner,
+// one mouse area for hover and click.
 Item {
     id: tile
 
@@ -12,14 +15,14 @@ Item {
     property string sizeText
     property string lastUsedText
     property bool isSelected: false
-    readonly property bool isHovered: hover.hovered
+    readonly property bool isHovered: pointer.containsMouse
     // First match wins: chosen, hovered, neither.
     readonly property color fill: isSelected ? Color.accentWash : isHovered ? Color.hoverFill : "transparent"
 
     signal action
 
     implicitWidth: 112
-    implicitHeight: 14 + content.implicitHeight + 12
+    implicitHeight: lastUsedLine.y + lastUsedLine.height + 12
 
     Accessible.role: Accessible.Button
     Accessible.name: name
@@ -28,72 +31,74 @@ Item {
     Rectangle {
         objectName: "tileFill"
         anchors.fill: parent
+        visible: tile.isSelected || tile.isHovered
         radius: 12
         antialiasing: true
         color: tile.fill
     }
 
-    Column {
-        id: content
+    AppIconTile {
+        id: icon
 
-        x: 6
+        objectName: "icon"
+        // 6 points below it before the name.
+        x: (tile.width - 54) / 2
         y: 14
-        width: tile.width - 12
-        spacing: 3
-
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 54
-            height: 54 + 6
-
-            AppIconTile {
-                objectName: "icon"
-                path: tile.path
-                size: 54
-            }
-        }
-
-        Text {
-            objectName: "name"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: tile.name
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font: Fonts.system(12.5, Font.DemiBold)
-            color: Color.textPrimary
-        }
-
-        Text {
-            objectName: "size"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: tile.sizeText
-            textFormat: Text.PlainText
-            font: Fonts.digits(11.5)
-            color: Color.textSecondary
-        }
-
-        Text {
-            objectName: "lastUsed"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: tile.lastUsedText
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Fonts.system(11)
-            color: Color.textTertiary
-        }
+        path: tile.path
+        size: 54
     }
 
-    HoverHandler {
-        id: hover
+    Text {
+        id: nameLine
+
+        objectName: "name"
+        x: 6
+        y: icon.y + 54 + 6 + 3
+        width: tile.width - 12
+        horizontalAlignment: Text.AlignHCenter
+        text: tile.name
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font: Fonts.system(12.5, Font.DemiBold)
+        color: Color.textPrimary
+    }
+
+    Text {
+        id: sizeLine
+
+        objectName: "size"
+        x: 6
+        y: nameLine.y + nameLine.height + 3
+        width: tile.width - 12
+        horizontalAlignment: Text.AlignHCenter
+        text: tile.sizeText
+        textFormat: Text.PlainText
+        font: Fonts.digits(11.5)
+        color: Color.textSecondary
+    }
+
+    Text {
+        id: lastUsedLine
+
+        objectName: "lastUsed"
+        x: 6
+        y: sizeLine.y + sizeLine.height + 3
+        width: tile.width - 12
+        horizontalAlignment: Text.AlignHCenter
+        text: tile.lastUsedText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: Fonts.system(11)
+        color: Color.textTertiary
     }
 
     MouseArea {
+        id: pointer
+
         objectName: "clickArea"
         anchors.fill: parent
+        hoverEnabled: true
         onClicked: tile.action()
     }
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import Tidwick
@@ -11,6 +9,12 @@ Item {
     id: view
 
     readonly property string title: "Uninstaller"
+    // Opening builds the page a part a frame: the columns' backgrounds, the
+    // header, the grid, the chosen application's panel, then the tiles.
+    // Made all at once, the first opening held the window for several
+    // frames; a part a frame keeps each frame short.
+    property int builtSteps: 0
+    readonly property bool complete: builtSteps >= 4
 
     implicitWidth: 800
     implicitHeight: 640
@@ -18,6 +22,11 @@ Item {
     Component.onCompleted: {
         AppState.scanApps(false)
         AppState.refreshSelectedAppRunning()
+    }
+
+    FrameAnimation {
+        running: !view.complete
+        onTriggered: view.builtSteps += 1
     }
 
     // The chosen application may have been started or quit meanwhile.
@@ -39,76 +48,98 @@ Item {
             Layout.fillHeight: true
             spacing: 0
 
-            RowLayout {
-                objectName: "header"
+            Loader {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 Layout.leftMargin: 20
                 Layout.rightMargin: 16
-                spacing: 12
+                active: view.builtSteps >= 1
 
-                Text {
-                    text: view.title
-                    textFormat: Text.PlainText
-                    maximumLineCount: 1
-                    font: Fonts.system(15, Font.Bold)
-                    color: Color.textPrimary
-                }
+                sourceComponent: Component {
+                    RowLayout {
+                        objectName: "header"
+                        spacing: 12
 
-                Item {
-                    implicitWidth: 16
-                    implicitHeight: 16
+                        Text {
+                            text: "Uninstaller"
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            font: Fonts.system(15, Font.Bold)
+                            color: Color.textPrimary
+                        }
 
-                    RescanButton {
-                        objectName: "rescanButton"
-                        anchors.centerIn: parent
-                        visible: !AppState.isScanningApps
-                        implicitWidth: 14
-                        implicitHeight: 14
-                        symbolSize: 13
-                        tip: "Scan apps again"
-                        onClicked: AppState.scanApps(true)
+                        Item {
+                            implicitWidth: 16
+                            implicitHeight: 16
+
+                            RescanButton {
+                                objectName: "rescanButton"
+                                anchors.centerIn: parent
+                                visible: !AppState.isScanningApps
+                                implicitWidth: 14
+                                implicitHeight: 14
+                                symbolSize: 13
+                                tip: "Scan apps again"
+                                onClicked: AppState.scanApps(true)
+                            }
+
+                            ActivitySpinner {
+                                objectName: "scanSpinner"
+                                anchors.centerIn: parent
+                                visible: AppState.isScanningApps
+                                size: 10
+                                label: "Finding your apps"
+                            }
+                        }
+
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 8
+                        }
+
+                        SegmentedControl {
+                            objectName: "sortControl"
+                            Accessible.name: "Sort"
+                            selection: AppState.appSort
+                            options: [
+                                { label: "Size", value: AppSort.Size },
+                                { label: "Name", value: AppSort.Name },
+                                { label: "Least used", value: AppSort.LeastUsed }
+                            ]
+                            onActivated: value => AppState.appSort = value
+                        }
+
+                        CompactSearchField {
+                            objectName: "searchField"
+                            Layout.preferredWidth: 150
+                            text: AppState.appQuery
+                            prompt: "Search apps"
+                            onEdited: value => AppState.appQuery = value
+                        }
                     }
-
-                    ActivitySpinner {
-                        objectName: "scanSpinner"
-                        anchors.centerIn: parent
-                        visible: AppState.isScanningApps
-                        size: 10
-                        label: "Finding your apps"
-                    }
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 8
-                }
-
-                SegmentedControl {
-                    objectName: "sortControl"
-                    Accessible.name: "Sort"
-                    selection: AppState.appSort
-                    options: [
-                        { label: "Size", value: AppSort.Size },
-                        { label: "Name", value: AppSort.Name },
-                        { label: "Least used", value: AppSort.LeastUsed }
-                    ]
-                    onActivated: value => AppState.appSort = value
-                }
-
-                CompactSearchField {
-                    objectName: "searchField"
-                    Layout.preferredWidth: 150
-                    text: AppState.appQuery
-                    prompt: "Search apps"
-                    onEdited: value => AppState.appQuery = value
                 }
             }
 
-            AppGrid {
-                objectName: "appGrid"
+            Loader {
+                id: gridLoader
+
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                active: view.builtSteps >= 2
+
+                sourceComponent: Component {
+                    AppGrid {
+                        objectName: "appGrid"
+                        filled: false
+                    }
+                }
+
+                Binding {
+                    target: gridLoader.item
+                    property: "filled"
+                    value: view.complete
+                    when: gridLoader.item !== null
+                }
             }
         }
 
@@ -118,16 +149,27 @@ Item {
             color: Color.separator
         }
 
-        Item {
+        Rectangle {
             Layout.preferredWidth: 340
             Layout.fillHeight: true
+            // The panel's own background until the panel is made.
+            color: Color.panelBackground
 
-            AppDetailPanel {
-                objectName: "detailPanel"
+            Loader {
                 anchors.fill: parent
-                visible: AppState.selectedApp !== undefined
-                app: AppState.selectedApp ?? ({})
-                parts: AppState.selectedAppParts
+                active: view.builtSteps >= 3
+                sourceComponent: detailPanel
+            }
+
+            Component {
+                id: detailPanel
+
+                AppDetailPanel {
+                    objectName: "detailPanel"
+                    visible: AppState.selectedApp !== undefined
+                    app: AppState.selectedApp ?? ({})
+                    parts: AppState.selectedAppParts
+                }
             }
 
             EmptyPanel {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace tidwick {
 
@@ -87,6 +89,29 @@ bool AppOrder::operator()(const InstalledApp &a, const InstalledApp &b) const
     return false;
 }
 
+namespace {
+
+// By name, each name's collation key is made once and the sort compares
+// keys: comparing names through the collator costs a locale lookup per
+// comparison, thousands of them for a few hundred applications.
+void sortByName(QList<InstalledApp> &apps, const QLocale &locale)
+{
+    const auto collator = nameCollator(locale);
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keyed;
+    keyed.reserve(size_t(apps.size()));
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        keyed.emplace_back(collator->sortKey(apps.at(i).name), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QList<InstalledApp> sorted;
+    sorted.reserve(apps.size());
+    for (const auto &entry : keyed)
+        sorted.append(std::move(apps[entry.second]));
+    apps = std::move(sorted);
+}
+
+} // namespace
+
 QList<InstalledApp> visibleApps(const QList<InstalledApp> &apps, const QString &query, AppSort sort,
                                 const QDateTime &now, const QLocale &locale)
 {
@@ -95,7 +120,10 @@ QList<InstalledApp> visibleApps(const QList<InstalledApp> &apps, const QString &
     for (const InstalledApp &app : apps)
         if (matchesAppQuery(app, text))
             visible.append(app);
-    std::stable_sort(visible.begin(), visible.end(), AppOrder(sort, now, locale));
+    if (sort == AppSort::name)
+        sortByName(visible, locale);
+    else
+        std::stable_sort(visible.begin(), visible.end(), AppOrder(sort, now, locale));
     return visible;
 }
 

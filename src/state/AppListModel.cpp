@@ -2,7 +2,10 @@
 
 #include "model/Formatters.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace tidwick {
 
@@ -54,33 +57,81 @@ QHash<int, QByteArray> AppListModel::roleNames() const
 void AppListModel::sync(const QList<InstalledApp> &target)
 {
     QSet<QString> wanted;
+    wanted.reserve(target.size());
     for (const InstalledApp &app : target)
         wanted.insert(app.url);
-    for (qsizetype row = m_rows.size() - 1; row >= 0; --row)
-        if (!wanted.contains(m_rows.at(row).url))
-            removeAt(row);
+    if (wanted.size() == target.size() && target.size() == m_rows.size()
+        && std::all_of(m_rows.begin(), m_rows.end(), [&](const InstalledApp &app) { return wanted.contains(app.url); }))
+        return reorder(target);
+    // Runs of rows that leave together go in one removal: a search hides
+    // hundreds of rows at a keystroke, and each removal is work for the view.
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        if (wanted.contains(m_rows.at(last).url))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !wanted.contains(m_rows.at(first - 1).url))
+            --first;
+        removeRange(first, last);
+        last = first;
+    }
+    QSet<QString> present;
+    present.reserve(m_rows.size());
+    for (const InstalledApp &app : std::as_const(m_rows))
+        present.insert(app.url);
     for (qsizetype row = 0; row < target.size(); ++row) {
         const InstalledApp &app = target.at(row);
         if (row < m_rows.size() && m_rows.at(row).url == app.url) {
             replaceAt(row, app);
             continue;
         }
-        const qsizetype found = indexOfPath(app.url, row + 1);
+        const qsizetype found = present.contains(app.url) ? indexOfPath(app.url, row + 1) : -1;
         if (found < 0) {
-            insertApp(row, app);
+            qsizetype end = row + 1;
+            while (end < target.size() && !present.contains(target.at(end).url))
+                ++end;
+            insertRange(row, target.mid(row, end - row));
+            row = end - 1;
             continue;
         }
         moveTo(found, row);
         replaceAt(row, app);
     }
-    while (m_rows.size() > target.size())
-        removeAt(m_rows.size() - 1);
+    if (m_rows.size() > target.size())
+        removeRange(target.size(), m_rows.size() - 1);
+}
+
+void AppListModel::reorder(const QList<InstalledApp> &target)
+{
+    if (m_rows == target)
+        return;
+    // A new order of the same rows: the view keeps its tiles where they
+    // stand and only shows other rows in them, where a move per row would
+    // have it shift every tile hundreds of times.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QHash<QString, int> rowOf;
+    rowOf.reserve(target.size());
+    for (qsizetype row = 0; row < target.size(); ++row)
+        rowOf.insert(target.at(row).url, int(row));
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after.append(index(rowOf.value(m_rows.at(old.row()).url)));
+    m_rows = target;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void AppListModel::insertApp(qsizetype row, const InstalledApp &app)
 {
-    beginInsertRows(QModelIndex(), int(row), int(row));
-    m_rows.insert(row, app);
+    insertRange(row, {app});
+}
+
+void AppListModel::insertRange(qsizetype row, const QList<InstalledApp> &apps)
+{
+    beginInsertRows(QModelIndex(), int(row), int(row + apps.size() - 1));
+    m_rows.insert(row, apps.size(), InstalledApp());
+    std::copy(apps.begin(), apps.end(), m_rows.begin() + row);
     endInsertRows();
     emit countChanged();
 }
@@ -97,10 +148,10 @@ void AppListModel::setSelectedPath(const QString &path)
     }
 }
 
-void AppListModel::removeAt(qsizetype row)
+void AppListModel::removeRange(qsizetype first, qsizetype last)
 {
-    beginRemoveRows(QModelIndex(), int(row), int(row));
-    m_rows.removeAt(row);
+    beginRemoveRows(QModelIndex(), int(first), int(last));
+    m_rows.remove(first, last - first + 1);
     endRemoveRows();
     emit countChanged();
 }

@@ -52,7 +52,9 @@ signals:
     void countChanged();
 
 private:
-    void removeAt(qsizetype row);
+    void reorder(const QList<InstalledApp> &target);
+    void insertRange(qsizetype row, const QList<InstalledApp> &apps);
+    void removeRange(qsizetype first, qsizetype last);
     void moveTo(qsizetype from, qsizetype to);
     void replaceAt(qsizetype row, const InstalledApp &app);
     qsizetype indexOfPath(const QString &path, qsizetype from) const;

@@ -43,11 +43,19 @@ private:
 void AppState::connectAppListNotices()
 {
     m_appList = new AppListModel([this] { return now(); }, this);
-    for (auto changed : {&AppState::appsChanged, &AppState::appQueryChanged, &AppState::appSortChanged})
+    connect(this, &AppState::appsChanged, this, [this] {
+        if (!m_appendingApp)
+            m_appList->sync(visibleApps());
+        appListInputsChanged();
+    });
+    for (auto changed : {&AppState::appQueryChanged, &AppState::appSortChanged})
         connect(this, changed, this, [this] {
-            if (!m_appendingApp)
-                m_appList->sync(visibleApps());
-            appListInputsChanged();
+            const auto shown = selectedApp();
+            m_appList->sync(visibleApps());
+            // A keystroke that leaves the same application in the panel
+            // must not make the panel's rows anew.
+            if (selectedApp() != shown)
+                appListInputsChanged();
         });
     for (auto changed : {&AppState::selectedAppIDChanged, &AppState::excludedAppPartsChanged})
         connect(this, changed, this, &AppState::appListInputsChanged);

@@ -398,6 +398,52 @@ private slots:
         QCOMPARE(model.index(0).data(AppListModel::LastUsedTextRole).toString(), QStringLiteral("Never opened"));
     }
 
+    // A new order of the same rows is one layout change that carries the
+    // view's indexes along; rows leaving or arriving side by side go in one
+    // edit, so a keystroke or an order never shifts the grid row by row.
+    void reordersAndRunsAreSingleEdits()
+    {
+        AppListModel model([] { return now; });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const InstalledApp a = app(QStringLiteral("A")), b = app(QStringLiteral("B")), c = app(QStringLiteral("C")),
+                           d = app(QStringLiteral("D")), e = app(QStringLiteral("E"));
+        model.sync({a, b, c, d, e});
+        const QPersistentModelIndex onB = model.index(1);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+        model.sync({e, d, c, b, a});
+        QCOMPARE(layouts.size(), 1);
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(onB.row(), 3);
+        QCOMPARE(onB.data(AppListModel::NameRole).toString(), QStringLiteral("B"));
+
+        model.sync({e, a});
+        QCOMPARE(removed.size(), 1);  // D, C and B side by side
+        model.sync({b, c, e, a});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(model.rows(), (QList<InstalledApp>{b, c, e, a}));
+        QCOMPARE(layouts.size(), 1);
+    }
+
+    // The panel is made anew only when the search or the order changes the
+    // application it shows.
+    void panelFollowsOnlyAnotherApp()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        state.setApps({app(QStringLiteral("Alpha"), 1'000), app(QStringLiteral("Beta"), 2'000)});
+        QSignalSpy panel(&state, &AppState::selectedAppChanged);
+        state.setAppQuery(QStringLiteral("bet"));
+        state.setAppSort(AppSort::name);
+        QCOMPARE(panel.size(), 0);
+        state.setAppQuery(QStringLiteral("alp"));
+        QCOMPARE(panel.size(), 1);
+        QCOMPARE(state.selectedApp()->name, QStringLiteral("Alpha"));
+    }
+
     void selectedApp_data()
     {
         QTest::addColumn<QString>("query");

@@ -36,6 +36,7 @@ TestCase {
         AppState.chooseApp(bundle)
         view = createTemporaryObject(viewComponent, test)
         waitForRendering(view)
+        tryVerify(() => view.complete)
         const panel = findChild(view, "detailPanel")
         verify(panel.visible)
         return panel

@@ -26,9 +26,11 @@ TestCase {
         uninstaller.reset()
     }
 
+    // The screen as the user sees it once its opening frames have drawn it.
     function makeView() {
         const view = createTemporaryObject(viewComponent, test)
         waitForRendering(view)
+        tryVerify(() => view.complete)
         return view
     }
 
