@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tidwick::bench {
 
@@ -57,6 +59,15 @@ QString ScreenBench::root() const
 QString ScreenBench::home() const
 {
     return m_dir.filePath(QStringLiteral("Users/ann"));
+}
+
+bool ScreenBench::runApart(const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(body());
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QQuickWindow *ScreenBench::show(const QString &type, QSize size)

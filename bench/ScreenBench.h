@@ -58,6 +58,12 @@ public:
     // Prints one line: "screen  step  longest gap  longest busy".
     static void report(const char *screen, const char *step, const Gap &gap);
 
+    // Runs `body` in a child process forked now (before any Qt thread
+    // exists), so that a journey measured there and one measured here each
+    // meet the page's types and fonts for the first time. True when the
+    // child returned 0.
+    static bool runApart(const std::function<int()> &body);
+
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<SettingsStore> m_settings;

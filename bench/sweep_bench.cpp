@@ -83,38 +83,65 @@ void emitOn(bench::ScreenBench &screen, const char *objectName, const char *sign
         std::exit(1);
 }
 
+// The page in an otherwise empty window of a fresh process: every type it
+// uses is made for the first time, the coldest opening there is.
+int openInAnEmptyWindow(int argc, char **argv, int count)
+{
+    QGuiApplication app(argc, argv);
+    bench::ScreenBench screen;
+    AppState &state = screen.state();
+    state.setScannedAt(state.now());
+    Findings(count, 0).storeIn(state);
+    state.setSweepSelection(state.selectSafeSweepItems());
+    screen.show(QStringLiteral("Loader { objectName: \"page\"; anchors.fill: parent; active: false;"
+                               " sourceComponent: Component { SweepReviewView {} } } Item"));
+    QQuickItem *page = findItem(screen.window()->contentItem(), QStringLiteral("page"));
+    if (!page)
+        return 1;
+    const bench::Gap gap = screen.measure([&] { page->setProperty("active", true); });
+    bench::ScreenBench::report("sweep", qPrintable(QStringLiteral("opening in an empty window, %1 items").arg(count)),
+                               gap);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(4, std::atoi(argv[1])) : 5000;
+    if (!bench::ScreenBench::runApart([&] { return openInAnEmptyWindow(argc, argv, count); }))
+        return 1;
+    QGuiApplication app(argc, argv);
 
     bench::ScreenBench screen;
     AppState &state = screen.state();
     state.setScannedAt(state.now());  // no scan starts when the screen opens
     Findings(count, 0).storeIn(state);
     state.setSweepSelection(state.selectSafeSweepItems());
-    state.setSelection(SidebarItem::sweep);
 
     const QString items = QStringLiteral("%1 items").arg(count);
     const auto report = [&](const char *step, const bench::Gap &gap) {
         bench::ScreenBench::report("sweep", qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step), items)), gap);
     };
-    // The window is up first, as it is when the sidebar switches pages, so
-    // that its first frame is not counted as the page's.
-    screen.show(QStringLiteral("Loader { objectName: \"page\"; anchors.fill: parent; active: false;"
-                               " sourceComponent: Component { SweepReviewView {} } } Item"));
-    QQuickItem *page = findItem(screen.window()->contentItem(), QStringLiteral("page"));
-    if (!page)
-        return 1;
-    report("opening", screen.measure([&] { page->setProperty("active", true); }));
-    // Once its types are made, as after leaving the page and coming back.
-    page->setProperty("active", false);
+    // As in the app: the main window is up on the overview (its first frames
+    // not counted), and the sidebar switches to the review.
+    state.setSelection(SidebarItem::overview);
+    screen.show(QStringLiteral("MainView"));
+    // A measure runs on until its rows are made: the page is complete then.
+    const auto opened = [&](const bench::Gap &gap) {
+        QQuickItem *list = findItem(screen.window()->contentItem(), QStringLiteral("sweepList"));
+        if (!list || list->property("count").toInt() == 0) {
+            std::fprintf(stderr, "sweep bench: the page had no rows when the measure ended\n");
+            std::exit(1);
+        }
+        return gap;
+    };
+    report("opening from the overview", opened(screen.measure([&] { state.setSelection(SidebarItem::sweep); })));
+    state.setSelection(SidebarItem::overview);
     bench::ScreenBench::settle(300);
-    report("opening again", screen.measure([&] { page->setProperty("active", true); }));
+    report("opening again", opened(screen.measure([&] { state.setSelection(SidebarItem::sweep); })));
     report("ticking a row", screen.worstOf(5, [&] { emitOn(screen, "itemCheck", "action"); }));
     report("a group's check box", screen.worstOf(4, [&] { emitOn(screen, "groupCheck", "action"); }));
     report("preset All", screen.measure([&] { emitOn(screen, "presets", "activated", int(SweepPreset::all)); }));

@@ -18,8 +18,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdlib>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -133,12 +131,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
-    // Before any thread of Qt's exists, so the child may run Qt afresh.
-    const pid_t child = ::fork();
-    if (child == 0)
-        std::_Exit(openWithItsWindow(argc, argv, count));
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!bench::ScreenBench::runApart([&] { return openWithItsWindow(argc, argv, count); }))
         return 1;
 
     QGuiApplication app(argc, argv);
@@ -150,18 +143,15 @@ int main(int argc, char **argv)
     // Listed a moment ago: the screen starts no scan of its own.
     state.setAppsScannedAt(state.now());
 
-    // The window is up first, as when the sidebar switches to the page.
-    screen.show(QStringLiteral("Loader { objectName: \"page\"; anchors.fill: parent; active: false;"
-                               " sourceComponent: Component { UninstallerView {} } }"
-                               " Item"));
-    QQuickItem *page = findItem(screen.window()->contentItem(),
-                                [](QQuickItem *item) { return item->objectName() == QLatin1String("page"); });
-    if (!page)
-        return 1;
-    for (const char *step : {"switched to, %1 apps, icons arriving", "switched to again, %1 apps"}) {
-        page->setProperty("active", false);
+    // As in the app: the main window is up on the overview, and the sidebar
+    // switches to the uninstaller.
+    state.setSelection(SidebarItem::overview);
+    screen.show(QStringLiteral("MainView"));
+    for (const char *step : {"switched to from the overview, %1 apps, icons arriving",
+                             "switched to again, %1 apps"}) {
+        state.setSelection(SidebarItem::overview);
         bench::ScreenBench::settle(300);
-        const bench::Gap gap = screen.measure([&] { page->setProperty("active", true); }, 1500);
+        const bench::Gap gap = screen.measure([&] { state.setSelection(SidebarItem::uninstaller); }, 1500);
         requireComplete(screen);
         bench::ScreenBench::report("uninstaller", qPrintable(QString::fromLatin1(step).arg(count)), gap);
     }

@@ -15,11 +15,21 @@ Item {
 
     readonly property string title: "Sweep"
     readonly property SweepReviewModel rows: AppState.sweepRows
+    // Opening makes the header in one frame, the footer in the next, then the
+    // rows of the list's upper half and the rest in a third and fourth: made
+    // together, the first opening held the window for two frames.
+    property int openingFrames: 0
+    readonly property bool complete: openingFrames >= 4
 
     implicitWidth: 680
     implicitHeight: 640
 
     Component.onCompleted: AppState.sweepReviewAppeared()
+
+    FrameAnimation {
+        running: !view.complete
+        onTriggered: view.openingFrames += 1
+    }
 
     RowLayout {
         id: headerBar
@@ -72,16 +82,16 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: headerBar.bottom
-        anchors.bottom: parent.bottom
+        height: (view.height - headerBar.height) / (view.complete ? 1 : 2)
         clip: true
         topMargin: 4
         // The footer lies over the list's end: the last card scrolls clear of it.
-        bottomMargin: footer.height + 20
+        bottomMargin: (footer.item ? footer.item.height : 0) + 20
         boundsBehavior: Flickable.StopAtBounds
         // Rows are made as they scroll in: opening the page makes only the
         // screenful, not a further third of one below it.
         cacheBuffer: 0
-        model: view.rows
+        model: view.openingFrames >= 3 ? view.rows : null
 
         ScrollBar.vertical: ScrollBar {
             policy: list.contentHeight + list.topMargin + list.bottomMargin > list.height
@@ -182,23 +192,12 @@ Item {
         }
     }
 
-    SelectionFooter {
+    Loader {
         id: footer
 
-        objectName: "footer"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        size: view.rows.selectedSizeText
-        count: view.rows.selectedCountText
-        note: AppState.sweepNote
-        showsDivider: true
-
-        SweepActionButton {
-            objectName: "sweepButton"
-            busy: AppState.isSweeping
-            enabled: view.rows.selectedCount > 0 && !AppState.isSweeping
-            onClicked: AppState.sweepReviewSelection()
-        }
+        source: view.openingFrames >= 2 ? "SweepReviewFooter.qml" : ""
     }
 }

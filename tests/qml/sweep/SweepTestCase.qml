@@ -37,6 +37,7 @@ TestCase {
             fixture.setScannedNow()
         const view = createTemporaryObject(viewComponent, test)
         waitForRendering(view)
+        tryVerify(() => view.complete)
         return view
     }
 
