@@ -124,6 +124,11 @@ WorkPool &FolderTask::pool() const
     return m_walk.m_pool;
 }
 
+WideListing FolderTask::wideListing(WideListing::Take take) const
+{
+    return WideListing(m_fd, m_walk.m_pool, m_walk.m_stop, std::move(take));
+}
+
 bool FolderTask::stopRequested() const
 {
     return m_walk.m_stop.stop_requested();

@@ -3,6 +3,7 @@
 #include "scan/MountTable.h"
 #include "scan/MountWatch.h"
 #include "scan/WalkMarks.h"
+#include "scan/WideListing.h"
 #include "scan/WorkPool.h"
 
 #include <atomic>
@@ -74,6 +75,8 @@ protected:
     bool stopRequested() const;
     // The pool the walk runs on, for work a listing splits off.
     WorkPool &pool() const;
+    // For list(): examines a wide folder's entries on several threads (see WideListing).
+    WideListing wideListing(WideListing::Take take) const;
     // How the walk treats a listed name; asked before anything touches the entry.
     WalkMark markOf(std::string_view name) const { return m_marks ? m_marks->markOf(name) : WalkMark::none; }
 

@@ -58,32 +58,50 @@ private:
         ListingBuffer buffer;
         DirectoryReader reader(fd(), buffer.data());
         qint64 total = 0;
+        WideListing wide = wideListing([&](const WideBatch &batch) { take(batch, total); });
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
             if (markOf(entry.view()) == WalkMark::mountPoint)
                 continue;
+            const bool mayBeFile = entry.type == DT_REG || entry.type == DT_UNKNOWN;
+            if (wide.admit(entry, mayBeFile))
+                continue;
             if (entry.type == DT_DIR) {
-                addSubfolder(entry);
+                addSubfolder(entry.view());
                 continue;
             }
-            if (entry.type != DT_REG && entry.type != DT_UNKNOWN)
-                continue;
             struct stat st;
-            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISREG(st.st_mode))
-                total += m_links.countedBytes(st);
-            else if (S_ISDIR(st.st_mode))
-                addSubfolder(entry);
+            if (mayBeFile && ::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                add(entry.view(), st, total);
         }
+        wide.finish();
         m_measured.fetch_add(total);
         return std::uint32_t(m_subfolders.size());
     }
 
-    void addSubfolder(const DirectoryEntry &entry)
+    void take(const WideBatch &batch, qint64 &total)
+    {
+        batch.forEach([&](std::string_view name, const WideEntry &entry) {
+            if (entry.listedType == DT_DIR)
+                addSubfolder(name);
+            else if (entry.readable)
+                add(name, entry.status(), total);
+        });
+    }
+
+    void add(std::string_view name, const struct stat &st, qint64 &total)
+    {
+        if (S_ISREG(st.st_mode))
+            total += m_links.countedBytes(st);
+        else if (S_ISDIR(st.st_mode))
+            addSubfolder(name);
+    }
+
+    void addSubfolder(std::string_view name)
     {
         m_subfolders.push_back(std::uint32_t(m_names.size()));
-        m_names.append(entry.name, entry.length + 1);  // with its terminator
+        m_names.append(name);
+        m_names.push_back('\0');
     }
 
     FolderTask *subfolder(std::uint32_t index) override
@@ -128,44 +146,60 @@ private:
     {
         ListingBuffer buffer;
         DirectoryReader reader(fd(), buffer.data());
+        WideListing wide = wideListing([this](const WideBatch &batch) { take(batch); });
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
             if (entry.type == DT_LNK || markOf(entry.view()) != WalkMark::none)
                 continue;
-            const bool nameless = !isFaithfulName(entry.view());
-            if (entry.type == DT_DIR) {
-                addChild(entry, folderKind(entry, nameless), 0, nameless);
+            if (wide.admit(entry, entry.type != DT_DIR))
                 continue;
-            }
             struct stat st;
-            if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                addChild(entry, Child::Kind::file, 0, nameless);  // unreadable: a file of 0 bytes
-            else if (S_ISDIR(st.st_mode))
-                addChild(entry, folderKind(entry, nameless), 0, nameless);
-            else if (!S_ISLNK(st.st_mode))
-                addChild(entry, Child::Kind::file, m_walk.links.countedBytes(st), nameless);
+            const bool readable =
+                entry.type != DT_DIR && ::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            addEntry(entry.view(), entry.type, readable ? &st : nullptr);
         }
+        wide.finish();
         return std::uint32_t(m_subfolders.size());
+    }
+
+    void take(const WideBatch &batch)
+    {
+        batch.forEach([&](std::string_view name, const WideEntry &entry) {
+            const struct stat st = entry.status();
+            addEntry(name, entry.listedType, entry.readable ? &st : nullptr);
+        });
+    }
+
+    // `status`: none for a listed folder, or when it could not be read.
+    void addEntry(std::string_view name, unsigned char listedType, const struct stat *status)
+    {
+        const bool nameless = !isFaithfulName(name);
+        if (listedType == DT_DIR || (status && S_ISDIR(status->st_mode)))
+            addChild(name, folderKind(name, nameless), 0, nameless);
+        else if (!status)
+            addChild(name, Child::Kind::file, 0, nameless);  // unreadable: a file of 0 bytes
+        else if (!S_ISLNK(status->st_mode))
+            addChild(name, Child::Kind::file, m_walk.links.countedBytes(*status), nameless);
     }
 
     // A folder whose name cannot become a path is measured whole, like a
     // package: nothing inside it could be shown either.
-    static Child::Kind folderKind(const DirectoryEntry &entry, bool nameless)
+    static Child::Kind folderKind(std::string_view name, bool nameless)
     {
-        return nameless || hasPackageExtension(entry.view()) ? Child::Kind::bundle : Child::Kind::folder;
+        return nameless || hasPackageExtension(name) ? Child::Kind::bundle : Child::Kind::folder;
     }
 
-    void addChild(const DirectoryEntry &entry, Child::Kind kind, qint64 bytes, bool nameless)
+    void addChild(std::string_view name, Child::Kind kind, qint64 bytes, bool nameless)
     {
         if (kind != Child::Kind::file)
             m_subfolders.push_back(std::uint32_t(m_children.size()));
         Child child;
         child.nameOffset = std::uint32_t(m_names.size());
-        child.nameLength = std::uint32_t(entry.length);
+        child.nameLength = std::uint32_t(name.size());
         child.kind = kind;
         child.nameless = nameless;
         child.bytes = bytes;
-        m_names.append(entry.name, entry.length);
+        m_names.append(name);
         m_children.push_back(std::move(child));
     }
 
