@@ -8,6 +8,7 @@
 #include "scan/StorageFolding.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -17,7 +18,8 @@ namespace tidwick {
 namespace {
 
 // One child of a listed folder. Only the children a folder shows become
-// StorageNodes, when the folder is folded; the rest stay these few bytes.
+// StorageNodes, when the folder is folded; the rest stay these few bytes
+// (a folder's own folded children wait beside them, in its parent's task).
 struct Child {
     enum class Kind : unsigned char { file, folder, bundle, gone };
     std::uint32_t nameOffset = 0;
@@ -25,7 +27,6 @@ struct Child {
     Kind kind = Kind::file;
     bool nameless = false;  // counted, never shown: its name cannot become a path
     qint64 bytes = 0;
-    QList<StorageNode> children;  // a folder's folded children
 };
 
 struct StorageWalk {
@@ -134,8 +135,8 @@ public:
         : FolderTask(parallel, std::move(root)), m_walk(walk)
     {
     }
-    TreeTask(TreeTask &parent, std::string_view name, Child &slot)
-        : FolderTask(parent, name), m_walk(parent.m_walk), m_slot(&slot)
+    TreeTask(TreeTask &parent, std::string_view name, Child &slot, QList<StorageNode> &folded)
+        : FolderTask(parent, name), m_walk(parent.m_walk), m_slot(&slot), m_foldedSlot(&folded)
     {
     }
 
@@ -159,6 +160,7 @@ private:
             addEntry(entry.view(), entry.type, readable ? &st : nullptr);
         }
         wide.finish();
+        m_subfolded.resize(m_subfolders.size());
         return std::uint32_t(m_subfolders.size());
     }
 
@@ -213,7 +215,7 @@ private:
         Child &child = m_children[m_subfolders[index]];
         if (child.kind == Child::Kind::bundle)
             return new PackageTask(*this, childName(child), child, m_walk.links);
-        return new TreeTask(*this, childName(child), child);
+        return new TreeTask(*this, childName(child), child, m_subfolded[index]);
     }
 
     // Only the children the folder shows become nodes, and only then is
@@ -239,12 +241,12 @@ private:
             nodes.append(storageNodeForChild(
                 folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name,
                 child.kind == Child::Kind::folder ? StorageNode::Kind::folder : StorageNode::Kind::file,
-                child.kind == Child::Kind::bundle, child.bytes, std::move(child.children)));
+                child.kind == Child::Kind::bundle, child.bytes, takeFolded(i)));
         }
         appendRest(nodes, folding.rest);
         if (m_slot) {
             m_slot->bytes = folding.total;
-            m_slot->children = std::move(nodes);
+            *m_foldedSlot = std::move(nodes);
             return;
         }
         m_walk.result.name = m_walk.rootName;
@@ -254,10 +256,21 @@ private:
         m_walk.result.children = std::move(nodes);
     }
 
+    // What a subfolder folded, by its place among the subfolders.
+    QList<StorageNode> takeFolded(std::size_t child)
+    {
+        const auto found = std::lower_bound(m_subfolders.begin(), m_subfolders.end(), std::uint32_t(child));
+        if (found == m_subfolders.end() || *found != child)
+            return {};
+        return std::move(m_subfolded[std::size_t(found - m_subfolders.begin())]);
+    }
+
     StorageWalk &m_walk;
     Child *m_slot = nullptr;  // where this folder reports in its parent; none for the root
+    QList<StorageNode> *m_foldedSlot = nullptr;
     std::vector<Child> m_children;
     std::vector<std::uint32_t> m_subfolders;
+    std::vector<QList<StorageNode>> m_subfolded;  // each subfolder's folded children, once it finished
     std::string m_names;
 };
 

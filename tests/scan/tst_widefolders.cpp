@@ -31,11 +31,6 @@ QDateTime march(int day)
     return QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC);
 }
 
-bool hardLink(const QString &existing, const QString &link)
-{
-    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
-}
-
 bool touch(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -63,9 +58,9 @@ struct WideFixture {
             const QString file = fx.writeFile(at(QStringLiteral("m%1").arg(i)), 1 + i % 3000, march(1 + i % 20));
             expected += FixtureHome::allocated(file);
             if (i % 1000 == 1) {
-                QVERIFY(hardLink(file, at(QStringLiteral("link%1").arg(i))));
+                QVERIFY(makeHardLink(file, at(QStringLiteral("link%1").arg(i))));
                 const QString sub = fx.makeFolder(at(QStringLiteral("sub%1").arg(i)));
-                QVERIFY(hardLink(file, sub + QStringLiteral("/again")));
+                QVERIFY(makeHardLink(file, sub + QStringLiteral("/again")));
                 expected += FixtureHome::allocated(fx.writeFile(sub + QStringLiteral("/own"), 5000, march(5)));
             } else if (i % 1000 == 2) {
                 fx.makeSymlink(at(QStringLiteral("to-file%1").arg(i)), file);
@@ -84,7 +79,7 @@ struct WideFixture {
             expected += FixtureHome::allocated(fx.writeFile(at(QStringLiteral("big%1").arg(k)), 4'000'000 + k * 500'000, march(5)));
         twinOf = at(QStringLiteral("big2"));
         twin = at(QStringLiteral("big-twin"));
-        QVERIFY(hardLink(twinOf, twin));
+        QVERIFY(makeHardLink(twinOf, twin));
         for (int k = 0; k < 2; ++k) {
             large.append(allocateFile(at(QStringLiteral("disc%1.iso").arg(k)), 110'000'000 + k * 10'000'000));
             fx.setModified(large.last(), QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
