@@ -119,11 +119,6 @@ std::string FolderTask::path() const
     return full;
 }
 
-WorkPool &FolderTask::pool() const
-{
-    return m_walk.m_pool;
-}
-
 WideListing FolderTask::wideListing(WideListing::Take take) const
 {
     return WideListing(m_fd, m_walk.m_pool, m_walk.m_stop, std::move(take));
