@@ -8,7 +8,9 @@
 // does the same over the trees of `tidwick-bench-tree --places DIR`: 1,680
 // places measured one call each against one list walk, a flat folder of
 // 400,000 files, each against du -s of the same folder, and the cost of
-// one measure call on an empty folder. With TIDWICK_BENCH_BEFORE naming an
+// one measure call on an empty folder, and the storage and large-file walks
+// on the flat folder against ncdu and gdu (when installed) and find -size.
+// With TIDWICK_BENCH_BEFORE naming an
 // earlier build of this program, its figures are taken in the same rounds.
 #include "platform/Environment.h"
 #include "scan/CrumbsScanner.h"
@@ -222,19 +224,52 @@ int comparePlaces(const std::string &dir, int rounds)
         contenders.push_back({"before: flat", {before, "--worker", "measure", flat}, {}});
         contenders.push_back({"before: empty", {before, "--worker", "empty", dir + "/empty"}, {}});
     }
+    // The storage and large-file walks on the flat folder, against the tools people use for each.
+    const std::size_t flatWalks = contenders.size();
+    const std::string ncdu = findExecutable("ncdu");
+    const std::string gdu = findExecutable("gdu");
+    const std::string find = findExecutable("find");
+    contenders.push_back({"storage flat", {me, "--worker", "storage", flat}, {}});
+    contenders.push_back({"large flat", {me, "--worker", "large", flat}, {}});
+    contenders.push_back({"find -size flat", {find, flat, "-size", "+100M"}, {}});
+    if (!ncdu.empty())
+        contenders.push_back({"ncdu flat", {ncdu, "-0", "-o", "/dev/null", flat}, {}});
+    if (!gdu.empty())
+        contenders.push_back({"gdu flat", {gdu, "-n", "-p", flat}, {}});
+    if (const char *before = std::getenv("TIDWICK_BENCH_BEFORE")) {
+        contenders.push_back({"before: storage", {before, "--worker", "storage", flat}, {}});
+        contenders.push_back({"before: large", {before, "--worker", "large", flat}, {}});
+    }
     runRounds(contenders, rounds);
     printTable(dir, contenders, rounds);
     auto ratio = [&](std::size_t ours, std::size_t theirs) {
         return medianWall(contenders[ours]) / medianWall(contenders[theirs]);
     };
+    auto labelled = [&](const char *label) {
+        for (std::size_t i = flatWalks; i < contenders.size(); ++i)
+            if (contenders[i].label == label)
+                return i;
+        return std::size_t(0);
+    };
+    auto compareFlat = [&](const char *ours, const char *theirs) {
+        if (labelled(ours) && labelled(theirs))
+            std::printf("%-15s / %-15s wall %.2fx   memory %.2fx\n", ours, theirs,
+                        ratio(labelled(ours), labelled(theirs)),
+                        medianPeak(contenders[labelled(ours)]) / medianPeak(contenders[labelled(theirs)]));
+    };
     std::printf("\none by one / du -s places       wall %.2fx\n", ratio(1, 0));
     std::printf("measureItems / du -s places     wall %.2fx\n", ratio(2, 0));
     std::printf("measureItems / one by one       wall %.2fx\n", ratio(2, 1));
     std::printf("measureFolder / du -s flat      wall %.2fx (target <= 0.30)\n", ratio(4, 3));
-    if (contenders.size() > 6) {
+    if (std::getenv("TIDWICK_BENCH_BEFORE")) {
         std::printf("before: each / du -s places     wall %.2fx\n", ratio(6, 0));
         std::printf("before: flat / du -s flat       wall %.2fx\n", ratio(7, 3));
     }
+    compareFlat("storage flat", "ncdu flat");
+    compareFlat("storage flat", "gdu flat");
+    compareFlat("before: storage", "ncdu flat");
+    compareFlat("large flat", "find -size flat");
+    compareFlat("before: large", "find -size flat");
     return 0;
 }
 

@@ -47,11 +47,15 @@ private:
     {
         ListingBuffer buffer;
         DirectoryReader reader(fd(), buffer.data());
+        WideListing wide = wideListing([this](const WideBatch &batch) { take(batch); });
         DirectoryEntry entry;
         while (reader.next(entry) && !stopRequested()) {
-            if (!isHiddenName(entry.name) && markOf(entry.view()) == WalkMark::none && isFaithfulName(entry.view()))
+            if (isHiddenName(entry.name) || markOf(entry.view()) != WalkMark::none || !isFaithfulName(entry.view()))
+                continue;
+            if (!wide.admit(entry, entry.type == DT_REG || entry.type == DT_UNKNOWN))
                 visit(entry);
         }
+        wide.finish();
         return std::uint32_t(m_subfolders.size());
     }
 
@@ -64,44 +68,70 @@ private:
             if (::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 return;  // no values: never reported, never entered
             statted = true;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+            type = typeOf(st.st_mode);
         }
         if (type == DT_DIR)
-            return visitFolder(entry);
+            return visitFolder(entry.view());
         if (type != DT_REG)
             return;  // links, devices, pipes and sockets are never reported
         if (!statted && ::fstatat(fd(), entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
-        if (!S_ISREG(st.st_mode) || qint64(st.st_blocks) * 512 <= largeFileFloor)
-            return;
-        LargeFileValues values = largeFileValues(st, entry.view());
-        values.isExecutable = ::faccessat(fd(), entry.name, X_OK, 0) == 0;
-        collect(entry, values);
+        visitFile(entry.view(), st);
     }
 
-    void visitFolder(const DirectoryEntry &entry)
+    // A wide folder's entries, as visit() treats them. A file over the floor
+    // has its status read again in full: it is one of very few.
+    void take(const WideBatch &batch)
     {
-        const std::string_view name = entry.view();
+        batch.forEach([&](std::string_view name, const WideEntry &entry) {
+            if (entry.examined && !entry.readable)
+                return;
+            const unsigned char type = entry.listedType == DT_UNKNOWN ? typeOf(entry.mode) : entry.listedType;
+            if (type == DT_DIR)
+                return visitFolder(name);
+            if (type != DT_REG || !S_ISREG(entry.mode) || qint64(entry.blocks) * 512 <= largeFileFloor)
+                return;
+            struct stat st;
+            if (::fstatat(fd(), name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                visitFile(name, st);
+        });
+    }
+
+    static unsigned char typeOf(mode_t mode) { return S_ISDIR(mode) ? DT_DIR : S_ISREG(mode) ? DT_REG : DT_LNK; }
+
+    // `name` ends with a terminator.
+    void visitFile(std::string_view name, const struct stat &st)
+    {
+        if (!S_ISREG(st.st_mode) || qint64(st.st_blocks) * 512 <= largeFileFloor)
+            return;
+        LargeFileValues values = largeFileValues(st, name);
+        values.isExecutable = ::faccessat(fd(), name.data(), X_OK, 0) == 0;
+        collect(name, values);
+    }
+
+    void visitFolder(std::string_view name)
+    {
         if (hasPackageExtension(name)) {
             LargeFileValues values;
             values.isDirectory = values.isPackage = true;
-            return collect(entry, values);
+            return collect(name, values);
         }
         if (isSkippedFolderName(name) || hasBundleExtension(name))
             return;
         m_subfolders.push_back(std::uint32_t(m_slots.size()));
         m_slots.push_back({{}, std::uint32_t(m_names.size()), true});
-        m_names.append(entry.name, entry.length + 1);  // with its terminator
+        m_names.append(name);
+        m_names.push_back('\0');
     }
 
-    void collect(const DirectoryEntry &entry, const LargeFileValues &values)
+    void collect(std::string_view name, const LargeFileValues &values)
     {
         if (m_slots.empty() || m_slots.back().subfolder)
             m_slots.emplace_back();
         if (m_folder.empty())
             m_folder = path();
         std::string childPath = m_folder;
-        appendPathComponent(childPath, entry.view());
+        appendPathComponent(childPath, name);
         collectLargeFileCandidate(QFile::decodeName(QByteArray::fromStdString(childPath)), values,
                                   m_search.ignore, m_slots.back().files, m_search.context);
     }

@@ -7,11 +7,11 @@
 #include "scan/LinkedFiles.h"
 #include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
+#include "scan/WideListing.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -142,100 +142,6 @@ void addFile(const struct stat &st, FolderSum &sum, PlaceTotals &totals, bool tr
     }
 }
 
-// Past this many entries to examine, a folder's remaining names are examined
-// in batches on several threads of the pool (a mail folder, a photo
-// library's originals): listing stays with one thread, the stat calls do not.
-constexpr std::size_t inlineExaminations = 4096;
-constexpr std::size_t batchSize = 2048;
-
-// What one or more batches of a wide folder found.
-struct BatchSum {
-    FolderSum sum;
-    std::string folders;  // names found to be folders by their status, each with its terminator
-};
-
-// The names of one wide folder left to examine, claimed a batch at a time by
-// the listing thread and by the pool tasks it started. The listing thread
-// takes batches until none is left and then waits only for batches already
-// being examined: never for a task still in a queue.
-class WideFolder
-{
-public:
-    WideFolder(int fd, PlaceTotals &totals, bool trackDates) : m_fd(fd), m_totals(totals), m_trackDates(trackDates) {}
-
-    void add(const DirectoryEntry &entry)
-    {
-        m_starts.push_back(std::uint32_t(m_names.size()));
-        m_names.append(entry.name, entry.length + 1);
-    }
-
-    // Examines every name and returns what they hold; the folder's descriptor
-    // stays open until this returns.
-    static BatchSum examine(std::shared_ptr<WideFolder> folder, WorkPool &pool)
-    {
-        folder->m_batches = (folder->m_starts.size() + batchSize - 1) / batchSize;
-        const std::size_t helpers = std::min(folder->m_batches - 1, pool.workerCount());
-        for (std::size_t i = 0; i < helpers; ++i)
-            pool.push({helpRun, new std::shared_ptr<WideFolder>(folder)});
-        while (folder->examineOne()) {
-        }
-        std::unique_lock lock(folder->m_mutex);
-        folder->m_allDone.wait(lock, [&] { return folder->m_done == folder->m_batches; });
-        return std::move(folder->m_found);
-    }
-
-private:
-    static void helpRun(void *argument)
-    {
-        auto *folder = static_cast<std::shared_ptr<WideFolder> *>(argument);
-        while ((*folder)->examineOne()) {
-        }
-        delete folder;
-    }
-
-    bool examineOne()
-    {
-        const std::size_t batch = m_next.fetch_add(1);
-        if (batch >= m_batches)
-            return false;
-        BatchSum found;
-        const std::size_t end = std::min(m_starts.size(), (batch + 1) * batchSize);
-        for (std::size_t i = batch * batchSize; i < end; ++i)
-            examineName(m_names.c_str() + m_starts[i], found);
-        const std::lock_guard lock(m_mutex);
-        merge(m_found.sum, found.sum);
-        m_found.folders += found.folders;
-        if (++m_done == m_batches)
-            m_allDone.notify_one();
-        return true;
-    }
-
-    void examineName(const char *name, BatchSum &found)
-    {
-        struct stat st;
-        if (::fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return;
-        if (S_ISDIR(st.st_mode)) {
-            found.folders.append(name, std::char_traits<char>::length(name) + 1);
-            return;
-        }
-        if (S_ISREG(st.st_mode))
-            addFile(st, found.sum, m_totals, m_trackDates);
-    }
-
-    const int m_fd;
-    PlaceTotals &m_totals;
-    const bool m_trackDates;
-    std::string m_names;
-    std::vector<std::uint32_t> m_starts;
-    std::size_t m_batches = 0;
-    std::atomic<std::size_t> m_next{0};
-    std::mutex m_mutex;
-    std::condition_variable m_allDone;
-    std::size_t m_done = 0;
-    BatchSum m_found;
-};
-
 class MeasureTask final : public FolderTask
 {
 public:
@@ -260,8 +166,7 @@ private:
         DirectoryReader reader(fd(), buffer.data());
         FolderSum sum;
         quint64 count = 0;
-        std::size_t examined = 0;
-        std::shared_ptr<WideFolder> wide;
+        WideListing wide = wideListing([&](const WideBatch &batch) { take(batch, sum); });
         DirectoryEntry entry;
         while (reader.next(entry)) {
             if (++count % cancelCheckInterval == 0 && m_halt.callerCancelled())
@@ -269,20 +174,15 @@ private:
             if (markOf(entry.view()) == WalkMark::mountPoint)
                 continue;
             // The listing's type spares a stat for folders and for entries that can never be regular files.
-            if (entry.type == DT_DIR) {
+            const bool mayBeFile = entry.type == DT_REG || entry.type == DT_UNKNOWN;
+            if (wide.admit(entry, mayBeFile))
+                continue;
+            if (entry.type == DT_DIR)
                 addSubfolder(entry.name, entry.length);
-            } else if (entry.type == DT_REG || entry.type == DT_UNKNOWN) {
-                if (++examined <= inlineExaminations) {
-                    examine(entry.name, entry.length, sum);
-                    continue;
-                }
-                if (!wide)
-                    wide = std::make_shared<WideFolder>(fd(), m_totals, m_halt.trackDates);
-                wide->add(entry);
-            }
+            else if (mayBeFile)
+                examine(entry.name, entry.length, sum);
         }
-        if (wide)
-            takeBatches(WideFolder::examine(std::move(wide), pool()), sum);
+        wide.finish();
         m_totals.add(sum);
         m_halt.count(count);
         return std::uint32_t(m_subfolders.size());
@@ -299,14 +199,14 @@ private:
             addFile(st, sum, m_totals, m_halt.trackDates);
     }
 
-    void takeBatches(const BatchSum &found, FolderSum &sum)
+    void take(const WideBatch &batch, FolderSum &sum)
     {
-        merge(sum, found.sum);
-        for (std::size_t at = 0; at < found.folders.size();) {
-            const std::size_t length = std::char_traits<char>::length(found.folders.c_str() + at);
-            addSubfolder(found.folders.c_str() + at, length);
-            at += length + 1;
-        }
+        batch.forEach([&](std::string_view name, const WideEntry &entry) {
+            if (entry.listedType == DT_DIR || (entry.readable && S_ISDIR(entry.mode)))
+                addSubfolder(name.data(), name.size());
+            else if (entry.readable && S_ISREG(entry.mode))
+                addFile(entry.status(), sum, m_totals, m_halt.trackDates);
+        });
     }
 
     void addSubfolder(const char *name, std::size_t length)

@@ -134,9 +134,9 @@ std::string FolderTask::path() const
     return full;
 }
 
-WorkPool &FolderTask::pool() const
+WideListing FolderTask::wideListing(WideListing::Take take) const
 {
-    return m_walk.m_pool;
+    return WideListing(m_fd, m_walk.m_pool, m_walk.m_stop, std::move(take));
 }
 
 bool FolderTask::stopRequested() const

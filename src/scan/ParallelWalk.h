@@ -3,6 +3,7 @@
 #include "scan/MountTable.h"
 #include "scan/MountWatch.h"
 #include "scan/WalkMarks.h"
+#include "scan/WideListing.h"
 #include "scan/WorkPool.h"
 
 #include <atomic>
@@ -42,6 +43,9 @@ struct WalkSetup {
 // thread, depth first, keeping few descriptors and climbing back through
 // ".." (checked against the folder it left, else reopened by name from an
 // open ancestor, never through a link).
+//
+// A folder of very many entries is still listed once, by its own task;
+// list() hands the status calls to the pool through wideListing().
 class FolderTask
 {
 public:
@@ -84,8 +88,8 @@ protected:
     // A mount point met after all: a folder on another device, or a mount of the same one.
     bool isMountPoint() const { return m_mountPoint; }
     bool stopRequested() const;
-    // The pool the walk runs on, for work a listing splits off.
-    WorkPool &pool() const;
+    // For list(): examines a wide folder's entries on several threads (see WideListing).
+    WideListing wideListing(WideListing::Take take) const;
     // How the walk treats a listed name; asked before anything touches the entry.
     WalkMark markOf(std::string_view name) const { return m_marks ? m_marks->markOf(name) : WalkMark::none; }
 

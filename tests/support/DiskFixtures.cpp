@@ -22,6 +22,11 @@ QString allocateFile(const QString &path, qint64 bytes)
     return path;
 }
 
+bool makeHardLink(const QString &existing, const QString &link)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
 QStringList listingOrder(const QString &folder)
 {
     QStringList order;

@@ -14,6 +14,9 @@ namespace tidwick::testing {
 // folders are created. Returns the path.
 QString allocateFile(const QString &path, qint64 bytes);
 
+// Another name for the file at `existing` (a hard link); false when it could not be made.
+bool makeHardLink(const QString &existing, const QString &link);
+
 // The names in a folder in the order the file system lists them.
 QStringList listingOrder(const QString &folder);
 
