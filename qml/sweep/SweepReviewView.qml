@@ -86,7 +86,7 @@ Item {
         clip: true
         topMargin: 4
         // The footer lies over the list's end: the last card scrolls clear of it.
-        bottomMargin: (footer.item ? footer.item.height : 0) + 20
+        bottomMargin: footer.height + 20
         boundsBehavior: Flickable.StopAtBounds
         // Rows are made as they scroll in: opening the page makes only the
         // screenful, not a further third of one below it.
