@@ -13,6 +13,9 @@ Item {
     // The tiles are made once this is set (the screen sets it a frame after
     // it opens).
     property bool filled: true
+    // While set, tiles are made for the upper half only (the screen makes the
+    // rest a frame later).
+    property bool upperHalfOnly: false
     readonly property real gap: 6
     readonly property real usableWidth: Math.max(0, width - 20 - 16)
     readonly property int columns: Math.max(1, Math.floor((usableWidth + gap) / (112 + gap)))
@@ -23,7 +26,10 @@ Item {
         id: grid
 
         objectName: "tileGrid"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: area.upperHalfOnly ? area.height / 2 : area.height
         anchors.leftMargin: 20
         anchors.rightMargin: 16 - area.gap
         topMargin: 4

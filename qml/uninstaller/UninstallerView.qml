@@ -10,11 +10,12 @@ Item {
 
     readonly property string title: "Uninstaller"
     // Opening builds the page a part a frame: the columns' backgrounds, the
-    // header, the grid, the chosen application's panel, then the tiles.
+    // header, the grid, the chosen application's panel, then the tiles of
+    // the upper half and the rest.
     // Made all at once, the first opening held the window for several
     // frames; a part a frame keeps each frame short.
     property int builtSteps: 0
-    readonly property bool complete: builtSteps >= 4
+    readonly property bool complete: builtSteps >= 5
 
     implicitWidth: 800
     implicitHeight: 640
@@ -137,7 +138,14 @@ Item {
                 Binding {
                     target: gridLoader.item
                     property: "filled"
-                    value: view.complete
+                    value: view.builtSteps >= 4
+                    when: gridLoader.item !== null
+                }
+
+                Binding {
+                    target: gridLoader.item
+                    property: "upperHalfOnly"
+                    value: !view.complete
                     when: gridLoader.item !== null
                 }
             }
