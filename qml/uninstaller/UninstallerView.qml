@@ -15,7 +15,7 @@ Item {
     // Made all at once, the first opening held the window for several
     // frames; a part a frame keeps each frame short.
     property int builtSteps: 0
-    readonly property bool complete: builtSteps >= 5
+    readonly property bool complete: builtSteps >= 6
 
     implicitWidth: 800
     implicitHeight: 640
@@ -54,7 +54,7 @@ Item {
                 Layout.preferredHeight: 52
                 Layout.leftMargin: 20
                 Layout.rightMargin: 16
-                active: view.builtSteps >= 1
+                active: view.builtSteps >= 2
 
                 sourceComponent: Component {
                     RowLayout {
@@ -126,7 +126,7 @@ Item {
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                active: view.builtSteps >= 2
+                active: view.builtSteps >= 3
 
                 sourceComponent: Component {
                     AppGrid {
@@ -138,7 +138,7 @@ Item {
                 Binding {
                     target: gridLoader.item
                     property: "filled"
-                    value: view.builtSteps >= 4
+                    value: view.builtSteps >= 5
                     when: gridLoader.item !== null
                 }
 
@@ -165,7 +165,7 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                active: view.builtSteps >= 3
+                active: view.builtSteps >= 4
                 sourceComponent: detailPanel
             }
 
