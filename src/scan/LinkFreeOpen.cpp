@@ -56,4 +56,13 @@ int openWithoutLinks(const std::string &path, int flags)
     return -1;
 }
 
+int openTellingLinks(const std::string &path, int flags, bool &noLinks)
+{
+    int fd = openWithoutLinks(path, flags);
+    noLinks = fd >= 0;
+    if (fd < 0 && errno == ELOOP)
+        fd = ::openat(AT_FDCWD, path.c_str(), flags);
+    return fd;
+}
+
 } // namespace tidwick

@@ -13,6 +13,11 @@ namespace tidwick {
 // caller then opens it as it would have anyway. Other errors are the open's.
 int openWithoutLinks(const std::string &path, int flags);
 
+// Opens `path` with `flags`, without links when it can (openWithoutLinks)
+// and as an ordinary open otherwise; `noLinks` tells which, so a caller
+// knows whether the path is the folder's real path.
+int openTellingLinks(const std::string &path, int flags, bool &noLinks);
+
 // Absolute, without empty, "." or ".." components and without a trailing
 // slash: spelled as the kernel spells an open folder's path.
 bool isPlainAbsolutePath(std::string_view path);

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -314,10 +313,8 @@ FolderPart openFolderPart(const std::string &path, const MountTable &mounts)
 {
     if (path.size() < 2 || path.front() != '/' || path.back() == '/' || mayBeListedMount(path, mounts))
         return {};
-    int fd = openWithoutLinks(path, partFolderFlags);
-    const bool real = fd >= 0;
-    if (fd < 0 && errno == ELOOP)
-        fd = ::openat(AT_FDCWD, path.c_str(), partFolderFlags);
+    bool real = false;
+    const int fd = openTellingLinks(path, partFolderFlags, real);
     if (fd < 0)
         return {};
     struct statx self {};

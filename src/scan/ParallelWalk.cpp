@@ -4,7 +4,6 @@
 #include "scan/LinkFreeOpen.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -153,10 +152,7 @@ void FolderTask::open()
     if (m_fd < 0) {
         // The root is chosen by the caller, not met in a listing: a link to it
         // is followed unless the caller says otherwise.
-        m_fd = openWithoutLinks(m_name, folderFlags);
-        m_realPath = m_fd >= 0;
-        if (m_fd < 0 && errno == ELOOP)
-            m_fd = ::openat(AT_FDCWD, m_name.c_str(), m_followLink ? folderFlags & ~O_NOFOLLOW : folderFlags);
+        m_fd = openTellingLinks(m_name, m_followLink ? folderFlags & ~O_NOFOLLOW : folderFlags, m_realPath);
         if (!readIdentity())
             return;
     }

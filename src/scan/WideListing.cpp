@@ -109,7 +109,7 @@ void WideListing::publish()
     takeDone();
     // A listing ahead of the pool examines batches itself rather than holding more names.
     while (m_listed.size() > m_limit) {
-        if (!examineWaiting())
+        if (!examineNext(*m_shared))
             waitForFront();
         takeDone();
     }
@@ -126,7 +126,7 @@ void WideListing::finish()
     }
     m_filling.reset();
     for (takeDone(); !m_listed.empty(); takeDone()) {
-        if (!examineWaiting())
+        if (!examineNext(*m_shared))
             waitForFront();
     }
     m_spare.clear();
@@ -148,19 +148,24 @@ void WideListing::takeDone()
     }
 }
 
-bool WideListing::examineWaiting()
+// Claims the oldest batch waiting and examines it; false when none waits.
+// The listing thread and the pool's tasks share this.
+bool WideListing::examineNext(Shared &shared)
 {
     WideBatch *batch = nullptr;
     {
-        const std::lock_guard lock(m_shared->mutex);
-        if (m_shared->waiting.empty())
+        const std::lock_guard lock(shared.mutex);
+        if (shared.waiting.empty())
             return false;
-        batch = m_shared->waiting.front();
-        m_shared->waiting.pop_front();
+        batch = shared.waiting.front();
+        shared.waiting.pop_front();
     }
-    batch->examine(m_fd, m_stop);
-    const std::lock_guard lock(m_shared->mutex);
-    batch->m_done = true;
+    batch->examine(shared.fd, shared.stop);
+    {
+        const std::lock_guard lock(shared.mutex);
+        batch->m_done = true;
+    }
+    shared.examined.notify_one();
     return true;
 }
 
@@ -175,22 +180,7 @@ void WideListing::waitForFront()
 void WideListing::help(void *argument)
 {
     const std::unique_ptr<std::shared_ptr<Shared>> held(static_cast<std::shared_ptr<Shared> *>(argument));
-    Shared &shared = **held;
-    for (;;) {
-        WideBatch *batch = nullptr;
-        {
-            const std::lock_guard lock(shared.mutex);
-            if (shared.waiting.empty())
-                return;
-            batch = shared.waiting.front();
-            shared.waiting.pop_front();
-        }
-        batch->examine(shared.fd, shared.stop);
-        {
-            const std::lock_guard lock(shared.mutex);
-            batch->m_done = true;
-        }
-        shared.examined.notify_one();
+    while (examineNext(**held)) {
     }
 }
 

@@ -100,7 +100,7 @@ private:
 
     void publish();
     void takeDone();
-    bool examineWaiting();
+    static bool examineNext(Shared &shared);
     void waitForFront();
     static void help(void *argument);
 
