@@ -8,6 +8,10 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace tidwick {
 
 namespace {
@@ -77,20 +81,59 @@ void AppState::connectDerivedNotices()
     connectAppListNotices();
 }
 
-void AppState::shutdown()
+namespace {
+
+std::vector<std::unique_ptr<QThreadPool>> &leftBehindPools()
 {
+    // Never destroyed: at exit its pools may still be stuck in the kernel.
+    static auto *pools = new std::vector<std::unique_ptr<QThreadPool>>;
+    return *pools;
+}
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+bool AppState::finishWork(std::chrono::milliseconds bound)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
     for (const TaskHandle *task :
          {&m_accessWatchTask, &m_notificationRequest, &m_scanTask, &m_locationTask, &m_diskTask,
           &m_appScanTask, &m_storageTask, &m_fileScanTask, &m_autoScanTask, &m_developerRun})
         cancelTask(*task);
-    const QDeadlineTimer deadline(m_services.timing.shutdownWait);
+    const QDeadlineTimer deadline(bound);
+    bool done = true;
+    for (auto *pool : {&m_diskPool, &m_toolPool})
+        done = (!*pool || (*pool)->waitForDone(remainingMs(deadline))) && done;
+    return done;
+}
+
+void AppState::shutdown()
+{
+    if (finishWork(m_services.timing.shutdownWait))
+        return;
     for (auto *pool : {&m_diskPool, &m_toolPool}) {
-        if (*pool && !(*pool)->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
-            // Work stuck in the kernel (a dead mount, a hung tool) must not
-            // keep the application from quitting: leave the pool behind.
-            (void)pool->release();
-        }
+        if (*pool && !(*pool)->waitForDone(0))
+            leftBehindPools().push_back(std::move(*pool));
     }
+}
+
+int AppState::leftBehindWorkCount()
+{
+    return int(leftBehindPools().size());
+}
+
+bool AppState::reapLeftBehindWork(std::chrono::milliseconds bound)
+{
+    const QDeadlineTimer deadline(bound);
+    auto &pools = leftBehindPools();
+    std::erase_if(pools, [&](const std::unique_ptr<QThreadPool> &pool) {
+        return pool->waitForDone(remainingMs(deadline));
+    });
+    return pools.empty();
 }
 
 void AppState::setSelection(std::optional<SidebarItem> value)

@@ -240,8 +240,20 @@ public:
     QDateTime now() const { return m_services.env.now(); }
 
     // Cancels every task and waits, at most timing.shutdownWait, for the
-    // work already running off the main thread.
+    // work already running off the main thread. Work still running then
+    // (stuck on a dead mount or a hung tool) is left behind, so quitting
+    // never hangs; its threads stay reachable from leftBehindWork().
     void shutdown();
+    // Cancels every task and waits, at most `bound`, until no work of this
+    // state runs off the main thread; false when some still does. Leaves
+    // nothing behind: for callers that must know the work has ended.
+    bool finishWork(std::chrono::milliseconds bound);
+    // The pools of every state that was shut down past stuck work. Kept
+    // for the life of the process: destroying one would wait on that work.
+    static int leftBehindWorkCount();
+    // Waits, at most `bound`, for the work left behind to end and frees it;
+    // true when none is left.
+    static bool reapLeftBehindWork(std::chrono::milliseconds bound);
 
     // Onboarding and permissions.
     bool hasOnboarded() const { return m_hasOnboarded; }

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <future>
 
 using namespace tidwick;
 using namespace tidwick::testing;
@@ -386,6 +387,33 @@ private slots:
 
         loop->cancel();
         QTRY_VERIFY(loop->isFinished());
+    }
+
+    // Quitting never waits on work that is deaf to its cancellation (a read
+    // from a dead mount): the state leaves it behind, still reachable, and
+    // this test frees it once the work is let go.
+    void quittingLeavesStuckWorkBehind()
+    {
+        StateFixture fixture;
+        auto release = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> released = release->get_future().share();
+        auto entered = std::make_shared<std::atomic<bool>>(false);
+        fixture.scanners.crumbs = [released, entered](const Environment &, const QSet<QString> &, std::stop_token) {
+            *entered = true;
+            released.wait();
+            return QList<CleanupItem>();
+        };
+        fixture.timing.shutdownWait = std::chrono::milliseconds(50);
+        AppState &state = fixture.state();
+        state.startScan(false);
+        QTRY_VERIFY_WITH_TIMEOUT(entered->load(), 60'000);
+
+        const int before = AppState::leftBehindWorkCount();
+        state.shutdown();
+        QCOMPARE(AppState::leftBehindWorkCount(), before + 1);
+        release->set_value();
+        QVERIFY(AppState::reapLeftBehindWork(std::chrono::minutes(5)));
+        QCOMPARE(AppState::leftBehindWorkCount(), 0);
     }
 };
 

@@ -32,6 +32,16 @@ void StateFixture::setUp()
 
 StateFixture::~StateFixture()
 {
+    endState();
+}
+
+void StateFixture::endState()
+{
+    // Destroying a state whose work still runs would leave that work behind
+    // (what quitting does on purpose), so a slow machine would decide the test.
+    if (m_state && !m_state->finishWork(workBound))
+        qFatal("StateFixture: the state's background work did not end within %lld s",
+               qlonglong(std::chrono::duration_cast<std::chrono::seconds>(workBound).count()));
     m_state.reset();
 }
 
@@ -85,7 +95,7 @@ SettingsStore &StateFixture::store()
 
 void StateFixture::restart()
 {
-    m_state.reset();
+    endState();
     m_store.reset();  // flushes what the last run wrote
     m_history.reset();
     state();

@@ -75,8 +75,13 @@ public:
     // A volume reading of `total` bytes with `free` available.
     static DiskUsage volumeReading(qint64 total, qint64 free, const QString &name = QStringLiteral("Data"));
 
+    // How long ending a state waits for its background work; work that
+    // outlives it fails the test (stuck work, not a slow machine).
+    std::chrono::milliseconds workBound{std::chrono::minutes(5)};
+
 private:
     void setUp();
+    void endState();
     AppServices services();
 
     std::shared_ptr<SettingsStore> m_store;
