@@ -123,7 +123,7 @@ TestCase {
         const spy = { pushSpy: pushSpy, boxSpy: boxSpy, segmentSpy: segmentSpy, toggleSpy: toggleSpy,
                       linkSpy: linkSpy, rescanSpy: rescanSpy }[data.spy]
         compare(spy.count, 1, "one activation")
-        compare(spy.signalArguments[0], data.args)
+        compare(Array.from(spy.signalArguments[0]), data.args)
         // Return belongs to the focused control, not to the window's default button.
         compare(defaultSpy.count, 0)
     }
@@ -151,7 +151,8 @@ TestCase {
         compare(segmentSpy.count, 0)
         verify(findChild(options[1], "focusRing").visible, "the ring follows the arrows")
         keyClick(Qt.Key_Space)
-        compare(segmentSpy.signalArguments, [[1]])
+        compare(segmentSpy.count, 1)
+        compare(segmentSpy.signalArguments[0][0], 1)
     }
 
     // The ring shows for focus from the keyboard and not for focus from the pointer.
@@ -173,6 +174,7 @@ TestCase {
         verify(!ring.visible)
         control.forceActiveFocus(Qt.MouseFocusReason)
         verify(!ring.visible, "no ring after a click")
+        form.forceActiveFocus()
         control.forceActiveFocus(Qt.TabFocusReason)
         verify(ring.visible)
         compare(ring.border.color, Color.accent)
@@ -193,7 +195,8 @@ TestCase {
         compare(boxSpy.count, 1)
         verify(!form.box.activeFocus)
         mouseClick(findChild(form.segments, "segment2"))
-        compare(segmentSpy.signalArguments, [[2]])
+        compare(segmentSpy.count, 1)
+        compare(segmentSpy.signalArguments[0][0], 2)
         verify(!findChild(form.segments, "segment2").activeFocus)
     }
 
