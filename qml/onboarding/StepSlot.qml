@@ -30,7 +30,15 @@ Item {
 
     onCurrentChanged: {
         if (current)
-            Qt.callLater(slot.takeKeyboard)
+            handoff.restart()
+    }
+
+    // After the bindings of the change have settled and the view is built.
+    Timer {
+        id: handoff
+
+        interval: 0
+        onTriggered: slot.takeKeyboard()
     }
 
     Behavior on place {

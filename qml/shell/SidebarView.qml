@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
@@ -79,8 +81,8 @@ Rectangle {
     // Tab and Shift+Tab go on past the first or last row, whichever row has
     // the keyboard.
     function leave(forward: bool) {
-        const edge = forward ? settingsRow : rowOf(order[0])
-        const next = edge.nextItemInFocusChain(forward)
+        const next = (forward ? settingsRow.nextItemInFocusChain(true)
+                              : rowOf(order[0]).nextItemInFocusChain(false)) as Item
         if (next)
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
@@ -158,6 +160,8 @@ Rectangle {
                         model: section.modelData.rows
 
                         SidebarRow {
+                            id: entry
+
                             required property var modelData
 
                             objectName: "row" + modelData.item
@@ -166,8 +170,8 @@ Rectangle {
                             symbol: modelData.symbol
                             isOn: AppState.selection === modelData.item
                             onAction: AppState.selection = modelData.item
-                            Keys.onUpPressed: sidebar.moveFocus(modelData.item, -1)
-                            Keys.onDownPressed: sidebar.moveFocus(modelData.item, 1)
+                            Keys.onUpPressed: sidebar.moveFocus(entry.modelData.item, -1)
+                            Keys.onDownPressed: sidebar.moveFocus(entry.modelData.item, 1)
                             Keys.onTabPressed: sidebar.leave(true)
                             Keys.onBacktabPressed: sidebar.leave(false)
                         }

@@ -32,6 +32,9 @@ TestCase {
     }
 
     function launch() {
+        // Keys go to the active window; an earlier test's window may hold that.
+        test.Window.window.requestActivate()
+        tryVerify(() => test.Window.active)
         const view = createTemporaryObject(onboardingComponent, test)
         verify(view)
         waitForRendering(view)
@@ -97,13 +100,21 @@ TestCase {
         compare(AppState.remindWhenReady, false)
     }
 
+    SignalSpy {
+        id: primarySpy
+
+        signalName: "clicked"
+    }
+
     function test_returnWithNothingFocusedStillTakesTheDefault() {
         AppState.onboardingStep = Onboarding.Notifications
         const view = launch()
-        settledOn(view, "notifications")
+        const step = settledOn(view, "notifications")
         fixture.holdNotificationAnswer()
+        primarySpy.clear()
+        primarySpy.target = findChild(step, "primaryButton")
         keyClick(Qt.Key_Return)
-        compare(fixture.notificationRequests(), 1)
+        compare(primarySpy.count, 1)
     }
 
     function test_theButtonsTellScreenReadersWhatTheyAre() {
