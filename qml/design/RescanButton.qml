@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Tidwick
 
 // The plain "arrow.clockwise" button that asks a screen to look again, with
-// its tooltip. The caller shows a spinner in its place while the work runs.
+// its tooltip; Space or Return presses it. The caller shows a spinner in its place while the work runs.
 T.AbstractButton {
     id: control
 
@@ -23,11 +23,23 @@ T.AbstractButton {
     ToolTip.text: tip
     ToolTip.delay: 600
 
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
+
     contentItem: Symbol {
         name: "arrow.clockwise"
         pointSize: control.symbolSize
         weight: Font.Medium
         color: Color.textTertiary
         opacity: control.down ? 0.6 : 1
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 4
     }
 }

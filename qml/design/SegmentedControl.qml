@@ -1,12 +1,16 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Templates as T
 import Tidwick
 
 // Options side by side on a track; every option whose value equals
 // `selection` is marked. A click emits `activated` with the option's value,
 // also when it is already selected; the caller writes it into its state
 // (`onActivated: value => state.preset = value`), which keeps the binding.
+// By keyboard each option is a Tab stop; Left and Right move between the
+// options and Space or Return chooses one, as a click does. The caller names
+// the group for screen readers (`Accessible.name: "Preset"`).
 Rectangle {
     id: control
 
@@ -22,6 +26,15 @@ Rectangle {
     antialiasing: true
     color: Color.controlFill
 
+    Accessible.role: Accessible.Grouping
+
+    // Hands the keyboard to the option `step` places from `from`, if any.
+    function moveFocus(from: int, step: int) {
+        const next = segments.itemAt(from + step)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Row {
         id: row
 
@@ -29,9 +42,11 @@ Rectangle {
         y: 2
 
         Repeater {
+            id: segments
+
             model: control.options
 
-            Item {
+            T.AbstractButton {
                 id: segment
 
                 required property var modelData
@@ -41,6 +56,29 @@ Rectangle {
                 objectName: "segment" + index
                 implicitWidth: label.implicitWidth + 18
                 implicitHeight: 20
+                padding: 0
+                focusPolicy: Qt.TabFocus
+                text: segment.modelData.label
+
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: segment.text
+                Accessible.checkable: true
+                Accessible.checked: segment.selected
+                Accessible.selected: segment.selected
+
+                onClicked: control.activated(segment.modelData.value)
+                Keys.onReturnPressed: segment.clicked()
+                Keys.onEnterPressed: segment.clicked()
+                Keys.onShortcutOverride: event => {
+                    event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                }
+                Keys.onLeftPressed: control.moveFocus(segment.index, -1)
+                Keys.onRightPressed: control.moveFocus(segment.index, 1)
+
+                FocusRing {
+                    shown: segment.visualFocus
+                    controlRadius: 5
+                }
 
                 Item {
                     anchors.fill: parent
@@ -85,11 +123,6 @@ Rectangle {
                             easing: Motion.snappyEasing
                         }
                     }
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: control.activated(segment.modelData.value)
                 }
             }
         }

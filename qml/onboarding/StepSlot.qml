@@ -5,7 +5,8 @@ import Tidwick
 // the step is the current one, is built while the step shows or moves; it
 // moves with the page spring when the step changes, sliding to or from the
 // container's edges with a fade (with `slidesIn` or `slidesOut` false, a
-// fade alone). A step shown at launch simply shows.
+// fade alone). A step shown at launch simply shows. A step coming on
+// screen takes the keyboard.
 Item {
     id: slot
 
@@ -19,6 +20,26 @@ Item {
     property real place: Onboarding.stepPlace(step, AppState.onboardingStep)
     readonly property real slide: place < 0 ? (slidesOut ? place : 0) : (slidesIn ? place : 0)
     readonly property Item item: loader.item as Item
+
+    // The keyboard moves on with the step, so no key reaches a step that is
+    // leaving; Tab then starts at the new step's first control.
+    function takeKeyboard() {
+        if (slot.current && slot.item)
+            slot.item.forceActiveFocus()
+    }
+
+    onCurrentChanged: {
+        if (current)
+            handoff.restart()
+    }
+
+    // After the bindings of the change have settled and the view is built.
+    Timer {
+        id: handoff
+
+        interval: 0
+        onTriggered: slot.takeKeyboard()
+    }
 
     Behavior on place {
         NumberAnimation {

@@ -5,7 +5,8 @@ import Tidwick
 
 // One scan category after a scan: what was looked for, how much was found,
 // a sentence on it and where to review it. The whole card is the button;
-// the pointer over it outlines it in the accent colour.
+// the pointer over it outlines it in the accent colour. Space or Return
+// opens it as a click does.
 T.AbstractButton {
     id: control
 
@@ -22,8 +23,16 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: (facts.title ?? "") + ", " + (facts.sizeText ?? "")
+    Accessible.description: facts.description ?? ""
+    Accessible.focusable: true
 
     onClicked: AppState.openCategory(category)
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     contentItem: Card {
         radius: 14
@@ -114,5 +123,10 @@ T.AbstractButton {
         color: "transparent"
         border.width: control.isHovered ? 1 : 0
         border.color: Color.accent
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 14
     }
 }

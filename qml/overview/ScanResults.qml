@@ -4,9 +4,26 @@ import Tidwick
 
 // After a scan: how much is safe to sweep now and how much more is worth a
 // look, the way on, and a card per category. Scrolls within the height the
-// overview leaves it.
+// overview leaves it; the control the keyboard reaches scrolls into view.
 Flickable {
     id: results
+
+    readonly property Item focusedItem: Window.activeFocusItem
+
+    // Scrolls just far enough to show `item` whole, if it lies in the card.
+    function reveal(item: Item) {
+        let inside = item
+        while (inside && inside !== content)
+            inside = inside.parent
+        if (!inside)
+            return
+        const top = item.mapToItem(content, 0, 0).y - 8
+        const bottom = top + item.height + 16
+        if (top < contentY)
+            contentY = Math.max(0, top)
+        else if (bottom > contentY + height)
+            contentY = Math.max(0, Math.min(contentHeight - height, bottom - height))
+    }
 
     objectName: "scanResults"
     implicitHeight: content.implicitHeight
@@ -14,6 +31,11 @@ Flickable {
     contentHeight: content.implicitHeight
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+
+    onFocusedItemChanged: {
+        if (focusedItem)
+            reveal(focusedItem)
+    }
 
     ColumnLayout {
         id: content

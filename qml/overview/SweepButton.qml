@@ -19,6 +19,14 @@ T.Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.focusable: true
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     contentItem: Row {
         spacing: 6
@@ -65,15 +73,9 @@ T.Button {
             color: Qt.rgba(0, 0, 0, 0.12)
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -2.5
-            radius: height / 2
-            antialiasing: true
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 2
-            border.color: Color.accentWash
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: height / 2
         }
     }
 

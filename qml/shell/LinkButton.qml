@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import Tidwick
 
 // A button that reads as a link: accent text, underlined while hovered.
+// Space or Return follows it.
 T.AbstractButton {
     id: control
 
@@ -16,6 +17,14 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Link
     Accessible.name: text
+    Accessible.focusable: true
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     contentItem: Text {
         text: control.text
@@ -32,6 +41,11 @@ T.AbstractButton {
         height: 1
         visible: control.hovered || control.visualFocus
         color: control.enabled ? Color.accent : Color.textTertiary
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 3
     }
 
     HoverHandler {

@@ -4,7 +4,9 @@ import Tidwick
 
 // A capsule push button: bordered, or `prominent` (filled with the accent).
 // `large` is the large control size. A default button (`isDefault`) also
-// answers Return and Enter anywhere in its window while it is enabled.
+// answers Return and Enter anywhere in its window while it is enabled, unless
+// another control holding the keyboard takes them. Space or Return presses
+// the focused button.
 T.Button {
     id: control
 
@@ -23,6 +25,14 @@ T.Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.focusable: true
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     contentItem: Text {
         text: control.text
@@ -66,15 +76,9 @@ T.Button {
             color: Color.controlFill
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -2.5
-            radius: height / 2
-            antialiasing: true
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 2
-            border.color: Color.accentWash
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: height / 2
         }
     }
 

@@ -1,10 +1,13 @@
 import QtQuick
+import QtQuick.Templates as T
 import Tidwick
 
 // One sidebar entry: the item's symbol and title on the selection fill when
 // it is the shown page, on the hover fill while the pointer is over it. The
-// whole row is the click target.
-Item {
+// whole row is the click target; Space or Return chooses it as a click does.
+// Tab reaches the shown page's row only: the sidebar moves between its rows
+// with the arrow keys.
+T.Control {
     id: row
 
     property string title
@@ -15,10 +18,25 @@ Item {
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: Math.max(28, label.implicitHeight)
+    padding: 0
+    focusPolicy: isOn ? Qt.TabFocus : Qt.NoFocus
 
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.ListItem
     Accessible.name: title
+    Accessible.focusable: true
+    Accessible.selectable: true
+    Accessible.selected: isOn
     Accessible.onPressAction: row.action()
+
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            row.action()
+    }
+    Keys.onReturnPressed: row.action()
+    Keys.onEnterPressed: row.action()
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -50,6 +68,11 @@ Item {
             font: Fonts.system(13, row.isOn ? Font.DemiBold : Font.Normal)
             color: Color.textPrimary
         }
+    }
+
+    FocusRing {
+        shown: row.visualFocus
+        controlRadius: 7
     }
 
     HoverHandler {

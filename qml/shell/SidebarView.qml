@@ -1,10 +1,14 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
 
 // The sidebar: the name at the top, the "Clean" and "Manage" sections in a
 // scrolling column, and at the bottom the disk line and the Settings row.
-// A row selects its page; the shown page's row is highlighted.
+// A row selects its page; the shown page's row is highlighted. By keyboard
+// the sidebar is one Tab stop, the shown page's row: Up and Down move between
+// the rows, Space or Return shows the row's page, Tab leaves the sidebar.
 Rectangle {
     id: sidebar
 
@@ -28,8 +32,60 @@ Rectangle {
         }
     ]
 
+    // The items top to bottom.
+    readonly property var order: sections.reduce((items, section) => items.concat(
+                                                     section.rows.map(row => row.item)), [])
+                                 .concat([SidebarItem.Settings])
+
     implicitWidth: 216
     color: Color.panelBackground
+
+    Accessible.role: Accessible.List
+    Accessible.name: "Sidebar"
+
+    function rowOf(item: int): Item {
+        const name = "row" + item
+        const search = parent => {
+            for (let i = 0; i < parent.children.length; ++i) {
+                const child = parent.children[i]
+                if (child.objectName === name)
+                    return child
+                const found = search(child)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        return search(sidebar)
+    }
+
+    // Hands the keyboard to the row `step` places from `item`'s.
+    function moveFocus(item: int, step: int) {
+        const index = order.indexOf(item) + step
+        const next = index >= 0 && index < order.length ? rowOf(order[index]) : null
+        if (!next)
+            return
+        next.forceActiveFocus(Qt.TabFocusReason)
+        if (next !== settingsRow)
+            revealRow(next)
+    }
+
+    function revealRow(row: Item) {
+        const top = row.mapToItem(sectionColumn, 0, 0).y
+        if (top < scroller.contentY)
+            scroller.contentY = top
+        else if (top + row.height > scroller.contentY + scroller.height)
+            scroller.contentY = top + row.height - scroller.height
+    }
+
+    // Tab and Shift+Tab go on past the first or last row, whichever row has
+    // the keyboard.
+    function leave(forward: bool) {
+        const next = (forward ? settingsRow.nextItemInFocusChain(true)
+                              : rowOf(order[0]).nextItemInFocusChain(false)) as Item
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     Row {
         id: header
@@ -104,6 +160,8 @@ Rectangle {
                         model: section.modelData.rows
 
                         SidebarRow {
+                            id: entry
+
                             required property var modelData
 
                             objectName: "row" + modelData.item
@@ -112,6 +170,10 @@ Rectangle {
                             symbol: modelData.symbol
                             isOn: AppState.selection === modelData.item
                             onAction: AppState.selection = modelData.item
+                            Keys.onUpPressed: sidebar.moveFocus(entry.modelData.item, -1)
+                            Keys.onDownPressed: sidebar.moveFocus(entry.modelData.item, 1)
+                            Keys.onTabPressed: sidebar.leave(true)
+                            Keys.onBacktabPressed: sidebar.leave(false)
                         }
                     }
                 }
@@ -173,12 +235,17 @@ Rectangle {
         }
 
         SidebarRow {
+            id: settingsRow
+
             objectName: "row" + SidebarItem.Settings
             width: parent.width
             title: "Settings"
             symbol: "slider.horizontal.3"
             isOn: AppState.selection === SidebarItem.Settings
             onAction: AppState.selection = SidebarItem.Settings
+            Keys.onUpPressed: sidebar.moveFocus(SidebarItem.Settings, -1)
+            Keys.onTabPressed: sidebar.leave(true)
+            Keys.onBacktabPressed: sidebar.leave(false)
         }
     }
 }

@@ -6,7 +6,7 @@ import Tidwick
 // The switch shows `checked`, which the caller binds to its state; a click
 // emits `activated` with the value asked for and the caller writes it
 // (`onActivated: value => Updater.checksAutomatically = value`), so the
-// binding stays.
+// binding stays. Space or Return works it as a click does.
 T.Switch {
     id: control
 
@@ -26,6 +26,15 @@ T.Switch {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onToggleAction: control.clicked()
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused control, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     onClicked: control.activated(!control.checked)
 
@@ -77,15 +86,9 @@ T.Switch {
             }
         }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -2.5
-            radius: height / 2
-            antialiasing: true
-            visible: control.visualFocus
-            color: "transparent"
-            border.width: 2
-            border.color: Color.accentWash
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: height / 2
         }
     }
 
