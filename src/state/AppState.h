@@ -2,6 +2,7 @@
 
 #include "model/CleanupItem.h"
 #include "model/DiskUsage.h"
+#include "model/DistinctPaths.h"
 #include "model/Enums.h"
 #include "model/HistoryEntry.h"
 #include "model/IgnoreList.h"
@@ -300,6 +301,8 @@ public:
     Q_INVOKABLE void refreshScanPhase();
     Q_INVOKABLE double foundMB(tidwick::ScanCategory category) const;
     double totalFoundMB() const;
+    // Every category's findings counted together, each place once.
+    double allFoundMB() const;
     QVariantMap foundMegabytes() const;
     QList<LargeFile> staleFiles() const;
     void markCategoryFinished(ScanCategory category);
@@ -794,6 +797,7 @@ private:
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
+    QList<SizedPath> foundPaths(ScanCategory category) const;
 
     void assignRemindWhenReady(bool value);
     void refreshAfterAccessChange(PermissionStatus previous);
