@@ -187,6 +187,8 @@ class AppState final : public QObject
     Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
     // Where the previewed file stands among the listed ones; -1 when it is not listed.
     Q_PROPERTY(int quickLookIndex READ quickLookIndex NOTIFY quickLookIndexChanged)
+    // The previewed file's row (a LargeFile); none when it is not listed.
+    Q_PROPERTY(QVariant quickLookFile READ quickLookFile NOTIFY quickLookIndexChanged)
     // The kind filter's choices after "All kinds": { label, value } in the kinds' order.
     Q_PROPERTY(QVariantList fileKindOptions READ fileKindOptions CONSTANT)
 
@@ -571,6 +573,7 @@ public:
     Q_INVOKABLE void previewChosenFile();
     Q_INVOKABLE void stepPreview(int delta);
     int quickLookIndex() const;
+    QVariant quickLookFile() const;
     Q_INVOKABLE void openFile(const QString &path) const;
     Q_INVOKABLE void clearFileResult();
     static QVariantList fileKindOptions();
