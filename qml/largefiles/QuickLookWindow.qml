@@ -70,6 +70,7 @@ Window {
                 anchors.fill: parent
                 anchors.margins: 16
                 path: window.path
+                listed: AppState.quickLookFile
             }
 
             PreviewText {

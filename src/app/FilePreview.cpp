@@ -83,6 +83,30 @@ void FilePreview::setPath(const QString &path)
     read();
 }
 
+QVariant FilePreview::listedValue() const
+{
+    return m_listed ? QVariant::fromValue(*m_listed) : QVariant();
+}
+
+void FilePreview::setListedValue(const QVariant &value)
+{
+    const std::optional<LargeFile> listed =
+        value.canConvert<LargeFile>() ? std::optional(value.value<LargeFile>()) : std::nullopt;
+    if (listed == m_listed)
+        return;
+    const bool forPath = listedForPath().has_value();
+    m_listed = listed;
+    emit listedChanged();
+    // The path may have changed first: its reading starts again with its row.
+    if (forPath || listedForPath())
+        read();
+}
+
+std::optional<LargeFile> FilePreview::listedForPath() const
+{
+    return m_listed && m_listed->url == m_path ? m_listed : std::nullopt;
+}
+
 QString FilePreview::extension() const
 {
     return pathExtension(m_content.name).toUpper();
@@ -128,7 +152,10 @@ void FilePreview::read()
     m_readBound = bound;
     const quint64 generation = ++m_generation;
     runInBackground(
-        pool(), this, [path = m_path, bound, stop = m_stop.get_token()] { return readPreview(path, bound, stop); },
+        pool(), this,
+        [path = m_path, bound, stop = m_stop.get_token(), listed = listedForPath()] {
+            return readPreview(path, bound, stop, listed);
+        },
         [this, generation](PreviewContent content) { take(generation, std::move(content)); });
 }
 

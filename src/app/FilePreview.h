@@ -20,6 +20,9 @@ class FilePreview : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
+    // The file list's row for `path` (a LargeFile), when it has one: a
+    // package folder is shown only while it is the object that row found.
+    Q_PROPERTY(QVariant listed READ listedValue WRITE setListedValue NOTIFY listedChanged)
     Q_PROPERTY(Status status READ status NOTIFY contentChanged)
     Q_PROPERTY(QString name READ name NOTIFY contentChanged)
     Q_PROPERTY(QString typeName READ typeName NOTIFY contentChanged)
@@ -45,6 +48,8 @@ public:
 
     QString path() const { return m_path; }
     void setPath(const QString &path);
+    QVariant listedValue() const;
+    void setListedValue(const QVariant &value);
     Status status() const { return m_status; }
     QString name() const { return m_content.name; }
     QString typeName() const { return m_content.typeName; }
@@ -61,6 +66,7 @@ public:
 
 signals:
     void pathChanged();
+    void listedChanged();
     void contentChanged();
 
 protected:
@@ -74,8 +80,10 @@ private:
     bool wantsSharperPicture() const;
     void read();
     void take(quint64 generation, PreviewContent content);
+    std::optional<LargeFile> listedForPath() const;
 
     QString m_path;
+    std::optional<LargeFile> m_listed;
     Status m_status = Status::None;
     PreviewContent m_content;
     QSize m_readBound;  // the bound of the last reading

@@ -1,8 +1,11 @@
 #include "app/PreviewContent.h"
 
+#include "app/SvgBounds.h"
 #include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
 #include "scan/LargeFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -11,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace tidwick {
 namespace {
@@ -64,14 +68,16 @@ QString typeNameOf(const QMimeType &type, const QString &name)
     return extension.isEmpty() ? QStringLiteral("File") : extension.toUpper() + QStringLiteral(" file");
 }
 
-// False when the file holds no picture Qt can read.
-bool readImage(QFile &file, QSize bound, PreviewContent &content)
+const QString unreadablePicture = QStringLiteral("Tidwick couldn’t read this picture.");
+
+// False when the device holds no picture Qt can read.
+bool readImage(QIODevice &device, const QByteArray &format, QSize bound, PreviewContent &content)
 {
-    file.seek(0);
-    QImageReader reader(&file);
+    device.seek(0);
+    QImageReader reader(&device, format);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        content.problem = QStringLiteral("Tidwick couldn’t read this picture.");
+        content.problem = unreadablePicture;
         return false;
     }
     const QSize stored = reader.size();
@@ -90,7 +96,7 @@ bool readImage(QFile &file, QSize bound, PreviewContent &content)
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        content.problem = QStringLiteral("Tidwick couldn’t read this picture.");
+        content.problem = unreadablePicture;
         return false;
     }
     // Not every format decodes at the size asked for.
@@ -100,6 +106,73 @@ bool readImage(QFile &file, QSize bound, PreviewContent &content)
     content.image = std::move(image);
     content.kind = PreviewContent::Kind::image;
     return true;
+}
+
+// A gzip stream inflated, or nothing when it is damaged or would grow past `limit`.
+std::optional<QByteArray> inflated(const QByteArray &packed, qint64 limit)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    int status = Z_OK;
+    while (status == Z_OK && out.size() <= limit) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        stream.avail_out = uInt(chunk.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk.constData(), chunk.size() - qsizetype(stream.avail_out));
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || out.size() > limit)
+        return std::nullopt;
+    return out;
+}
+
+// An SVG is drawn only from the very bytes checked to be within bounds.
+bool readSvg(QFile &file, bool compressed, QSize bound, PreviewContent &content)
+{
+    file.seek(0);
+    std::optional<QByteArray> document = file.read(svgMaxBytes + 1);
+    if (compressed && document)
+        document = inflated(*document, svgMaxBytes);
+    if (!document || !svgWithinBounds(*document)) {
+        content.problem = unreadablePicture;
+        return false;
+    }
+    QBuffer buffer(&*document);
+    buffer.open(QIODevice::ReadOnly);
+    return readImage(buffer, QByteArrayLiteral("svg"), bound, content);
+}
+
+// False when the file holds no picture that can be drawn; `content.problem` says so.
+bool readPicture(QFile &file, const QMimeType &type, QSize bound, PreviewContent &content)
+{
+    if (type.inherits(QStringLiteral("image/svg+xml")))
+        return readSvg(file, false, bound, content);
+    if (type.inherits(QStringLiteral("image/svg+xml-compressed")))
+        return readSvg(file, true, bound, content);
+    return readImage(file, QByteArray(), bound, content);
+}
+
+// A package the list offers (a folder that is one document) shows its
+// facts; its size is the one the list measured, when it is the same folder.
+PreviewContent packageFacts(int fd, const struct stat &st, const std::optional<LargeFile> &listed,
+                            PreviewContent content)
+{
+    content.typeName = pathExtension(content.name).toUpper() + QStringLiteral(" package");
+    content.bytes = listed ? listed->bytes : -1;
+    content.modified = modificationDate(st);
+    content.created = birthTime(fd);
+    return content;
+}
+
+// Whether the object open now is the one the list showed (when it knows).
+bool isListedObject(const struct stat &st, const std::optional<LargeFile> &listed)
+{
+    return !listed || !listed->identity || *listed->identity == identityOf(st);
 }
 
 // False when the start of the file is not text.
@@ -121,7 +194,8 @@ bool readText(const QByteArray &head, const QMimeType &type, qint64 length, Prev
 
 } // namespace
 
-PreviewContent readPreview(const QString &path, QSize bound, std::stop_token stop)
+PreviewContent readPreview(const QString &path, QSize bound, std::stop_token stop,
+                           const std::optional<LargeFile> &listed)
 {
     PreviewContent content;
     content.name = fileName(path);
@@ -142,7 +216,10 @@ PreviewContent readPreview(const QString &path, QSize bound, std::stop_token sto
         return content;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool opened = ::fstat(fd, &st) == 0;
+    if (opened && S_ISDIR(st.st_mode) && hasPackageExtension(content.name) && isListedObject(st, listed))
+        return packageFacts(fd, st, listed, std::move(content));
+    if (!opened || !S_ISREG(st.st_mode)) {
         content.problem = QStringLiteral("This is no longer an ordinary file.");
         return content;
     }
@@ -154,8 +231,11 @@ PreviewContent readPreview(const QString &path, QSize bound, std::stop_token sto
     content.typeName = typeNameOf(type, content.name);
     if (stop.stop_requested())
         return content;
-    if (type.name().startsWith(QLatin1String("image/")) && readImage(file, bound, content))
+    // A picture that cannot be drawn shows its facts, never its source.
+    if (type.name().startsWith(QLatin1String("image/"))) {
+        readPicture(file, type, bound, content);
         return content;
+    }
     readText(head, type, st.st_size, content);
     return content;
 }

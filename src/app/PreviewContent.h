@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/LargeFile.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -37,9 +38,13 @@ constexpr qint64 previewTextBytes = 64 * 1024;
 constexpr qint64 previewFullDecodeLimit = 256LL * 1024 * 1024;
 
 // Reads what the preview shows of `path` without following a link or
-// opening anything but a regular file. A picture is decoded to fit inside
-// `bound` (device pixels); a request to `stop` ends a decode part-way.
-// Safe on any thread; slow for big pictures, so never on the main one.
-PreviewContent readPreview(const QString &path, QSize bound, std::stop_token stop = {});
+// opening anything but a regular file, or a package folder that is still
+// the object `listed` (the file list's row for the path, when there is one)
+// found: a package shows its facts with the listed size. A picture is
+// decoded to fit inside `bound` (device pixels); a request to `stop` ends a
+// decode part-way. Safe on any thread; slow for big pictures, so never on
+// the main one.
+PreviewContent readPreview(const QString &path, QSize bound, std::stop_token stop = {},
+                           const std::optional<LargeFile> &listed = std::nullopt);
 
 } // namespace tidwick

@@ -2,6 +2,7 @@
 
 #include "model/CleanupItem.h"
 #include "model/DiskUsage.h"
+#include "model/DistinctPaths.h"
 #include "model/Enums.h"
 #include "model/HistoryEntry.h"
 #include "model/IgnoreList.h"
@@ -186,6 +187,8 @@ class AppState final : public QObject
     Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
     // Where the previewed file stands among the listed ones; -1 when it is not listed.
     Q_PROPERTY(int quickLookIndex READ quickLookIndex NOTIFY quickLookIndexChanged)
+    // The previewed file's row (a LargeFile); none when it is not listed.
+    Q_PROPERTY(QVariant quickLookFile READ quickLookFile NOTIFY quickLookIndexChanged)
     // The kind filter's choices after "All kinds": { label, value } in the kinds' order.
     Q_PROPERTY(QVariantList fileKindOptions READ fileKindOptions CONSTANT)
 
@@ -312,6 +315,8 @@ public:
     Q_INVOKABLE void refreshScanPhase();
     Q_INVOKABLE double foundMB(tidwick::ScanCategory category) const;
     double totalFoundMB() const;
+    // Every category's findings counted together, each place once.
+    double allFoundMB() const;
     QVariantMap foundMegabytes() const;
     QList<LargeFile> staleFiles() const;
     void markCategoryFinished(ScanCategory category);
@@ -580,6 +585,7 @@ public:
     Q_INVOKABLE void previewChosenFile();
     Q_INVOKABLE void stepPreview(int delta);
     int quickLookIndex() const;
+    QVariant quickLookFile() const;
     Q_INVOKABLE void openFile(const QString &path) const;
     Q_INVOKABLE void clearFileResult();
     static QVariantList fileKindOptions();
@@ -806,6 +812,7 @@ private:
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
+    QList<SizedPath> foundPaths(ScanCategory category) const;
 
     void assignRemindWhenReady(bool value);
     void refreshAfterAccessChange(PermissionStatus previous);

@@ -2,6 +2,7 @@
 // actions.
 #include "state/AppState.h"
 
+#include "model/DistinctPaths.h"
 #include "model/Formatters.h"
 #include "state/DeveloperTexts.h"
 
@@ -52,22 +53,22 @@ QVariantList AppState::devSectionCardList() const
 
 QString AppState::devTotalText() const
 {
-    return megabytesText(megabytesOf(allDevItems()));
+    return megabytesText(megabytesCountedOnce(allDevItems()));
 }
 
 QString AppState::devSummaryText() const
 {
-    return tidwick::devSummaryText(megabytesOf(safeDevItems()));
+    return tidwick::devSummaryText(megabytesCountedOnce(safeDevItems()));
 }
 
 QString AppState::devSweepAllLabel() const
 {
-    return tidwick::devSweepAllLabel(megabytesOf(safeDevItems()));
+    return tidwick::devSweepAllLabel(megabytesCountedOnce(safeDevItems()));
 }
 
 QString AppState::devSelectedSizeText() const
 {
-    return megabytesText(megabytesOf(selectedDevItems()));
+    return megabytesText(megabytesCountedOnce(selectedDevItems()));
 }
 
 QString AppState::devSelectedCountText() const
@@ -87,7 +88,7 @@ QString AppState::devRemoveLabel() const
 
 bool AppState::canSweepAllSafeDevItems() const
 {
-    return canSweepAllSafe(megabytesOf(safeDevItems()), m_isSweeping);
+    return canSweepAllSafe(megabytesCountedOnce(safeDevItems()), m_isSweeping);
 }
 
 bool AppState::canSweepSelectedDevItems() const

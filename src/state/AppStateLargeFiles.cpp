@@ -276,6 +276,12 @@ int AppState::quickLookIndex() const
     return m_quickLookURL ? m_fileRows->indexOf(*m_quickLookURL) : -1;
 }
 
+QVariant AppState::quickLookFile() const
+{
+    const int at = quickLookIndex();
+    return at < 0 ? QVariant() : QVariant::fromValue(m_fileRows->rows().at(at));
+}
+
 void AppState::openFile(const QString &path) const
 {
     if (!path.isEmpty() && m_services.openURL)

@@ -49,10 +49,7 @@ QString AppState::resultsTitle() const
 
 QString AppState::resultsSubtitle() const
 {
-    double all = 0;
-    for (ScanCategory category : allScanCategories)
-        all += foundMB(category);
-    return tidwick::resultsSubtitle(readyMB(), all);
+    return tidwick::resultsSubtitle(readyMB(), allFoundMB());
 }
 
 QVariantList AppState::categoryCards() const

@@ -289,36 +289,53 @@ void AppState::markCategoryFinished(ScanCategory category)
 
 void AppState::refreshScanPhase()
 {
-    double sum = 0;
-    for (ScanCategory category : allScanCategories)
-        sum += foundMB(category);
-    setScanPhase(phaseForFound(sum));
+    setScanPhase(phaseForFound(allFoundMB()));
+}
+
+// A category's findings as the places they take. A folder two scanners find
+// (a removed application's cache) is one place, so totals over several
+// categories count it once.
+QList<SizedPath> AppState::foundPaths(ScanCategory category) const
+{
+    switch (category) {
+    case ScanCategory::crumbs:
+        return sizedPaths(m_crumbItems + m_downloadItems);
+    case ScanCategory::developer:
+        return sizedPaths(allDevItems());
+    case ScanCategory::leftovers:
+        return sizedPaths(m_leftoverItems);
+    case ScanCategory::largeFiles: {
+        QList<SizedPath> files;
+        for (const LargeFile &file : staleFiles())
+            files.append({file.url, file.bytes});
+        return files;
+    }
+    case ScanCategory::backups:
+        return sizedPaths(m_backupItems);
+    }
+    return {};
 }
 
 double AppState::foundMB(ScanCategory category) const
 {
-    switch (category) {
-    case ScanCategory::crumbs:
-        return megabytesOf(m_crumbItems + m_downloadItems);
-    case ScanCategory::developer:
-        return megabytesOf(allDevItems());
-    case ScanCategory::leftovers:
-        return megabytesOf(m_leftoverItems);
-    case ScanCategory::largeFiles:
-        return megabytesOf(staleFiles());
-    case ScanCategory::backups:
-        return megabytesOf(m_backupItems);
-    }
-    return 0;
+    return megabytes(bytesCountedOnce(foundPaths(category)));
 }
 
 double AppState::totalFoundMB() const
 {
-    double sum = 0;
+    QList<SizedPath> found;
     for (ScanCategory category : allScanCategories)
         if (m_finishedCategories.contains(category))
-            sum += foundMB(category);
-    return sum;
+            found += foundPaths(category);
+    return megabytes(bytesCountedOnce(found));
+}
+
+double AppState::allFoundMB() const
+{
+    QList<SizedPath> found;
+    for (ScanCategory category : allScanCategories)
+        found += foundPaths(category);
+    return megabytes(bytesCountedOnce(found));
 }
 
 QVariantMap AppState::foundMegabytes() const

@@ -81,10 +81,10 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     pruneSweptItems(outcome.removedIDs, tally.updatedItems);
     setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
     setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
-    // An item whose files were already gone, or a command that freed
-    // nothing it could count, was still swept; and a part that went while
-    // its item stayed needs its entry to be put back.
-    if (!outcome.removedIDs.isEmpty() || outcome.freedBytes >= 1 || !outcome.trashed.isEmpty()) {
+    // Only a sweep that took something off the disk is a sweep to date and
+    // record; a part that went while its item stayed still needs its entry
+    // to be put back.
+    if (outcome.goneCount > 0 || !outcome.trashed.isEmpty()) {
         setLastSweptAt(now());
         historyEntries(sweepSummary(label, int(outcome.removedIDs.size()), outcome.freedBytes),
                        outcome.trashed);

@@ -1,5 +1,6 @@
 #include "state/DeveloperTexts.h"
 
+#include "model/DistinctPaths.h"
 #include "model/Formatters.h"
 
 #include <QVariantMap>
@@ -88,7 +89,7 @@ QVariantList devSectionCards(const QList<DevSection> &sections)
             {QStringLiteral("name"), section.name},
             {QStringLiteral("icon"), section.icon},
             {QStringLiteral("subtitle"), section.subtitle},
-            {QStringLiteral("sizeText"), megabytesText(megabytesOf(section.items))},
+            {QStringLiteral("sizeText"), megabytesText(megabytesCountedOnce(section.items))},
             {QStringLiteral("rows"), rows},
         });
     }

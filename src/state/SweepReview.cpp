@@ -1,5 +1,7 @@
 #include "state/SweepReview.h"
 
+#include "model/DistinctPaths.h"
+
 namespace tidwick {
 
 QList<CleanupItem> SweepLists::all() const
@@ -29,12 +31,12 @@ QSet<QString> SweepLists::safeIds() const
 
 double SweepLists::safeMegabytes() const
 {
-    double total = 0;
-    forEach([&total](const CleanupItem &item) {
+    QList<SizedPath> safe;
+    forEach([&safe](const CleanupItem &item) {
         if (item.safety != Safety::review)
-            total += megabytes(item.bytes);
+            appendSizedPaths(item, safe);
     });
-    return total;
+    return megabytes(bytesCountedOnce(safe));
 }
 
 QList<CleanupItem> SweepLists::selected(const QSet<QString> &selection) const

@@ -1,5 +1,6 @@
 #include "state/SweepReviewModel.h"
 
+#include "model/DistinctPaths.h"
 #include "model/Formatters.h"
 #include "state/SweepReview.h"
 
@@ -99,7 +100,7 @@ QVariant SweepReviewModel::headData(const GroupRows &rows, int group, int role) 
     case CountTextRole:
         return itemCountText(rows.items.size());
     case SizeTextRole:
-        return megabytesText(megabytesOf(rows.items));
+        return megabytesText(megabytesCountedOnce(rows.items));
     case CheckStateRole:
         return int(groupCheck(Group(group)));
     default:
@@ -347,20 +348,23 @@ void SweepReviewModel::recountItems()
         total += rows.items.size();
     m_allIds.reserve(total);
     m_safeIds.reserve(total);
+    QList<SizedPath> found;
     for (const GroupRows &rows : m_groups) {
         for (const CleanupItem &item : rows.items) {
             m_allIds.insert(item.id);
             if (item.safety != Safety::review)
                 m_safeIds.insert(item.id);
-            m_foundMB += megabytes(item.bytes);
+            appendSizedPaths(item, found);
         }
     }
+    // A folder two groups hold is one folder on the disk.
+    m_foundMB = megabytes(bytesCountedOnce(found));
 }
 
 // The selected sums and the heads' check boxes.
 void SweepReviewModel::recountSelection()
 {
-    m_selectedMB = 0;
+    QList<SizedPath> selected;
     m_selectedCount = 0;
     for (int group = 0; group < groupCount; ++group) {
         GroupRows &rows = m_groups[group];
@@ -369,13 +373,14 @@ void SweepReviewModel::recountSelection()
         for (const CleanupItem &item : std::as_const(rows.items)) {
             if (m_selection.contains(item.id)) {
                 ++rows.selected;
-                m_selectedMB += megabytes(item.bytes);
+                appendSizedPaths(item, selected);
             }
         }
         m_selectedCount += rows.selected;
         if (groupCheck(Group(group)) != before)
             headChanged(group, {CheckStateRole});
     }
+    m_selectedMB = megabytes(bytesCountedOnce(selected));
     emit totalsChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "state/SweepTally.h"
 
+#include "model/Bounds.h"
+#include "model/DistinctPaths.h"
 #include "model/Formatters.h"
 
 #include <QFile>
@@ -18,19 +20,40 @@ bool partPresent(const QString &path)
 
 QList<RemovalTarget> trashPartTargets(const QList<CleanupItem> &items)
 {
-    QList<RemovalTarget> targets;
+    QList<SizedPath> paths;
+    QList<RemovalTarget> all;
     for (const CleanupItem &item : items)
         if (item.action.isTrash())
-            for (const CleanupPart &part : item.action.parts)
-                targets.append({part.url, part.identity});
+            for (const CleanupPart &part : item.action.parts) {
+                paths.append({part.url, part.bytes});
+                all.append({part.url, part.identity});
+            }
+    // A folder two items hold goes once; a part inside another goes with it.
+    const QList<bool> counted = countedOnce(paths);
+    QList<RemovalTarget> targets;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (counted.at(i))
+            targets.append(all.at(i));
     return targets;
 }
 
 namespace {
 
+// Whether the path went to the Trash itself or inside a folder that did.
+bool wentToTrash(QString path, const QMap<QString, QString> &trashed)
+{
+    for (qsizetype slash = path.size(); slash > 0; slash = path.lastIndexOf(QLatin1Char('/'))) {
+        path.truncate(slash);
+        if (trashed.contains(path))
+            return true;
+    }
+    return false;
+}
+
 // One trash item: adds what it freed and says what is left of it.
 std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFacts &facts,
-                                          const QMap<QString, QString> &trashed, SweepTally &tally)
+                                          const QMap<QString, QString> &trashed, SweepTally &tally,
+                                          QList<SizedPath> &freed)
 {
     QList<CleanupPart> left;
     for (qsizetype i = 0; i < item.action.parts.size(); ++i) {
@@ -40,8 +63,8 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
         if (after) {
             left.append(part);
         } else if (before) {
-            tally.outcome.freedBytes += part.bytes;
-            if (!trashed.contains(part.url))
+            freed.append({part.url, part.bytes});
+            if (!wentToTrash(part.url, trashed))
                 tally.outcome.freedOnlyIntoTrash = false;
         }
     }
@@ -62,6 +85,7 @@ SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &f
     tally.outcome.trashed = trashed;
     tally.outcome.usedTrash = usedTrash;
     tally.outcome.freedOnlyIntoTrash = usedTrash;
+    QList<SizedPath> freed;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const CleanupItem &item = items.at(i);
         const ItemFacts itemFacts = facts.value(i);
@@ -69,6 +93,7 @@ SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &f
             if (itemFacts.commandStatus == 0) {
                 tally.outcome.freedBytes += item.bytes;
                 tally.outcome.removedIDs.insert(item.id);
+                ++tally.outcome.goneCount;
                 if (item.bytes > 0)
                     tally.outcome.freedOnlyIntoTrash = false;
             } else {
@@ -76,13 +101,16 @@ SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &f
             }
             continue;
         }
-        if (const auto rest = tallyTrashItem(item, itemFacts, trashed, tally)) {
+        if (const auto rest = tallyTrashItem(item, itemFacts, trashed, tally, freed)) {
             ++tally.outcome.failedCount;
             tally.updatedItems.insert(item.id, *rest);
         } else {
             tally.outcome.removedIDs.insert(item.id);
         }
     }
+    // Two items holding one folder both see it gone; it left the disk once.
+    tally.outcome.freedBytes = saturatingAdd(tally.outcome.freedBytes, bytesCountedOnce(freed));
+    tally.outcome.goneCount += int(freed.size());
     if (tally.outcome.freedBytes < 1)
         tally.outcome.freedOnlyIntoTrash = false;
     return tally;

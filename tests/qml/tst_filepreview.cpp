@@ -3,6 +3,7 @@
 // gone or has become something that must not be opened.
 
 #include "app/PreviewContent.h"
+#include "platform/RemovalTarget.h"
 #include "support/FixtureHome.h"
 
 #include <QFile>
@@ -72,6 +73,47 @@ QString writePicture(const QString &path, QSize size, const char *format)
     image.fill(QColor(95, 127, 160));
     image.save(path, format);
     return path;
+}
+
+// Elements nested `depth` deep.
+QByteArray deepSvg(int depth)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>" + QByteArray("<g>").repeated(depth)
+           + "<rect width='5' height='5'/>" + QByteArray("</g>").repeated(depth) + "</svg>";
+}
+
+// Each level draws the one below ten times: 10^levels rectangles.
+QByteArray fanOutSvg(int levels)
+{
+    QByteArray defs = "<g id='l0'><rect width='1' height='1'/></g>";
+    for (int level = 1; level <= levels; ++level) {
+        defs += "<g id='l" + QByteArray::number(level) + "'>";
+        for (int i = 0; i < 10; ++i)
+            defs += "<use xlink:href='#l" + QByteArray::number(level - 1) + "'/>";
+        defs += "</g>";
+    }
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='10' "
+           "height='10'><defs>"
+           + defs + "</defs><use xlink:href='#l" + QByteArray::number(levels) + "'/></svg>";
+}
+
+const QByteArray plainSvg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                            "width='40' height='20'><defs><rect id='r' width='10' height='10' fill='red'/></defs>"
+                            "<use xlink:href='#r'/><use xlink:href='#r' x='20'/></svg>";
+
+QByteArray gzipped(const QByteArray &data)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(out.size() - int(z.avail_out));
+    deflateEnd(&z);
+    return out;
 }
 
 } // namespace
@@ -193,6 +235,84 @@ private slots:
             QCOMPARE(content.bytes, FixtureHome::allocated(read));
             QVERIFY(!content.typeName.isEmpty());
         }
+    }
+
+    // A package the list offers is a folder: it shows its facts, with the
+    // size the list measured, while it is the very folder the list found.
+    void listedPackagesShowTheirFacts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("a listed virtual machine") << "Win.utm" << "same" << "" << "UTM package" << qint64(7'300'000'000);
+        QTest::newRow("a listed library") << "Trip.fcpbundle" << "same" << "" << "FCPBUNDLE package" << qint64(7'300'000'000);
+        QTest::newRow("a song without its row") << "Song.band" << "none" << "" << "BAND package" << qint64(-1);
+        QTest::newRow("another folder put in its place")
+            << "Win.utm" << "other" << "This is no longer an ordinary file." << "" << qint64(-1);
+        QTest::newRow("a plain folder") << "Stuff" << "same" << "This is no longer an ordinary file." << "" << qint64(-1);
+    }
+    void listedPackagesShowTheirFacts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, listing);
+        QFETCH(QString, problem);
+        FixtureHome home;
+        const QString path = home.homePath("Movies/" + name);
+        home.writeFile(path + "/Data/disk.img", 40'000);
+        LargeFile row;
+        row.url = path;
+        row.bytes = 7'300'000'000;
+        row.identity = identityAt(path);
+        if (listing == "other")
+            row.identity = identityAt(home.makeFolder(home.homePath("Movies/elsewhere")));
+        const auto listed = listing == "none" ? std::nullopt : std::optional(row);
+        const PreviewContent content = readPreview(path, QSize(800, 600), {}, listed);
+        QCOMPARE(content.kind, Kind::info);
+        QCOMPARE(content.problem, problem);
+        QCOMPARE(content.name, name);
+        QTEST(content.typeName, "typeName");
+        QTEST(content.bytes, "bytes");
+        QCOMPARE(content.modified.has_value(), problem.isEmpty());
+        QVERIFY(content.text.isEmpty());
+    }
+
+    // A picture that cannot be drawn, or would cost too much to draw, shows
+    // its facts and says so, never its source; one within bounds is drawn.
+    void picturesBeyondDrawingShowTheirFacts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("plain") << "ok.svg" << plainSvg << true;
+        QTest::newRow("plain, compressed") << "ok.svgz" << gzipped(plainSvg) << true;
+        QTest::newRow("not well-formed") << "broken.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><g>") << false;
+        QTest::newRow("deep nesting") << "deep.svg" << deepSvg(100'000) << false;
+        QTest::newRow("use fan-out") << "fan.svg" << fanOutSvg(9) << false;
+        QTest::newRow("use cycle")
+            << "cycle.svg"
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='9' "
+                          "height='9'><g id='a'><use xlink:href='#b'/></g><g id='b'><use xlink:href='#a'/></g></svg>")
+            << false;
+        QTest::newRow("compressed fan-out") << "fan.svgz" << gzipped(fanOutSvg(9)) << false;
+        QTest::newRow("compressed past the bound") << "big.svgz" << gzipped(QByteArray(20 * 1024 * 1024, ' ')) << false;
+    }
+    void picturesBeyondDrawingShowTheirFacts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, drawn);
+        FixtureHome home;
+        const QString path = home.writeText(home.homePath("Pictures/" + name), data);
+        const PreviewContent content = readPreview(path, QSize(400, 400));
+        QCOMPARE(content.kind, drawn ? Kind::image : Kind::info);
+        QCOMPARE(content.problem, drawn ? QString() : QStringLiteral("Tidwick couldn’t read this picture."));
+        QVERIFY(content.text.isEmpty());
+        QCOMPARE(content.bytes, FixtureHome::allocated(path));
+        QVERIFY(content.modified.has_value());
+        if (drawn)
+            QCOMPARE(content.imageSize, QSize(40, 20));
     }
 };
 

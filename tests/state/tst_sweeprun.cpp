@@ -182,14 +182,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("files already gone") << "gone" << true;
-        QTest::newRow("command with nothing to count") << "empty command" << true;
-        QTest::newRow("failing command") << "failing command" << false;
+        QTest::addColumn<bool>("recorded");
+        // Items already gone leave the lists, but nothing left the disk: no
+        // date, no entry. A tool's command that succeeded did its own removing.
+        QTest::newRow("files already gone") << "gone" << true << false;
+        QTest::newRow("command with nothing to count") << "empty command" << true << true;
+        QTest::newRow("failing command") << "failing command" << false << false;
     }
     void aSweepThatFreesNothing()
     {
         QFETCH(QString, kind);
         QFETCH(bool, removed);
+        QFETCH(bool, recorded);
         StateFixture fixture;
         FixtureHome &home = fixture.home;
         CleanupItem item;
@@ -208,11 +212,14 @@ private slots:
         sweepAndWait(state, {item});
         QCOMPARE(state.downloadItems().isEmpty(), removed);
         QCOMPARE(state.sweepSelection().isEmpty(), removed);
-        QCOMPARE(state.lastSweptAt(), removed ? std::optional(home.now()) : std::nullopt);
-        QCOMPARE(state.history().size(), removed ? 1 : 0);
-        if (removed) {
+        QCOMPARE(state.lastSweptAt(), recorded ? std::optional(home.now()) : std::nullopt);
+        QCOMPARE(state.history().size(), recorded ? 1 : 0);
+        QCOMPARE(fixture.savedHistory().size(), recorded ? 1 : 0);
+        if (recorded) {
             QCOMPARE(state.history().first().summary, QStringLiteral("1 item \u00B7 1 KB"));
             QVERIFY(state.history().first().trashed.isEmpty());
+        }
+        if (removed) {
             QCOMPARE(state.sweepProblem(), std::nullopt);
         } else {
             QVERIFY(state.sweepProblem().has_value());
@@ -220,6 +227,50 @@ private slots:
         QCOMPARE(state.selectionOrOverview(), SidebarItem::sweep);
         QVERIFY(state.scanPhase() != ScanPhase::success);
         QCOMPARE(state.freedMB(), 0.0);
+    }
+
+    // Every road that sweeps: items whose files were all gone before the
+    // sweep leave the lists without dating or recording a sweep.
+    void aSweepOfGoneItemsIsNoSweep_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("review") << "review";
+        QTest::newRow("menu-bar panel") << "panel";
+        QTest::newRow("developer files") << "developer";
+    }
+    void aSweepOfGoneItemsIsNoSweep()
+    {
+        QFETCH(QString, road);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString earlier = home.writeFile(home.homePath("Library/Caches/a/blob"), 40'000);
+        const QString later = home.writeFile(home.homePath("Library/Developer/Xcode/DerivedData/b"), 40'000);
+        const QList<CleanupItem> items{trashItem("a", {earlier}), trashItem("b", {later})};
+        QVERIFY(QFile::remove(earlier) && QFile::remove(later));
+        AppState &state = fixture.state();
+        if (road == "developer") {
+            DevSection section;
+            section.id = "dd";
+            section.items = items;
+            state.setDevSections(QList<DevSection>{section});
+            state.sweepAllSafeDevItems();
+        } else {
+            state.setCrumbItems(items);
+            state.setSweepSelection({"a", "b"});
+            if (road == "panel")
+                state.menuBarSweep();
+            else
+                state.sweepSelected(items, std::nullopt);
+        }
+        QTRY_VERIFY(!state.isSweeping());
+        QVERIFY(state.crumbItems().isEmpty());
+        QVERIFY(state.allDevItems().isEmpty());
+        QCOMPARE(state.lastSweptAt(), std::nullopt);
+        QVERIFY(state.history().isEmpty());
+        QVERIFY(fixture.savedHistory().isEmpty());
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+        QVERIFY(state.scanPhase() != ScanPhase::success);
     }
 
     // The scan found Caches/com.baz; then Caches became a link to a folder
