@@ -31,6 +31,28 @@ MenuBar {
             radius: 4
             color: barItem.down || barItem.highlighted ? Color.controlFill : "transparent"
         }
+
+        // A menu that closes while the pointer rests on its title (Escape,
+        // a shortcut) leaves the bar counting it open, so that the next
+        // click on a title would only close it again. Unless a click on the
+        // title is what closed it, the bar is told the menu is gone, and the
+        // keyboard focus stays where the menu left it.
+        function settle() {
+            if (!menu || menu.visible || barItem.pressed || !barItem.highlighted)
+                return
+            const focused = barItem.Window.activeFocusItem
+            barItem.triggered()
+            if (focused)
+                focused.forceActiveFocus()
+        }
+
+        Connections {
+            target: barItem.menu
+
+            function onClosed() {
+                Qt.callLater(barItem.settle)
+            }
+        }
     }
 
     background: Rectangle {
