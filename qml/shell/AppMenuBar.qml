@@ -38,7 +38,7 @@ MenuBar {
         // title is what closed it, the bar is told the menu is gone, and the
         // keyboard focus stays where the menu left it.
         function settle() {
-            if (!menu || menu.visible || barItem.pressed || !barItem.highlighted)
+            if (!barItem.menu || barItem.menu.visible || barItem.pressed || !barItem.highlighted)
                 return
             const focused = barItem.Window.activeFocusItem
             barItem.triggered()
@@ -46,11 +46,20 @@ MenuBar {
                 focused.forceActiveFocus()
         }
 
+        // Settles once the event that closed the menu is done with: a click
+        // on the title has pressed it by then.
+        Timer {
+            id: settling
+
+            interval: 0
+            onTriggered: barItem.settle()
+        }
+
         Connections {
             target: barItem.menu
 
             function onClosed() {
-                Qt.callLater(barItem.settle)
+                settling.restart()
             }
         }
     }
