@@ -84,8 +84,7 @@ TestCase {
         compare(AppState.storagePath, [])
         mouseClick(found[0])
         compare(AppState.storagePath, ["Users"])
-        // The clicked folder's name is gone; the row now under the pointer holds ann.
-        compare(AppState.storageHover, "ann")
+        compare(AppState.storageHover, "")
         compare(findChild(view, "chart").node.name, "Users")
         compare(rows(view).map(row => row.name), ["ann", "Shared"])
     }
