@@ -69,6 +69,9 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             text: footer.note
             textFormat: Text.PlainText
+            // A narrow window gives the note a second line before cutting it.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font: Fonts.system(12)
             color: Color.textSecondary

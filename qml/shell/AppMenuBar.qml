@@ -31,6 +31,37 @@ MenuBar {
             radius: 4
             color: barItem.down || barItem.highlighted ? Color.controlFill : "transparent"
         }
+
+        // A menu that closes while the pointer rests on its title (Escape,
+        // a shortcut) leaves the bar counting it open, so that the next
+        // click on a title would only close it again. Unless a click on the
+        // title is what closed it, the bar is told the menu is gone, and the
+        // keyboard focus stays where the menu left it.
+        function settle() {
+            if (!barItem.menu || barItem.menu.visible || barItem.pressed || !barItem.highlighted)
+                return
+            const focused = barItem.Window.activeFocusItem
+            barItem.triggered()
+            if (focused)
+                focused.forceActiveFocus()
+        }
+
+        // Settles once the event that closed the menu is done with: a click
+        // on the title has pressed it by then.
+        Timer {
+            id: settling
+
+            interval: 0
+            onTriggered: barItem.settle()
+        }
+
+        Connections {
+            target: barItem.menu
+
+            function onClosed() {
+                settling.restart()
+            }
+        }
     }
 
     background: Rectangle {

@@ -39,11 +39,22 @@ T.AbstractButton {
             AppState.storageHover = ""
     }
 
+    // Opening a folder reuses the rows in place: the row under the pointer
+    // takes the new child's name while it stays hovered, and the chart
+    // follows it.
+    onNameChanged: {
+        if (hovered)
+            AppState.storageHover = name
+    }
+
     onClicked: {
         if (!opens)
             return
-        AppState.openStorageChild(name)
         AppState.storageHover = ""
+        AppState.openStorageChild(name)
+        // A child of the same name may now be under the pointer.
+        if (hovered)
+            AppState.storageHover = name
     }
 
     background: Rectangle {

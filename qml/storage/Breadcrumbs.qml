@@ -4,25 +4,47 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tidwick
+import "CrumbTrail.js" as CrumbTrail
 
 // The nodes from the root to the folder in view, each a button that cuts
 // the path back to it; the last one only clears the hover (or trims names
-// that no longer lead anywhere). Long names give way when space runs out.
+// that no longer lead anywhere). Long names give way when space runs out,
+// and a trail too deep for `room` folds its middle into one "…" crumb.
 RowLayout {
     id: crumbs
 
     // StorageNode values, the root first.
     property var chain: []
+    // The width the crumbs may take at the most.
+    property real room: Infinity
 
     spacing: 4
 
+    // The bold face measures every name: the folder in view is drawn in it.
+    FontMetrics {
+        id: metrics
+
+        font: Fonts.system(13, Font.DemiBold)
+    }
+
+    // The least a crumb's button takes: its whole name, or 80 points of a
+    // long one, and its padding.
+    function leastWidth(name: string): real {
+        return Math.min(Math.ceil(metrics.advanceWidth(name)) + 16, 80)
+    }
+
     Repeater {
-        model: crumbs.chain.length
+        // A crumb adds its chevron and two gaps after it.
+        model: CrumbTrail.shownCrumbs(crumbs.chain.map(node => crumbs.leastWidth(node.name)), crumbs.room,
+                                      crumbs.leastWidth("…"), 9 + 2 * crumbs.spacing)
 
         RowLayout {
             id: crumb
 
-            required property int index
+            required property var modelData
+            // The level of the chain this crumb cuts the path back to.
+            readonly property int index: modelData.level
+            readonly property bool folded: modelData.folded
             readonly property bool isLast: index === crumbs.chain.length - 1
 
             Layout.fillWidth: true
@@ -32,7 +54,7 @@ RowLayout {
             T.AbstractButton {
                 id: button
 
-                objectName: "crumb" + crumb.index
+                objectName: crumb.folded ? "crumbFold" : "crumb" + crumb.index
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 // Short names stay whole; long ones give way down to 80 pt.
@@ -55,7 +77,7 @@ RowLayout {
                 }
 
                 contentItem: Text {
-                    text: crumbs.chain[crumb.index]?.name ?? ""
+                    text: crumb.folded ? "…" : crumbs.chain[crumb.index]?.name ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Fonts.system(13, crumb.isLast ? Font.DemiBold : Font.Normal)

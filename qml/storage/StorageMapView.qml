@@ -31,6 +31,8 @@ Item {
 
             // Stands where a toolbar would, level with the overview's.
             RowLayout {
+                id: header
+
                 objectName: "header"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 38
@@ -43,9 +45,12 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     chain: screen.trail
+                    room: header.width - measureControl.implicitWidth - 2 * header.spacing
                 }
 
                 MeasureControl {
+                    id: measureControl
+
                     objectName: "measureControl"
                 }
 

@@ -51,71 +51,96 @@ Item {
 
             Loader {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 52
+                // Two rows, when the window is too narrow for one, need more.
+                Layout.preferredHeight: Math.max(52, implicitHeight + 20)
                 Layout.leftMargin: 20
                 Layout.rightMargin: 16
                 active: view.builtSteps >= 2
 
                 sourceComponent: Component {
-                    RowLayout {
+                    // The title at the left and the order and search at the
+                    // right; when they don't fit side by side, the order and
+                    // search take a row of their own under the title.
+                    GridLayout {
+                        id: header
+
+                        readonly property bool stacked: width < titleRow.implicitWidth + controlRow.implicitWidth + columnSpacing
+
                         objectName: "header"
-                        spacing: 12
+                        columns: stacked ? 1 : 2
+                        columnSpacing: 12
+                        rowSpacing: 10
 
-                        Text {
-                            text: "Uninstaller"
-                            textFormat: Text.PlainText
-                            maximumLineCount: 1
-                            font: Fonts.system(15, Font.Bold)
-                            color: Color.textPrimary
-                        }
+                        RowLayout {
+                            id: titleRow
 
-                        Item {
-                            implicitWidth: 16
-                            implicitHeight: 16
-
-                            RescanButton {
-                                objectName: "rescanButton"
-                                anchors.centerIn: parent
-                                visible: !AppState.isScanningApps
-                                implicitWidth: 14
-                                implicitHeight: 14
-                                symbolSize: 13
-                                tip: "Scan apps again"
-                                onClicked: AppState.scanApps(true)
-                            }
-
-                            ActivitySpinner {
-                                objectName: "scanSpinner"
-                                anchors.centerIn: parent
-                                visible: AppState.isScanningApps
-                                size: 10
-                                label: "Finding your apps"
-                            }
-                        }
-
-                        Item {
                             Layout.fillWidth: true
-                            Layout.minimumWidth: 8
+                            spacing: 12
+
+                            Text {
+                                text: "Uninstaller"
+                                textFormat: Text.PlainText
+                                maximumLineCount: 1
+                                font: Fonts.system(15, Font.Bold)
+                                color: Color.textPrimary
+                            }
+
+                            Item {
+                                implicitWidth: 16
+                                implicitHeight: 16
+
+                                RescanButton {
+                                    objectName: "rescanButton"
+                                    anchors.centerIn: parent
+                                    visible: !AppState.isScanningApps
+                                    implicitWidth: 14
+                                    implicitHeight: 14
+                                    symbolSize: 13
+                                    tip: "Scan apps again"
+                                    onClicked: AppState.scanApps(true)
+                                }
+
+                                ActivitySpinner {
+                                    objectName: "scanSpinner"
+                                    anchors.centerIn: parent
+                                    visible: AppState.isScanningApps
+                                    size: 10
+                                    label: "Finding your apps"
+                                }
+                            }
+
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 8
+                            }
                         }
 
-                        SegmentedControl {
-                            objectName: "sortControl"
-                            Accessible.name: "Sort"
-                            selection: AppState.appSort
-                            options: [
-                                { label: "Size", value: AppSort.Size },
-                                { label: "Name", value: AppSort.Name },
-                                { label: "Least used", value: AppSort.LeastUsed }
-                            ]
-                            onActivated: value => AppState.appSort = value
-                        }
+                        RowLayout {
+                            id: controlRow
 
-                        CompactSearchField {
-                            objectName: "searchField"
-                            Layout.preferredWidth: 150
-                            text: AppState.appQuery
-                            prompt: "Search apps"
-                            onEdited: value => AppState.appQuery = value
+                            Layout.fillWidth: header.stacked
+                            spacing: 12
+
+                            SegmentedControl {
+                                objectName: "sortControl"
+                                Accessible.name: "Sort"
+                                selection: AppState.appSort
+                                options: [
+                                    { label: "Size", value: AppSort.Size },
+                                    { label: "Name", value: AppSort.Name },
+                                    { label: "Least used", value: AppSort.LeastUsed }
+                                ]
+                                onActivated: value => AppState.appSort = value
+                            }
+
+                            CompactSearchField {
+                                objectName: "searchField"
+                                Layout.fillWidth: header.stacked
+                                Layout.preferredWidth: 150
+                                text: AppState.appQuery
+                                prompt: "Search apps"
+                                onEdited: value => AppState.appQuery = value
+                            }
                         }
                     }
                 }

@@ -10,6 +10,7 @@
 #include "app/UninstallerScenes.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
+#include "app/WindowSizeScenes.h"
 #include "platform/Notifications.h"
 #include "state/AppState.h"
 
@@ -137,7 +138,7 @@ const std::vector<Scene> &scenes()
     using Step = OnboardingStep;
     using Status = PermissionStatus;
     using Auth = NotificationAuthorization;
-    static const std::vector<Scene> all = {
+    static const std::vector<Scene> all = withWindowSizeScenes({
         {QStringLiteral("main"), [](SceneContext &c) { return c.windows.open(QStringLiteral("main")); }},
         mainScene(QStringLiteral("main-overview"), atPage(SidebarItem::overview)),
         mainScene(QStringLiteral("main-sweep"), atPage(SidebarItem::sweep)),
@@ -233,7 +234,7 @@ const std::vector<Scene> &scenes()
          .prepare = runChosenApp, .settleMs = 2500},
         {.name = QStringLiteral("uninstaller-banner"),
          .show = [](SceneContext &c) { return showUninstaller(c, UninstallerScene::banner); }, .settleMs = 2500},
-    };
+    });
     return all;
 }
 

@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 
 #include <QQuickWindow>
+#include <algorithm>
 #include <thread>
 
 namespace tidwick {
@@ -18,6 +19,32 @@ const StorageNode *firstFolderIn(const StorageNode &node)
         if (!child.children.isEmpty())
             return &child;
     return nullptr;
+}
+
+// How many levels of folders lie below `node` along its deepest branch.
+int depthOf(const StorageNode &node)
+{
+    int deepest = 0;
+    for (const StorageNode &child : node.children)
+        if (!child.children.isEmpty())
+            deepest = std::max(deepest, 1 + depthOf(child));
+    return deepest;
+}
+
+// The child of `node` on its deepest branch of folders.
+const StorageNode *deepestFolderIn(const StorageNode &node)
+{
+    const StorageNode *found = nullptr;
+    int foundDepth = -1;
+    for (const StorageNode &child : node.children) {
+        if (child.children.isEmpty())
+            continue;
+        if (const int depth = depthOf(child); depth > foundDepth) {
+            found = &child;
+            foundDepth = depth;
+        }
+    }
+    return found;
 }
 
 // Where the scene goes once the measurement is in.
@@ -36,6 +63,20 @@ void arrive(AppState &state, StorageScene scene)
 }
 
 } // namespace
+
+void descendWhenMeasured(AppState &state, QObject *owner, int levels)
+{
+    QObject::connect(&state, &AppState::isScanningStorageChanged, owner, [&state, levels] {
+        if (state.isScanningStorage())
+            return;
+        const StorageNode root = state.storageRoot();
+        QStringList path;
+        const StorageNode *at = &root;
+        while (path.size() < levels && (at = deepestFolderIn(*at)))
+            path.append(at->name);
+        state.setStoragePath(path);
+    });
+}
 
 QQuickWindow *showStorage(SceneContext &context, StorageScene scene)
 {

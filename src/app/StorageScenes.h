@@ -1,9 +1,11 @@
 #pragma once
 
+class QObject;
 class QQuickWindow;
 
 namespace tidwick {
 
+class AppState;
 struct AppServices;
 struct SceneContext;
 
@@ -14,6 +16,11 @@ struct SceneContext;
 enum class StorageScene { measuring, root, hovered, deep };
 
 QQuickWindow *showStorage(SceneContext &context, StorageScene scene);
+
+// Once the running measurement is in, opens the folder `levels` below the
+// root along the tree's deepest branch (fewer where the tree ends), for as
+// long as `owner` lives.
+void descendWhenMeasured(AppState &state, QObject *owner, int levels);
 
 // For the measuring scene: folder walks that never end until the
 // application quits, so the first measurement is still running when the

@@ -9,7 +9,7 @@ TestCase {
     id: test
 
     name: "Footer"
-    width: 1000
+    width: 1440
     height: 720
     visible: true
     when: windowShown
@@ -57,6 +57,29 @@ TestCase {
 
     function hint() {
         return "Double-click a file or press the eye to preview it with Quick Look."
+    }
+
+    // The main window's detail column at its smallest and at a wide window:
+    // the whole note shows, inside the footer and clear of its buttons.
+    function test_theNoteFitsTheFooter_data() {
+        return [
+            { tag: "the smallest window", width: 764 },
+            { tag: "a wide window", width: 1384 },
+        ]
+    }
+
+    function test_theNoteFitsTheFooter(data) {
+        const view = show()
+        view.width = data.width
+        waitForRendering(view)
+        const footer = findChild(view, "footer")
+        const note = findChild(footer, "note")
+        compare(note.text, hint())
+        verify(!note.truncated, "the note is cut at " + note.width + " points")
+        const top = note.mapToItem(footer, 0, 0).y
+        verify(top >= 0 && top + note.height <= footer.height)
+        const button = findChild(view, "quickLookButton")
+        verify(note.mapToItem(footer, note.width, 0).x <= button.mapToItem(footer, 0, 0).x)
     }
 
     function test_anEmptyListCountsNothing() {

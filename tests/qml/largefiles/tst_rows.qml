@@ -159,4 +159,34 @@ TestCase {
         compare(fixture.revealedPaths(), data.revealed ? [paths[1]] : [])
         AppState.quickLookURL = ""
     }
+
+    // Right clicks on the right of a row, whose table reaches the window's
+    // right edge: the menu turns back into the window instead of running
+    // past it.
+    function test_theContextMenuStaysInsideTheWindow_data() {
+        return [
+            { tag: "the size column", fromRight: 150 },
+            { tag: "the right end", fromRight: 4 },
+        ]
+    }
+
+    function test_theContextMenuStaysInsideTheWindow(data) {
+        largeFiles.list([
+            { name: "a.mov", bytes: 3e9, days: 1 },
+            { name: "b.mov", bytes: 2e9, days: 1 }
+        ])
+        const view = show()
+        const menu = findChild(view, "fileTable").menu
+        const row = rowOf(view, 1)
+        mouseClick(row, row.width - data.fromRight, row.height / 2, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        const window = row.Window
+        const at = menu.parent.mapToItem(null, menu.x, menu.y)
+        verify(at.x >= 0 && at.x + menu.width <= window.width,
+               "menu from " + at.x + " to " + (at.x + menu.width) + " in " + window.width)
+        verify(at.y >= 0 && at.y + menu.height <= window.height,
+               "menu from " + at.y + " to " + (at.y + menu.height) + " in " + window.height)
+        menu.close()
+        tryCompare(menu, "visible", false)
+    }
 }

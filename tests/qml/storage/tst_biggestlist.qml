@@ -112,6 +112,38 @@ TestCase {
         compare(findChild(found[2], "highlight").color, Qt.rgba(0, 0, 0, 0))
     }
 
+    function test_drillingDownHighlightsTheRowUnderThePointer_data() {
+        return [
+            { tag: "a child of another name", trees: Trees.trees(), under: "ann", dimmed: "Shared" },
+            { tag: "a child of the same name",
+              trees: [{ name: "Users", bytes: 300e9, children: [
+                  { name: "Users", bytes: 200e9, children: [ { name: "x", bytes: 200e9 } ] },
+                  { name: "Shared", bytes: 100e9 } ] }],
+              under: "Users", dimmed: "Shared" },
+        ]
+    }
+
+    function test_drillingDownHighlightsTheRowUnderThePointer(data) {
+        storage.setMeasured(data.trees)
+        const view = makeView()
+        const chart = findChild(view, "chart")
+        const first = rows(view)[0]
+        mouseMove(first, 20, 10)
+        mouseClick(first, 20, 10)
+        compare(AppState.storagePath, ["Users"])
+        // The row is reused in place under the resting pointer: its fill and
+        // the chart agree on the child it now shows.
+        const under = rows(view)[0]
+        compare(under.name, data.under)
+        compare(findChild(under, "highlight").color, Color.controlFill)
+        compare(AppState.storageHover, data.under)
+        tryVerify(() => chart.shownOpacity(data.dimmed) === 0.45)
+        compare(chart.shownOpacity(data.under), 1)
+        // Moving inside the row keeps it.
+        mouseMove(under, 40, 12)
+        compare(AppState.storageHover, data.under)
+    }
+
     function test_showInFinder_data() {
         return [
             { tag: "a folder", path: [], row: 0, place: "/r/Users" },
@@ -135,6 +167,32 @@ TestCase {
         compare(fixture.revealedPaths(), [data.place])
         // Nothing was opened or moved.
         compare(AppState.storagePath, data.path)
+    }
+
+    // Right clicks on a row's right half: the list stands at the window's
+    // right edge, and the menu turns back into the window instead of
+    // running past it.
+    function test_theMenuStaysInsideTheWindow_data() {
+        return [
+            { tag: "the middle of the right half", row: 0, across: 0.75 },
+            { tag: "the right end", row: 1, across: 0.99 },
+        ]
+    }
+
+    function test_theMenuStaysInsideTheWindow(data) {
+        const view = makeView()
+        const row = rows(view)[data.row]
+        mouseClick(row, row.width * data.across, 10, Qt.RightButton)
+        const menu = findChild(view, "contextMenu")
+        tryVerify(() => menu.opened)
+        const window = row.Window
+        const at = menu.parent.mapToItem(null, menu.x, menu.y)
+        verify(at.x >= 0 && at.x + menu.width <= window.width,
+               "menu from " + at.x + " to " + (at.x + menu.width) + " in " + window.width)
+        verify(at.y >= 0 && at.y + menu.height <= window.height,
+               "menu from " + at.y + " to " + (at.y + menu.height) + " in " + window.height)
+        menu.close()
+        tryVerify(() => !menu.visible)
     }
 
     function test_madeUpRowsHaveNoMenu_data() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tidwick
 import "StorageTrees.js" as Trees
+import "qrc:/qt/qml/Tidwick/storage/CrumbTrail.js" as CrumbTrail
 
 // The storage map screen over a real AppState: its crumbs, the measure
 // control and the access note.
@@ -9,7 +10,7 @@ TestCase {
     id: test
 
     name: "StorageScreen"
-    width: 800
+    width: 1440
     height: 700
     visible: true
     when: windowShown
@@ -114,6 +115,76 @@ TestCase {
         // Short names stay whole.
         verify(!findChild(view, "crumb0").contentItem.truncated)
         verify(!findChild(view, "crumb1").contentItem.truncated)
+    }
+
+    function test_foldingTheCrumbs_data() {
+        const crumb = (level, folded) => ({ level: level, folded: folded ?? false })
+        return [
+            { tag: "all fit", widths: [40, 50, 60], room: 184,
+              shown: [crumb(0), crumb(1), crumb(2)] },
+            { tag: "two never fold", widths: [80, 80], room: 10,
+              shown: [crumb(0), crumb(1)] },
+            { tag: "the middle folds, the deepest that fit stay", widths: [40, 50, 60, 70, 80, 80, 80], room: 300,
+              shown: [crumb(0), crumb(4, true), crumb(5), crumb(6)] },
+            { tag: "a wider room keeps more of the tail", widths: [40, 50, 60, 70, 80, 80, 80], room: 400,
+              shown: [crumb(0), crumb(3, true), crumb(4), crumb(5), crumb(6)] },
+            { tag: "the fold always stands for a level", widths: [40, 50, 60, 70], room: 260,
+              shown: [crumb(0), crumb(1, true), crumb(2), crumb(3)] },
+            { tag: "no room: the root, the fold and the folder in view", widths: [40, 50, 60, 70, 80], room: 0,
+              shown: [crumb(0), crumb(3, true), crumb(4)] },
+        ]
+    }
+
+    function test_foldingTheCrumbs(data) {
+        compare(CrumbTrail.shownCrumbs(data.widths, data.room, 30, 17), data.shown)
+    }
+
+    // Six folders deep, with names long enough that every crumb keeps its
+    // 80 points.
+    function deepTree() {
+        const names = ["Users", "ann", "Library", "Application Support", "com.example.editor", "Workspace caches", "Blobs"]
+        let node = { name: "inner", bytes: 300e9 }
+        for (let i = names.length - 1; i >= 0; --i)
+            node = { name: names[i], bytes: 300e9, children: [node] }
+        return { tree: [node], path: names }
+    }
+
+    function test_aDeepTrailFoldsItsMiddle_data() {
+        return [
+            { tag: "the smallest window", width: 764, folds: true },
+            { tag: "a wide window", width: 1384, folds: false },
+        ]
+    }
+
+    function test_aDeepTrailFoldsItsMiddle(data) {
+        const deep = deepTree()
+        storage.setMeasured(deep.tree)
+        AppState.storagePath = deep.path
+        const view = makeView()
+        view.width = data.width
+        waitForRendering(view)
+        const fold = findChild(view, "crumbFold")
+        compare(fold !== null, data.folds)
+        compare(findChild(view, "crumb0").contentItem.text, "Data")
+        compare(findChild(view, "crumb7").contentItem.text, "Blobs")
+        // Nothing leaves the header, and the list keeps its width at the right.
+        const header = findChild(view, "header")
+        const crumbs = findChild(view, "crumbs")
+        const control = findChild(view, "measureControl")
+        verify(crumbs.mapToItem(header, crumbs.width, 0).x <= control.mapToItem(header, 0, 0).x)
+        verify(control.mapToItem(header, control.width, 0).x <= header.width)
+        const list = findChild(view, "biggestList")
+        compare(list.width, list.implicitWidth)
+        verify(list.mapToItem(view, list.width, 0).x <= view.width)
+        if (data.folds) {
+            compare(fold.contentItem.text, "…")
+            compare(findChild(view, "crumb1"), null)
+            // The fold opens the deepest level it stands for.
+            const level = fold.parent.index
+            mouseClick(fold)
+            compare(AppState.storagePath, deep.path.slice(0, level))
+            verify(findChild(view, "crumb" + level) !== null)
+        }
     }
 
     function test_showingTheScreenMeasuresWhatIsUsed() {

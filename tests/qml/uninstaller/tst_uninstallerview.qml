@@ -8,7 +8,7 @@ TestCase {
     id: test
 
     name: "UninstallerView"
-    width: 1000
+    width: 1440
     height: 700
     visible: true
     when: windowShown
@@ -171,6 +171,39 @@ TestCase {
         verify(!shown(view, "clearButton"))
         compare(findChild(view, "tileGrid").count, 3)
         compare(findChild(view, "searchInput").text, "")
+    }
+
+    // The main window's detail column at its smallest and wide: the search
+    // field and its clear button stay clear of the panel, nothing in the
+    // header overlaps, and the grid starts under it.
+    function test_theHeaderFitsBesideThePanel_data() {
+        return [
+            { tag: "the smallest window", width: 764 },
+            { tag: "a wide window", width: 1384 },
+        ]
+    }
+
+    function test_theHeaderFitsBesideThePanel(data) {
+        three()
+        uninstaller.listApps()
+        const view = makeView()
+        view.width = data.width
+        waitForRendering(view)
+        typeQuery(view, "m")
+        const left = x => x.mapToItem(view, 0, 0).x
+        const right = x => x.mapToItem(view, x.width, 0).x
+        const bottom = x => x.mapToItem(view, 0, x.height).y
+        const panel = findChild(view, "emptyPanel")
+        const field = findChild(view, "searchField")
+        const clear = findChild(view, "clearButton")
+        verify(right(field) <= left(panel), "the field ends at " + right(field) + ", the panel starts at " + left(panel))
+        verify(right(clear) <= right(field))
+        const sort = findChild(view, "sortControl")
+        verify(right(sort) <= left(field))
+        verify(right(findChild(view, "rescanButton")) <= left(sort) || bottom(findChild(view, "rescanButton")) <= sort.mapToItem(view, 0, 0).y)
+        verify(bottom(findChild(view, "header")) <= findChild(view, "appGrid").mapToItem(view, 0, 0).y)
+        mouseClick(clear)
+        compare(AppState.appQuery, "")
     }
 
     function test_order_data() {

@@ -1,0 +1,62 @@
+#include "app/WindowSizeScenes.h"
+
+#include "app/StorageScenes.h"
+#include "app/WindowOpener.h"
+#include "state/AppState.h"
+
+#include <QQuickWindow>
+#include <optional>
+
+namespace tidwick {
+namespace {
+
+// An empty size stands for the window's own minimum.
+QQuickWindow *showMainSized(SceneContext &context, std::optional<SidebarItem> page, QSize size)
+{
+    if (page) {
+        context.state.setHasOnboarded(true);
+        context.state.setSelection(*page);
+    }
+    QQuickWindow *window = context.windows.open(QStringLiteral("main"));
+    if (window)
+        window->resize(size.isEmpty() ? window->minimumSize() : size);
+    return window;
+}
+
+struct Sized {
+    const char *name;
+    std::optional<SidebarItem> page;
+    int storageLevels = 0;
+};
+
+} // namespace
+
+std::vector<Scene> withWindowSizeScenes(std::vector<Scene> scenes)
+{
+    static const Sized sized[] = {
+        {"onboarding", std::nullopt},
+        {"overview", SidebarItem::overview},
+        {"sweep", SidebarItem::sweep},
+        {"developer", SidebarItem::developer},
+        {"large-files", SidebarItem::large},
+        {"storage", SidebarItem::storage},
+        {"storage-deep", SidebarItem::storage, 6},
+        {"uninstaller", SidebarItem::uninstaller},
+        {"settings", SidebarItem::settings},
+    };
+    const std::pair<const char *, QSize> sizes[] = {{"small-", QSize()}, {"large-", QSize(1600, 1000)}};
+    for (const auto &[prefix, size] : sizes) {
+        for (const Sized &scene : sized) {
+            auto show = [scene, size](SceneContext &context) {
+                QQuickWindow *window = showMainSized(context, scene.page, size);
+                if (window && scene.storageLevels > 0)
+                    descendWhenMeasured(context.state, window, scene.storageLevels);
+                return window;
+            };
+            scenes.push_back({QLatin1String(prefix) + QLatin1String(scene.name), show, {}, 3000});
+        }
+    }
+    return scenes;
+}
+
+} // namespace tidwick
