@@ -3,7 +3,8 @@
 //   tidwick-killed-sweeps [--runs N] [--items N]
 // Each run makes a fixture home of small files, sweeps them all to the
 // fixture's Trash in a child process, and sends that child SIGKILL after a
-// random delay up to a little longer than a whole sweep takes. Then every
+// random delay from the sweep's start, up to a little longer than a whole
+// sweep takes. Then every
 // item must be in its place or in the Trash exactly once, and after the
 // next start every item in the Trash must be in the history.
 #include "platform/FileInfo.h"
@@ -43,6 +44,9 @@ int sweep(const QString &root, int count)
     for (const QString &path : itemPaths(fixture.home, count))
         items.append(trashItem(fileName(path), {path}));
     AppState &state = fixture.state();
+    // Tells the parent the sweep starts now: its clock starts here.
+    std::fputs("sweeping\n", stdout);
+    std::fflush(stdout);
     state.sweepSelected(items, std::nullopt);
     if (!QTest::qWaitFor([&] { return !state.isSweeping(); }, 600'000))
         return 1;
@@ -65,10 +69,12 @@ qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &kill
     env.insert(QString::fromLatin1(childRoot), root);
     env.insert(QString::fromLatin1(childItems), QString::number(count));
     child.setProcessEnvironment(env);
-    QElapsedTimer timer;
-    timer.start();
     child.start(QCoreApplication::applicationFilePath(), {});
     child.waitForStarted();
+    while (!child.canReadLine() && child.waitForReadyRead(60'000)) {
+    }
+    QElapsedTimer timer;
+    timer.start();
     if (killAfterMs >= 0 && !child.waitForFinished(int(killAfterMs)))
         ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(600'000);
