@@ -81,9 +81,6 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     pruneSweptItems(outcome.removedIDs, tally.updatedItems);
     setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
     setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
-    // An item whose files were already gone, or a command that freed
-    // nothing it could count, was still swept; and a part that went while
-    // its item stayed needs its entry to be put back.
     // The sweep is over once its entry is on disk, or known not to be.
     const auto finished = [this, done, outcome](bool saved) {
         refreshVolumeFigures();
@@ -92,6 +89,9 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
         if (done)
             done(result);
     };
+    // An item whose files were already gone, or a command that freed
+    // nothing it could count, was still swept; and a part that went while
+    // its item stayed needs its entry to be put back.
     if (!outcome.removedIDs.isEmpty() || outcome.freedBytes >= 1 || !outcome.trashed.isEmpty()) {
         setLastSweptAt(now());
         historyEntries(sweepSummary(label, int(outcome.removedIDs.size()), outcome.freedBytes),
