@@ -149,7 +149,6 @@ std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes
         ::close(fd);
         return std::nullopt;
     }
-    ::madvise(address, length, MADV_HUGEPAGE);
     ::madvise(address, length, MADV_POPULATE_WRITE);
     std::shared_ptr<const void> keeper(address, [length](const void *owned) {
         ::munmap(const_cast<void *>(owned), length);
