@@ -131,6 +131,9 @@ struct SweepOutcome {
     // Every freed byte is in the Trash: nothing was deleted outright and no
     // command freed anything.
     bool freedOnlyIntoTrash = false;
+    // Files went to the Trash but the history holding them could not be
+    // saved: they can't be put back from here until it can.
+    bool historyUnsaved = false;
 };
 
 // A list of gadgets as QML reads it.

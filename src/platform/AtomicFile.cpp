@@ -16,6 +16,8 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+} // namespace
+
 bool makeFolders(const QString &folder)
 {
     struct stat st;
@@ -26,8 +28,6 @@ bool makeFolders(const QString &folder)
         return false;
     return ::mkdir(native(folder).constData(), 0700) == 0 || errno == EEXIST;
 }
-
-} // namespace
 
 bool writeAll(int fd, QByteArrayView data)
 {
@@ -106,7 +106,27 @@ std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
-std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes)
+namespace {
+
+// Reads exactly `length` bytes from the start; false when the file is
+// shorter now than when it was measured.
+bool readExactly(int fd, char *into, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, into + done, length - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes)
 {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -118,19 +138,37 @@ std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes)
     }
     if (st.st_size == 0) {
         ::close(fd);
-        return MappedFile{};
+        return OwnedBytes{};
     }
     const auto length = size_t(st.st_size);
-    // Populated at once: the caller reads it all, and faults one page at a
-    // time cost more than the read itself.
-    void *address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    ::close(fd);
-    if (address == MAP_FAILED)
+    // Anonymous memory populated in one call and filled by one read: a
+    // history of ten 100,000-file sweeps is some 200 MB, and page faults one
+    // at a time would cost more than the copy.
+    void *address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) {
+        ::close(fd);
         return std::nullopt;
-    std::shared_ptr<const void> keeper(address, [length](const void *mapped) {
-        ::munmap(const_cast<void *>(mapped), length);
+    }
+    ::madvise(address, length, MADV_POPULATE_WRITE);
+    std::shared_ptr<const void> keeper(address, [length](const void *owned) {
+        ::munmap(const_cast<void *>(owned), length);
     });
-    return MappedFile{QByteArrayView(static_cast<const char *>(address), qsizetype(length)), std::move(keeper)};
+    const bool whole = readExactly(fd, static_cast<char *>(address), length);
+    ::close(fd);
+    if (!whole)
+        return std::nullopt;
+    ::mprotect(address, length, PROT_READ);
+    return OwnedBytes{QByteArrayView(static_cast<const char *>(address), qsizetype(length)), std::move(keeper)};
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace tidwick

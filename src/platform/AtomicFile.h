@@ -11,6 +11,10 @@ namespace tidwick {
 // Whole-file reads and writes for the files the application keeps for
 // itself (settings, history).
 
+// Makes `folder` and the missing folders above it (mode 0700); false when
+// something other than a folder stands in the way.
+bool makeFolders(const QString &folder);
+
 // Every byte, retrying short writes.
 bool writeAll(int fd, QByteArrayView data);
 
@@ -27,13 +31,17 @@ std::optional<QByteArray> readOwnFile(const QString &path, qint64 maxBytes);
 // The same from a descriptor already open on a regular file.
 std::optional<QByteArray> readOpenFile(int fd, qint64 maxBytes);
 
-// A file read as readOwnFile reads it, mapped read-only instead of copied:
-// `bytes` stay valid while a copy of `keeper` lives. Only for files that are
-// replaced whole by rename (as replaceFile does), never cut short in place.
-struct MappedFile {
+// A file read as readOwnFile reads it, into memory of this process's own
+// (never a mapping of the file: one cut short or rewritten in place by
+// another program would take the reader down or change under it). `bytes`
+// stay valid while a copy of `keeper` lives.
+struct OwnedBytes {
     QByteArrayView bytes;
     std::shared_ptr<const void> keeper;
 };
-std::optional<MappedFile> mapOwnFile(const QString &path, qint64 maxBytes);
+std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes);
+
+// Makes what was renamed into `folder` survive a power cut.
+bool syncFolder(const QString &folder);
 
 } // namespace tidwick

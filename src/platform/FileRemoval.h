@@ -42,8 +42,10 @@ enum class PutBackResult {
 class FileRemoval
 {
 public:
-    // Told of each item the moment it is in the Trash, on the removal's
-    // thread, so a record of it can outlive a process killed mid-way.
+    // Told of each item just before it is moved, with the path it is about
+    // to take in the Trash (its .trashinfo already written), on the
+    // removal's thread, so a record of it can outlive a process killed
+    // mid-way. The move may still fail: `holds` tells afterwards.
     using MoveObserver = std::function<void(const QString &originalPath, const QString &trashPath)>;
 
     virtual ~FileRemoval() = default;
@@ -53,6 +55,9 @@ public:
     // Creates the missing folders above `originalPath`, then moves the item
     // back; never replaces anything at `originalPath`.
     virtual PutBackResult putBack(const QString &trashPath, const QString &originalPath) = 0;
+    // Whether the Trash holds an item at `trashPath` whose .trashinfo names
+    // `originalPath` as its place.
+    virtual bool holds(const QString &trashPath, const QString &originalPath) = 0;
     // The folder that holds the user's trashed files, created when missing.
     virtual QString trashFilesFolder() = 0;
 };

@@ -147,11 +147,9 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets
     for (const RemovalTarget &item : targets) {
         QString error;
         const QString clean = QDir::cleanPath(item.path);
-        if (const auto target = moveOne(item, mounts, error); target && isInTrashFiles(*target)) {
+        if (const auto target = moveOne(item, mounts, error, moved); target && isInTrashFiles(*target))
             outcome.trashed.insert(clean, *target);
-            if (moved)
-                moved(clean, *target);
-        } else if (!outcome.error)
+        else if (!outcome.error)
             outcome.error = error;
     }
     return outcome;
@@ -171,7 +169,7 @@ RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &t
 }
 
 std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts,
-                                                 QString &error)
+                                                 QString &error, const MoveObserver &moved)
 {
     const OpenedTarget opened(item, mounts, true);
     if (!opened.isOpen()) {
@@ -207,6 +205,10 @@ std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, cons
             return fail(writeError);
         }
         const QString destination = target->root + QLatin1String("/files/") + name;
+        // Told before the move, so a record of it is written even if this
+        // process dies the moment the item is in the Trash.
+        if (moved)
+            moved(QDir::cleanPath(item.path), destination);
         if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
                         native(destination).constData(), RENAME_NOREPLACE) == 0)
             return destination;
@@ -296,6 +298,16 @@ bool FreedesktopTrash::namesPlace(const QString &trashRoot, const QString &name,
         claimed = QDir::cleanPath(joined(topdir, claimed));
     }
     return claimed == originalPath || claimed == resolvedPath(originalPath);
+}
+
+bool FreedesktopTrash::holds(const QString &trashPath, const QString &originalPath)
+{
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
+        return false;
+    const QString trash = QDir::cleanPath(trashPath);
+    const auto root = isInTrashFiles(trash) && exists(trash) ? trashRootOf(trash) : std::nullopt;
+    QString infoFile;
+    return root && namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile);
 }
 
 PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString &originalPath)

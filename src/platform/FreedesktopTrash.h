@@ -30,6 +30,7 @@ public:
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
     RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
+    bool holds(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
     QString homeTrash() const { return m_dataHome + QLatin1String("/Trash"); }
@@ -40,7 +41,8 @@ private:
         QString infoPath;  // what the .trashinfo records as the item's path
     };
 
-    std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error);
+    std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error,
+                                   const MoveObserver &moved);
     std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
     std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
     bool ensureHomeTrash();

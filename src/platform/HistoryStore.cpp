@@ -10,15 +10,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tidwick {
 
 namespace {
 
 const QString indexName = QStringLiteral("index.json");
+const QString asideSuffix = QStringLiteral(".damaged");
 const QByteArray pairsMagic = QByteArrayLiteral("TWPAIRS1");
 constexpr qint64 indexSizeCap = 4 * 1024 * 1024;
-constexpr qint64 pairsSizeCap = 256 * 1024 * 1024;
+constexpr int lockAttempts = 2000;  // of 10 ms
 
 QString idText(const QUuid &id)
 {
@@ -36,140 +42,355 @@ std::optional<quint64> pairsGeneration(const QString &name)
     return match.captured(1).toULongLong();
 }
 
-QJsonObject indexEntry(const HistoryEntry &entry, const QString &file)
+// The store's folder, locked against other processes' saves while this lives.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+    {
+        if (!makeFolders(folder))
+            return;
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Another process's save takes a moment; one that holds the lock
+        // for longer than this is stuck, and our save fails instead.
+        for (int attempt = 0; m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+            if (errno != EWOULDBLOCK || attempt >= lockAttempts) {
+                ::close(m_fd);
+                m_fd = -1;
+                break;
+            }
+            ::usleep(10'000);
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Set aside under a name the store never reads nor tidies away.
+void setAside(const QString &folder, const QString &name)
+{
+    const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + name);
+    const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name + asideSuffix);
+    ::rename(from.constData(), to.constData());
+}
+
+QStringList folderFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// One entry of the index as the files hold it.
+struct IndexEntry {
+    QUuid id;
+    QDateTime date;
+    QString file;  // empty when the entry moved nothing
+    QJsonObject object;
+};
+
+QJsonObject indexObject(const HistoryEntry &entry, const QString &file, qint64 bytes)
 {
     QJsonObject object{{QStringLiteral("id"), idText(entry.id)},
                        {QStringLiteral("date"), referenceSeconds(entry.date)},
                        {QStringLiteral("summary"), entry.summary},
                        {QStringLiteral("restored"), entry.restored},
                        {QStringLiteral("count"), double(entry.trashed.size())}};
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
         object.insert(QStringLiteral("pairs"), file);
+        object.insert(QStringLiteral("bytes"), double(bytes));
+    }
     return object;
 }
 
-std::optional<TrashMap> readPairs(const QString &path)
-{
-    // Mapped, not read: ten sweeps of 100,000 files are some 200 MB, and
-    // copying them into fresh memory is most of a start's time.
-    const auto file = mapOwnFile(path, pairsSizeCap);
-    if (!file || !file->bytes.startsWith(pairsMagic))
-        return std::nullopt;
-    return TrashMap::fromBytes(file->bytes.sliced(pairsMagic.size()), file->keeper);
-}
-
-struct LoadedEntry {
-    HistoryEntry entry;
-    QString file;
-};
-
-std::optional<LoadedEntry> readEntry(const QString &folder, const QJsonValue &value)
+std::optional<IndexEntry> indexEntry(const QJsonValue &value)
 {
     const QJsonObject object = value.toObject();
     const QUuid id = QUuid::fromString(object.value(QStringLiteral("id")).toString());
     const QJsonValue date = object.value(QStringLiteral("date"));
-    const QJsonValue summary = object.value(QStringLiteral("summary"));
-    const QJsonValue restored = object.value(QStringLiteral("restored"));
-    const QJsonValue count = object.value(QStringLiteral("count"));
     const QJsonValue file = object.value(QStringLiteral("pairs"));
     const std::optional<QDateTime> when = date.isDouble() ? fromReferenceSeconds(date.toDouble()) : std::nullopt;
-    if (id.isNull() || !when || !summary.isString() || !restored.isBool() || !count.isDouble()
-        || !(file.isUndefined() || (file.isString() && pairsGeneration(file.toString()))))
+    if (id.isNull() || !when || !(file.isUndefined() || (file.isString() && pairsGeneration(file.toString()))))
         return std::nullopt;
-    LoadedEntry loaded{{id, *when, summary.toString(), TrashMap(), restored.toBool()}, file.toString()};
-    if (file.isString()) {
-        auto pairs = readPairs(folder + QLatin1Char('/') + loaded.file);
-        if (!pairs)
-            return std::nullopt;
-        loaded.entry.trashed = std::move(*pairs);
-    }
-    if (double(loaded.entry.trashed.size()) != count.toDouble())
-        return std::nullopt;
-    return loaded;
+    return IndexEntry{id, *when, file.toString(), object};
 }
 
-// Pairs files nobody refers to, and the leftovers of writes cut short.
-void removeStrayFiles(HistoryWriter &writer)
+// The index's entries in their order; none when it does not read at all.
+std::optional<QList<QJsonValue>> readIndex(const QString &folder)
 {
-    QSet<QString> referenced;
-    for (const HistoryWriter::Stored &stored : std::as_const(writer.stored))
-        referenced.insert(stored.file);
-    const QDir folder(writer.folder());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const auto bytes = readOwnFile(folder + QLatin1Char('/') + indexName, indexSizeCap);
+    const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
+    const QJsonValue entries = document.object().value(QStringLiteral("entries"));
+    if (!entries.isArray())
+        return std::nullopt;
+    const QJsonArray array = entries.toArray();
+    return QList<QJsonValue>(array.begin(), array.end());
+}
+
+std::optional<TrashMap> readPairs(const QString &path, qint64 cap, const QJsonValue &bytes)
+{
+    // Copied into memory of our own: a file mapped instead would take the
+    // process down if another program cut it short while we held it.
+    const auto file = readOwnFileShared(path, cap);
+    if (!file || !file->bytes.startsWith(pairsMagic)
+        || (!bytes.isUndefined() && double(file->bytes.size()) != bytes.toDouble(-1)))
+        return std::nullopt;
+    return TrashMap::fromBytes(file->bytes.sliced(pairsMagic.size()), file->keeper);
+}
+
+std::optional<HistoryEntry> readEntry(const QString &folder, const IndexEntry &index, qint64 cap)
+{
+    const QJsonValue summary = index.object.value(QStringLiteral("summary"));
+    const QJsonValue restored = index.object.value(QStringLiteral("restored"));
+    const QJsonValue count = index.object.value(QStringLiteral("count"));
+    if (!summary.isString() || !restored.isBool() || !count.isDouble())
+        return std::nullopt;
+    HistoryEntry entry{index.id, index.date, summary.toString(), TrashMap(), restored.toBool()};
+    if (!index.file.isEmpty()) {
+        auto pairs = readPairs(folder + QLatin1Char('/') + index.file, cap, index.object.value(QStringLiteral("bytes")));
+        if (!pairs)
+            return std::nullopt;
+        entry.trashed = std::move(*pairs);
+    }
+    if (double(entry.trashed.size()) != count.toDouble())
+        return std::nullopt;
+    return entry;
+}
+
+// Pairs files no index entry names, and the leftovers of writes cut short;
+// only ever under the folder's lock, so no other save is half done.
+void removeStrayFiles(const QString &folder, const QSet<QString> &named)
+{
+    for (const QString &name : folderFiles(folder)) {
         const bool ours = pairsGeneration(name).has_value();
         const bool unfinished = name.startsWith(QLatin1Char('.'))
                                 && (name.startsWith(QLatin1Char('.') + indexName + QLatin1Char('.'))
                                     || pairsGeneration(name.mid(1, name.lastIndexOf(QLatin1Char('.')) - 1)));
-        if ((ours && !referenced.contains(name)) || unfinished)
-            QFile::remove(folder.filePath(name));
+        if ((ours && !named.contains(name)) || unfinished)
+            QFile::remove(folder + QLatin1Char('/') + name);
     }
+}
+
+// A damaged index: it and every pairs file go aside, nothing is deleted.
+void setIndexAside(const QString &folder)
+{
+    setAside(folder, indexName);
+    for (const QString &name : folderFiles(folder))
+        if (pairsGeneration(name))
+            setAside(folder, name);
 }
 
 std::optional<QList<HistoryEntry>> loadInto(HistoryWriter &writer, qsizetype limit)
 {
-    const QString indexPath = writer.folder() + QLatin1Char('/') + indexName;
-    if (!exists(indexPath))
+    const QString &folder = writer.folder();
+    if (!exists(folder + QLatin1Char('/') + indexName))
         return std::nullopt;
-    QList<HistoryEntry> entries;
+    const FolderLock lock(folder);
     writer.stored.clear();
-    const auto bytes = readOwnFile(indexPath, indexSizeCap);
-    const QJsonArray array = bytes ? QJsonDocument::fromJson(*bytes).object().value(QStringLiteral("entries")).toArray()
-                                   : QJsonArray();
-    for (const QJsonValue &value : array) {
+    writer.limit = limit;
+    const auto values = readIndex(folder);
+    if (!values) {
+        // A file that does not read goes aside; anything else standing
+        // there is left for the user, and saves fail until it is gone.
+        if (lock.held() && isRegularFile(folder + QLatin1Char('/') + indexName))
+            setIndexAside(folder);
+        return QList<HistoryEntry>();
+    }
+    QList<HistoryEntry> entries;
+    QSet<QString> named;
+    for (const QJsonValue &value : *values) {
         if (entries.size() >= limit)
             break;
-        const auto loaded = readEntry(writer.folder(), value);
-        if (!loaded) {
-            entries.clear();
-            writer.stored.clear();
-            break;
+        const auto index = indexEntry(value);
+        if (index)
+            writer.seen.insert(index->id);  // so the next save leaves a damaged one out
+        const auto entry = index && !writer.stored.contains(index->id)
+                               ? readEntry(folder, *index, writer.pairsCap)
+                               : std::nullopt;
+        if (!entry) {
+            // Damage stays with its own entry; its file is kept aside.
+            if (index && !index->file.isEmpty() && !named.contains(index->file) && lock.held())
+                setAside(folder, index->file);
+            continue;
         }
-        entries.append(loaded->entry);
-        writer.stored.insert(loaded->entry.id, {loaded->entry.trashed, loaded->file});
-        if (const auto generation = pairsGeneration(loaded->file))
-            writer.nextGeneration = std::max(writer.nextGeneration, *generation + 1);
+        entries.append(*entry);
+        writer.stored.insert(entry->id, {*entry, index->file});
+        writer.seen.insert(entry->id);
+        named.insert(index->file);
     }
-    removeStrayFiles(writer);
+    if (lock.held())
+        removeStrayFiles(folder, named);
     return entries;
 }
+
+quint64 nextGeneration(const QString &folder)
+{
+    quint64 next = 1;
+    for (const QString &name : folderFiles(folder)) {
+        const QString pairs = name.endsWith(asideSuffix) ? name.chopped(asideSuffix.size()) : name;
+        if (const auto generation = pairsGeneration(pairs))
+            next = std::max(next, *generation + 1);
+    }
+    return next;
+}
+
+// One save, under the folder's lock: our entries, each as we have it or,
+// where we did not change it and another writer did, as the files hold it;
+// then the other writers' entries we never had.
+class Save
+{
+public:
+    Save(HistoryWriter &writer, const QList<IndexEntry> &disk)
+        : m_writer(writer), m_generation(nextGeneration(writer.folder()))
+    {
+        for (const IndexEntry &entry : disk)
+            if (!m_disk.contains(entry.id))
+                m_disk.insert(entry.id, entry);
+    }
+
+    bool add(const HistoryEntry &entry)
+    {
+        const auto base = m_writer.stored.constFind(entry.id);
+        const auto disk = m_disk.constFind(entry.id);
+        const bool known = base != m_writer.stored.constEnd();
+        if (known && disk != m_disk.constEnd() && sameEntry(base->entry, entry)
+            && (disk->file != base->file || disk->object != indexObject(entry, base->file, bytesOf(*base)))) {
+            // Changed by another writer only: theirs stands.
+            m_stored.insert(entry.id, {base->entry, disk->file});
+            return keep(*disk);
+        }
+        QString file;
+        qint64 bytes = 0;
+        if (known && !base->file.isEmpty() && disk != m_disk.constEnd() && disk->file == base->file
+            && (base->entry.trashed.isSharedWith(entry.trashed) || base->entry.trashed == entry.trashed)) {
+            file = base->file;
+            bytes = bytesOf(*base);
+        } else if (!entry.trashed.isEmpty() && !writePairs(entry, file, bytes)) {
+            return false;
+        }
+        m_stored.insert(entry.id, {entry, file});
+        return keep({entry.id, entry.date, file, indexObject(entry, file, bytes)});
+    }
+
+    // Entries of other writers that this process never had, each before
+    // the first of ours that is older, in the order the files hold them.
+    void addOthers(const QList<IndexEntry> &disk)
+    {
+        for (const IndexEntry &entry : disk) {
+            if (m_writer.seen.contains(entry.id) || m_ids.contains(entry.id))
+                continue;
+            const auto older = std::find_if(m_kept.begin(), m_kept.end(),
+                                            [&](const IndexEntry &kept) { return kept.date < entry.date; });
+            m_kept.insert(older, entry);
+            m_ids.insert(entry.id);
+        }
+    }
+
+    bool finish()
+    {
+        if (m_writer.limit >= 0 && m_kept.size() > m_writer.limit)
+            m_kept.resize(m_writer.limit);
+        QJsonArray index;
+        QSet<QString> named;
+        for (const IndexEntry &entry : std::as_const(m_kept)) {
+            index.append(entry.object);
+            named.insert(entry.file);
+        }
+        const QByteArray json =
+            QJsonDocument(QJsonObject{{QStringLiteral("entries"), index}}).toJson(QJsonDocument::Compact);
+        if (!replaceFile(m_writer.folder() + QLatin1Char('/') + indexName, json)
+            || !syncFolder(m_writer.folder()))
+            return false;
+        m_writer.stored.clear();
+        for (const IndexEntry &entry : std::as_const(m_kept))
+            if (m_stored.contains(entry.id))
+                m_writer.stored.insert(entry.id, m_stored.value(entry.id));
+        removeStrayFiles(m_writer.folder(), named);
+        return true;
+    }
+
+private:
+    static bool sameEntry(const HistoryEntry &a, const HistoryEntry &b)
+    {
+        return a.id == b.id && a.date == b.date && a.summary == b.summary && a.restored == b.restored
+               && (a.trashed.isSharedWith(b.trashed) || a.trashed == b.trashed);
+    }
+
+    static qint64 bytesOf(const HistoryWriter::Stored &stored)
+    {
+        return stored.file.isEmpty() ? 0 : pairsMagic.size() + stored.entry.trashed.bytes().size();
+    }
+
+    bool keep(const IndexEntry &entry)
+    {
+        m_ids.insert(entry.id);
+        m_kept.append(entry);
+        return true;
+    }
+
+    // The reader refuses what is over the cap, so it is never written.
+    bool writePairs(const HistoryEntry &entry, QString &file, qint64 &bytes)
+    {
+        bytes = pairsMagic.size() + entry.trashed.bytes().size();
+        if (bytes > m_writer.pairsCap)
+            return false;
+        file = idText(entry.id) + QLatin1Char('.') + QString::number(m_generation++) + QStringLiteral(".pairs");
+        QByteArray data;
+        data.reserve(bytes);
+        data.append(pairsMagic);
+        data.append(entry.trashed.bytes());
+        return replaceFile(m_writer.folder() + QLatin1Char('/') + file, data);
+    }
+
+    HistoryWriter &m_writer;
+    QHash<QUuid, IndexEntry> m_disk;
+    quint64 m_generation;
+    QList<IndexEntry> m_kept;
+    QSet<QUuid> m_ids;
+    QHash<QUuid, HistoryWriter::Stored> m_stored;
+};
 
 // Writes what changed; false when something could not be written (the
 // files then still describe the history before).
 bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
 {
-    QHash<QUuid, HistoryWriter::Stored> next;
-    QJsonArray index;
-    for (const HistoryEntry &entry : entries) {
-        HistoryWriter::Stored stored{entry.trashed, QString()};
-        const auto old = writer.stored.constFind(entry.id);
-        const bool unchanged = old != writer.stored.constEnd() && !old->file.isEmpty()
-                               && (old->pairs.isSharedWith(entry.trashed) || old->pairs == entry.trashed);
-        if (unchanged) {
-            stored.file = old->file;
-        } else if (!entry.trashed.isEmpty()) {
-            stored.file = idText(entry.id) + QLatin1Char('.') + QString::number(writer.nextGeneration++)
-                          + QStringLiteral(".pairs");
-            QByteArray data = pairsMagic;
-            data.append(entry.trashed.bytes());
-            if (!replaceFile(writer.folder() + QLatin1Char('/') + stored.file, data))
-                return false;
-        }
-        index.append(indexEntry(entry, stored.file));
-        next.insert(entry.id, stored);
-    }
-    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("entries"), index}}).toJson(QJsonDocument::Compact);
-    if (!replaceFile(writer.folder() + QLatin1Char('/') + indexName, json))
+    const FolderLock lock(writer.folder());
+    if (!lock.held())
         return false;
-    writer.stored = next;
-    removeStrayFiles(writer);
-    return true;
+    QList<IndexEntry> disk;
+    if (const auto st = lstatPath(writer.folder() + QLatin1Char('/') + indexName)) {
+        // Something else standing there is not ours to move: the save fails.
+        if (!S_ISREG(st->st_mode))
+            return false;
+        const auto values = readIndex(writer.folder());
+        if (!values)
+            setIndexAside(writer.folder());
+        for (const QJsonValue &value : values.value_or(QList<QJsonValue>()))
+            if (const auto entry = indexEntry(value))
+                disk.append(*entry);
+    }
+    for (const HistoryEntry &entry : entries)
+        writer.seen.insert(entry.id);
+    Save save(writer, disk);
+    for (const HistoryEntry &entry : entries)
+        if (!save.add(entry))
+            return false;
+    save.addOthers(disk);
+    return save.finish();
 }
 
 } // namespace
 
-HistoryStore::HistoryStore(QString folder)
+HistoryStore::HistoryStore(QString folder, qint64 pairsCap)
     : m_folder(folder.isEmpty() ? QString() : QDir::cleanPath(folder)),
-      m_writer(std::make_shared<HistoryWriter>(m_folder))
+      m_writer(std::make_shared<HistoryWriter>(m_folder, pairsCap))
 {
 }
 
@@ -187,18 +408,21 @@ std::optional<QList<HistoryEntry>> HistoryStore::load(qsizetype limit)
     return entries;
 }
 
-void HistoryStore::save(const QList<HistoryEntry> &entries, std::function<void()> written)
+void HistoryStore::save(const QList<HistoryEntry> &entries, std::function<void(bool saved)> done)
 {
-    if (m_folder.isEmpty())
+    if (m_folder.isEmpty()) {
+        // Keeping nothing is what such a store is for.
+        if (done)
+            m_writer->post([done] { done(true); });
         return;
-    if (!m_writer->queueSave(entries, std::move(written)))
+    }
+    if (!m_writer->queueSave(entries, std::move(done)))
         return;  // the save already queued will write these
     m_writer->post([writer = m_writer.get()] {
         HistoryWriter::PendingSave save = writer->takeSave();
-        if (!writeHistory(*writer, save.entries))
-            return;
-        for (const auto &written : std::as_const(save.written))
-            written();
+        const bool saved = writeHistory(*writer, save.entries);
+        for (const auto &done : std::as_const(save.written))
+            done(saved);
     });
 }
 

@@ -17,11 +17,12 @@ namespace tidwick {
 
 class HistoryWriter;
 
-// The moves of one removal, written down the moment each happens, so that a
-// run cut short (a crash, a kill) still leaves a record of what went to the
-// Trash. The file is made on the first move and dropped when the last owner
-// lets go, after the history writes queued before that: by then the moves
-// are in the history, or the removal chose to record nothing.
+// The moves of one removal, each written down just before it happens, so
+// that a run cut short (a crash, a kill) still leaves a record of what went
+// to the Trash; a move written down that did not happen is sorted out when
+// the journal is read back. The file is made on the first move and dropped
+// when the last owner lets go, after the history writes queued before that,
+// only if the moves are in the history on disk by then or none happened.
 class MoveJournal
 {
 public:
@@ -31,10 +32,12 @@ public:
     MoveJournal &operator=(const MoveJournal &) = delete;
 
     QUuid id() const { return m_id; }
-    // From any thread; a journal that cannot be written records nothing
-    // and the removal goes on.
+    // From any thread, before the move; a journal that cannot be written
+    // records nothing and the removal goes on.
     void append(const QString &from, const QString &to);
-    // Whether these are exactly the moves written down.
+    // The moves that really happened, once the removal is over.
+    void settle(const QMap<QString, QString> &moves);
+    // Whether these are exactly the moves settled.
     bool matches(const QMap<QString, QString> &moves) const;
 
 private:
@@ -45,6 +48,8 @@ private:
     mutable std::mutex m_mutex;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_settled = false;
+    qint64 m_written = 0;
     qsizetype m_count = 0;
     quint64 m_digest = 0;
 };
@@ -61,11 +66,16 @@ struct LeftJournal {
 // and one file of pairs per entry that moved anything, written only when
 // that entry's pairs change, and the journals of removals under way. Every
 // write runs in order on a thread of its own and replaces its file whole.
-// A store without a folder keeps nothing.
+// Two processes may share the folder (two sessions of one user): each save
+// holds a lock on the folder, reads the index again and keeps the other's
+// entries. A store without a folder keeps nothing.
 class HistoryStore
 {
 public:
-    explicit HistoryStore(QString folder);
+    // The largest pairs file read or written: one sweep of some six million files.
+    static constexpr qint64 defaultPairsCap = 1024ll * 1024 * 1024;
+
+    explicit HistoryStore(QString folder, qint64 pairsCap = defaultPairsCap);
     ~HistoryStore();  // finishes the writes queued
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
@@ -73,22 +83,30 @@ public:
     QString folder() const { return m_folder; }
 
     // The stored entries, newest first, at most `limit`; none when no
-    // history was ever stored here. An index or pairs file that does not
-    // read gives an empty history, as one undecodable entry always has.
+    // history was ever stored here. Damage stays with its own entry: one
+    // whose pairs file is missing, changed or cut short is left out and its
+    // file set aside (renamed, never deleted); an index that does not read
+    // is set aside with every pairs file.
     std::optional<QList<HistoryEntry>> load(qsizetype limit);
 
-    // Makes `entries` the stored history; pairs are written only for
-    // entries whose pairs changed. `written` runs on the writer's thread
-    // once all of it is on disk, never when a write failed.
-    void save(const QList<HistoryEntry> &entries, std::function<void()> written = {});
+    // Makes `entries` the stored history, with the entries another process
+    // stored meanwhile; pairs are written only for entries whose pairs
+    // changed. `done` runs on the writer's thread once it is all on disk
+    // (true), or once it failed (false: the files still hold the history
+    // before). An entry whose pairs are over the cap fails the save.
+    void save(const QList<HistoryEntry> &entries, std::function<void(bool saved)> done = {});
 
     // A journal for one removal's moves, starting now.
     std::shared_ptr<MoveJournal> openJournal(const QUuid &id, const QDateTime &started);
     // Journals of runs that ended before recording their moves. A journal
-    // whose entry is among `recorded` was recorded after all: it goes.
+    // whose entry is among `recorded` (read from the files) was recorded
+    // after all: it goes.
     QList<LeftJournal> leftJournals(const QSet<QUuid> &recorded);
-    // Removes a journal after the writes queued before it.
+    // Removes a journal once its entry is on disk (after the writes queued
+    // before); while the history could not be saved, it stays for the next start.
     void dropJournal(const QUuid &id);
+    // Removes a left journal none of whose moves happened.
+    void forgetJournal(const QUuid &id);
 
     // Returns once everything queued so far is done.
     void flush();

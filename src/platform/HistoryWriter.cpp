@@ -4,7 +4,7 @@
 
 namespace tidwick {
 
-HistoryWriter::HistoryWriter(QString folder) : m_folder(std::move(folder))
+HistoryWriter::HistoryWriter(QString folder, qint64 pairsCap) : pairsCap(pairsCap), m_folder(std::move(folder))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -38,7 +38,7 @@ void HistoryWriter::runAndWait(const std::function<void()> &task)
     done.get_future().wait();
 }
 
-bool HistoryWriter::queueSave(const QList<HistoryEntry> &entries, std::function<void()> written)
+bool HistoryWriter::queueSave(const QList<HistoryEntry> &entries, Written written)
 {
     const std::lock_guard lock(m_mutex);
     const bool post = !m_save;

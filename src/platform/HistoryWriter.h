@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <condition_variable>
@@ -22,31 +23,40 @@ namespace tidwick {
 class HistoryWriter
 {
 public:
-    explicit HistoryWriter(QString folder);
+    HistoryWriter(QString folder, qint64 pairsCap);
     ~HistoryWriter();  // runs what is queued, then stops
     HistoryWriter(const HistoryWriter &) = delete;
     HistoryWriter &operator=(const HistoryWriter &) = delete;
 
     const QString &folder() const { return m_folder; }
+    // The largest pairs file read or written, and the largest journal.
+    const qint64 pairsCap;
     void post(std::function<void()> task);
     void runAndWait(const std::function<void()> &task);
 
-    // Writer-thread state: each entry's pairs as last written, and its file.
+    // Writer-thread state. Each of our entries as the files held it when we
+    // last read or wrote them, and its pairs file: what another writer did
+    // since shows against it. Only entries the last successful read or save
+    // put on disk are here.
     struct Stored {
-        TrashMap pairs;
+        HistoryEntry entry;
         QString file;
     };
     QHash<QUuid, Stored> stored;
-    quint64 nextGeneration = 1;
+    // Every entry this process ever had: one of them missing from a save
+    // was dropped here, while an entry never seen is another writer's.
+    QSet<QUuid> seen;
+    qsizetype limit = -1;  // the most entries kept; none until a load says
 
     // The newest history waiting to be written, and who waits for it.
+    using Written = std::function<void(bool saved)>;
     struct PendingSave {
         QList<HistoryEntry> entries;
-        QList<std::function<void()>> written;
+        QList<Written> written;
     };
     // Keeps only the newest of the saves not yet begun; true when a task
     // must be posted for it.
-    bool queueSave(const QList<HistoryEntry> &entries, std::function<void()> written);
+    bool queueSave(const QList<HistoryEntry> &entries, Written written);
     PendingSave takeSave();
 
 private:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,9 +77,12 @@ MoveJournal::~MoveJournal()
 {
     if (m_fd < 0)
         return;
-    // Removed while still locked, so nobody takes it for a run cut short.
-    m_writer->post([fd = m_fd, path = native(m_path)] {
-        ::unlink(path.constData());
+    // Removed while still locked, so nobody takes it for a run cut short;
+    // kept while its entry is not on disk, for the next start to fold in.
+    m_writer->post([writer = m_writer.get(), fd = m_fd, path = native(m_path), id = m_id,
+                    nothingMoved = m_settled && m_count == 0] {
+        if (nothingMoved || writer->stored.contains(id))
+            ::unlink(path.constData());
         ::close(fd);
     });
 }
@@ -86,8 +90,6 @@ MoveJournal::~MoveJournal()
 void MoveJournal::append(const QString &from, const QString &to)
 {
     const std::lock_guard lock(m_mutex);
-    ++m_count;
-    m_digest += pairDigest(from, to);
     if (m_failed || m_path.isEmpty())
         return;
     QByteArray record;
@@ -105,8 +107,25 @@ void MoveJournal::append(const QString &from, const QString &to)
     }
     appendField(record, from.toUtf8());
     appendField(record, to.toUtf8());
-    // One write per move: what the kernel has survives the process.
+    // Never more than the store reads back.
+    if (m_written + record.size() > std::min(journalSizeCap, m_writer->pairsCap)) {
+        m_failed = true;
+        return;
+    }
+    // One write per move, before it: what the kernel has survives the process.
     m_failed = !writeAll(m_fd, record);
+    m_written += record.size();
+}
+
+void MoveJournal::settle(const QMap<QString, QString> &moves)
+{
+    quint64 digest = 0;
+    for (auto it = moves.begin(); it != moves.end(); ++it)
+        digest += pairDigest(it.key(), it.value());
+    const std::lock_guard lock(m_mutex);
+    m_settled = true;
+    m_count = moves.size();
+    m_digest = digest;
 }
 
 bool MoveJournal::matches(const QMap<QString, QString> &moves) const
@@ -153,12 +172,30 @@ QList<LeftJournal> HistoryStore::leftJournals(const QSet<QUuid> &recorded)
     return left;
 }
 
+namespace {
+
+QByteArray journalPath(const QString &folder, const QUuid &id)
+{
+    return native(folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() + journalSuffix);
+}
+
+} // namespace
+
 void HistoryStore::dropJournal(const QUuid &id)
 {
     if (m_folder.isEmpty())
         return;
-    m_writer->post([path = native(m_folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper()
-                                  + journalSuffix)] { ::unlink(path.constData()); });
+    m_writer->post([writer = m_writer.get(), id, path = journalPath(m_folder, id)] {
+        if (writer->stored.contains(id))
+            ::unlink(path.constData());
+    });
+}
+
+void HistoryStore::forgetJournal(const QUuid &id)
+{
+    if (m_folder.isEmpty())
+        return;
+    m_writer->post([path = journalPath(m_folder, id)] { ::unlink(path.constData()); });
 }
 
 } // namespace tidwick

@@ -4,6 +4,7 @@
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -60,6 +61,23 @@ void RecordingFileRemoval::setBeforeEach(std::function<void(const QString &)> ho
     m_beforeEach = std::move(hook);
 }
 
+void RecordingFileRemoval::setAroundMove(std::function<void(const QString &, bool)> hook)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_aroundMove = std::move(hook);
+}
+
+void RecordingFileRemoval::aroundMove(const QString &path, bool moved) const
+{
+    std::function<void(const QString &, bool)> hook;
+    {
+        const QMutexLocker lock(&m_mutex);
+        hook = m_aroundMove;
+    }
+    if (hook)
+        hook(path, moved);
+}
+
 bool RecordingFileRemoval::fails(const QString &path) const
 {
     const QMutexLocker lock(&m_mutex);
@@ -90,7 +108,7 @@ void RecordingFileRemoval::before(const QString &path) const
 }
 
 std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
-                                                     QString &error) const
+                                                     QString &error, const MoveObserver &moved) const
 {
     const QString path = QDir::cleanPath(target.path);
     if (fails(path)) {
@@ -103,14 +121,30 @@ std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target
         return std::nullopt;
     }
     const QString files = m_trashRoot + QLatin1String("/files");
+    const QString info = m_trashRoot + QLatin1String("/info");
     QDir().mkpath(files);
+    QDir().mkpath(info);
     for (int attempt = 1; attempt < 10'000; ++attempt) {
-        const QString destination = files + QLatin1Char('/') + trashName(fileName(path), attempt);
+        const QString name = trashName(fileName(path), attempt);
+        // As the real Trash does: the .trashinfo claims the name first.
+        QFile infoFile(info + QLatin1Char('/') + name + QLatin1String(".trashinfo"));
+        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        infoFile.write(trashInfoText(path, QDateTime::currentDateTime()));
+        infoFile.close();
+        const QString destination = files + QLatin1Char('/') + name;
+        if (moved)
+            moved(path, destination);
+        aroundMove(path, false);
         if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
-                        native(destination).constData(), RENAME_NOREPLACE) == 0)
+                        native(destination).constData(), RENAME_NOREPLACE) == 0) {
+            aroundMove(path, true);
             return destination;
-        if (errno != EEXIST) {
-            error = removalErrorText(path, errno, true);
+        }
+        const int moveError = errno;
+        infoFile.remove();
+        if (moveError != EEXIST) {
+            error = removalErrorText(path, moveError, true);
             return std::nullopt;
         }
     }
@@ -131,11 +165,9 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &tar
         before(target.path);
         QString error;
         const QString clean = QDir::cleanPath(target.path);
-        if (const auto trashed = moveOne(target, mounts, error)) {
+        if (const auto trashed = moveOne(target, mounts, error, moved))
             outcome.trashed.insert(clean, *trashed);
-            if (moved)
-                moved(clean, *trashed);
-        } else if (!outcome.error && reportsErrors())
+        else if (!outcome.error && reportsErrors())
             outcome.error = error;
     }
     return outcome;
@@ -183,7 +215,24 @@ PutBackResult RecordingFileRemoval::putBack(const QString &trashPath, const QStr
     if (::renameat2(AT_FDCWD, native(trashPath).constData(), AT_FDCWD,
                     native(originalPath).constData(), RENAME_NOREPLACE) != 0)
         return errno == EEXIST ? PutBackResult::inTheWay : PutBackResult::failed;
+    QFile::remove(infoFileOf(trashPath));
     return PutBackResult::restored;
+}
+
+QString RecordingFileRemoval::infoFileOf(const QString &trashPath) const
+{
+    return m_trashRoot + QLatin1String("/info/") + fileName(trashPath) + QLatin1String(".trashinfo");
+}
+
+bool RecordingFileRemoval::holds(const QString &trashPath, const QString &originalPath)
+{
+    const QString trash = QDir::cleanPath(trashPath);
+    if (trash.section(QLatin1Char('/'), 0, -2) != m_trashRoot + QLatin1String("/files") || !exists(trash))
+        return false;
+    QFile info(infoFileOf(trash));
+    if (!info.open(QIODevice::ReadOnly))
+        return false;
+    return trashInfoPath(info.read(64 * 1024)) == std::optional(QDir::cleanPath(originalPath));
 }
 
 QList<QStringList> RecordingFileRemoval::trashCalls() const

@@ -11,7 +11,8 @@
 namespace tidwick {
 
 // For tests: a removal that works on real files but keeps its own Trash
-// folder (`<trashRoot>/files`), so no test touches the user's Trash. It
+// folder (`<trashRoot>/files`, with a .trashinfo for each item in
+// `<trashRoot>/info`), so no test touches the user's Trash. It
 // records every call (the paths asked for) and can be told to fail for
 // chosen paths: such a path is left exactly as it is. Targets are checked
 // as the real removal checks them, and deletion is the real link-safe
@@ -25,6 +26,7 @@ public:
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
     RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
+    bool holds(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
     // Every later call that names one of these paths (as the item, the Trash
@@ -36,6 +38,10 @@ public:
     void setReportsErrors(bool reports);
     // Runs on the removal's thread just before each path is handled.
     void setBeforeEach(std::function<void(const QString &)> hook);
+    // Runs on the removal's thread right around each move to the Trash: just
+    // before the rename (`moved` false, the observer told already) and just
+    // after it succeeded (`moved` true).
+    void setAroundMove(std::function<void(const QString &path, bool moved)> hook);
 
     QList<QStringList> trashCalls() const;
     QList<QStringList> deleteCalls() const;
@@ -45,14 +51,17 @@ private:
     bool fails(const QString &path) const;
     bool reportsErrors() const;
     void before(const QString &path) const;
+    void aroundMove(const QString &path, bool moved) const;
     std::optional<QString> moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
-                                   QString &error) const;
+                                   QString &error, const MoveObserver &moved) const;
+    QString infoFileOf(const QString &trashPath) const;
 
     QString m_trashRoot;
     mutable QMutex m_mutex;
     QSet<QString> m_failing;
     bool m_reportsErrors = true;
     std::function<void(const QString &)> m_beforeEach;
+    std::function<void(const QString &, bool)> m_aroundMove;
     QList<QStringList> m_trashCalls;
     QList<QStringList> m_deleteCalls;
     QList<QPair<QString, QString>> m_putBackCalls;

@@ -614,9 +614,11 @@ public:
     // Trash when alwaysUseTrash is on, deletes them otherwise, off the main
     // thread; `done` gets what happened, on the main thread.
     void discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done);
-    // Records one removal at the head of the history.
-    void historyEntries(const QString &summary, const QMap<QString, QString> &trashed);
-    void addHistoryEntry(const HistoryEntry &entry);
+    // Records one removal at the head of the history. `saved` learns, on
+    // the main thread, whether the history holding it reached the disk.
+    using HistorySaved = std::function<void(bool saved)>;
+    void historyEntries(const QString &summary, const QMap<QString, QString> &trashed, HistorySaved saved = {});
+    void addHistoryEntry(const HistoryEntry &entry, HistorySaved saved = {});
 
     // The sweep run. performSweep removes the items (parts inside ignored
     // folders are skipped), prunes the lists and selections, records the
@@ -846,6 +848,8 @@ private:
     void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
     void loadHistory();
+    void foldLeftJournals(const QSet<QUuid> &recorded);
+    void saveHistory(HistorySaved saved);
     std::optional<QUuid> recordedJournal(const QMap<QString, QString> &trashed);
     void startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool undo);
     void finishPutBack(const std::optional<QUuid> &entryId, const TrashMap &pairs,

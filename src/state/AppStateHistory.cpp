@@ -21,31 +21,59 @@ qsizetype indexOf(const QList<HistoryEntry> &history, const QUuid &id)
 
 // The history at start: the store's, else what the settings held before it
 // moved out (migrated, then taken out of the settings once it is safe in
-// the store), with the moves of runs cut short folded in as entries.
+// the store); the moves of runs cut short are folded in as entries once
+// the Trash has been asked about them.
 void AppState::loadHistory()
 {
     m_historyStore = m_services.history ? m_services.history : std::make_shared<HistoryStore>(QString());
     const std::optional<QList<HistoryEntry>> stored = m_historyStore->load(historyLimit);
     const bool migrating = !stored && store().value(settingsKey::sweepHistory).isValid();
     m_history = stored ? *stored : settingsHistory(store(), historyLimit);
+    if (migrating)
+        m_historyStore->save(m_history, [settings = m_services.settings](bool saved) {
+            if (saved)
+                settings->remove(settingsKey::sweepHistory);
+        });
 
+    // Only entries read from the store are on disk: their journals can go.
     QSet<QUuid> recorded;
-    for (const HistoryEntry &entry : std::as_const(m_history))
+    for (const HistoryEntry &entry : stored.value_or(QList<HistoryEntry>()))
         recorded.insert(entry.id);
-    const QList<LeftJournal> left = m_historyStore->leftJournals(recorded);
-    QList<HistoryEntry> folded;
-    for (const LeftJournal &journal : left)
-        folded.append({journal.id, journal.started, interruptedSummary(journal.moves.size()), journal.moves, false});
-    m_history = withFoldedEntries(m_history, folded, historyLimit);
+    foldLeftJournals(recorded);
+}
 
-    if (migrating || !folded.isEmpty()) {
-        std::function<void()> written;
-        if (migrating)
-            written = [settings = m_services.settings] { settings->remove(settingsKey::sweepHistory); };
-        m_historyStore->save(m_history, std::move(written));
-    }
-    for (const LeftJournal &journal : left)
-        m_historyStore->dropJournal(journal.id);
+// A journal line is written before its move, so only the lines whose item
+// is in the Trash with its .trashinfo are moves; a journal with none left
+// holds nothing to keep. The others go once their entries are on disk, and
+// stay for the next start while the history cannot be saved.
+void AppState::foldLeftJournals(const QSet<QUuid> &recorded)
+{
+    runInBackground(toolPool(), this,
+                    [store = m_historyStore, removal = m_services.removal, recorded] {
+        QList<HistoryEntry> folded;
+        for (const LeftJournal &journal : store->leftJournals(recorded)) {
+            TrashMap::Builder moved;
+            for (qsizetype i = 0; i < journal.moves.size(); ++i)
+                if (removal && removal->holds(journal.moves.value(i), journal.moves.key(i)))
+                    moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
+            HistoryEntry entry{journal.id, journal.started, QString(), moved.finish(), false};
+            entry.summary = interruptedSummary(entry.trashed.size());
+            if (entry.trashed.isEmpty())
+                store->forgetJournal(journal.id);
+            else
+                folded.append(entry);
+        }
+        return folded;
+    },
+                    [this](const QList<HistoryEntry> &folded) {
+        if (folded.isEmpty())
+            return;
+        m_history = withFoldedEntries(m_history, folded, historyLimit);
+        emit historyChanged();
+        saveHistory({});
+        for (const HistoryEntry &entry : folded)
+            m_historyStore->dropJournal(entry.id);
+    });
 }
 
 QList<HistoryRow> AppState::historyRows() const

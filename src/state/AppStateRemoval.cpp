@@ -3,6 +3,9 @@
 
 #include "state/Background.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace tidwick {
 
 void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done)
@@ -25,6 +28,7 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
             RemovalOutcome outcome = removal->moveToTrash(targets, [&journal](const QString &from, const QString &to) {
                 journal->append(from, to);
             });
+            journal->settle(outcome.trashed);
             outcome.journal = journal;
             return outcome;
         },
@@ -48,17 +52,17 @@ std::optional<QUuid> AppState::recordedJournal(const QMap<QString, QString> &tra
     return std::nullopt;
 }
 
-void AppState::historyEntries(const QString &summary, const QMap<QString, QString> &trashed)
+void AppState::historyEntries(const QString &summary, const QMap<QString, QString> &trashed, HistorySaved saved)
 {
     HistoryEntry entry;
     entry.id = recordedJournal(trashed).value_or(QUuid::createUuid());
     entry.date = now();
     entry.summary = summary;
     entry.trashed = trashed;
-    addHistoryEntry(entry);
+    addHistoryEntry(entry, std::move(saved));
 }
 
-void AppState::addHistoryEntry(const HistoryEntry &entry)
+void AppState::addHistoryEntry(const HistoryEntry &entry, HistorySaved saved)
 {
     // The Trash reuses a name once its first owner has left it: neither an
     // older entry nor the quick sweep's undo may put the new item back in
@@ -67,7 +71,26 @@ void AppState::addHistoryEntry(const HistoryEntry &entry)
         const QList<QString> taken = entry.trashed.values();
         setMenuBarTrashed(withoutTrashPaths(m_menuBarTrashed, QSet<QString>(taken.begin(), taken.end())));
     }
-    setHistory(withNewEntry(entry, m_history, historyLimit));
+    m_history = withNewEntry(entry, m_history, historyLimit);
+    emit historyChanged();
+    saveHistory(std::move(saved));
+}
+
+void AppState::saveHistory(HistorySaved saved)
+{
+    if (!saved)
+        return m_historyStore->save(m_history);
+    // Told on the writer's thread; answered on ours, unless we are gone.
+    QPointer<AppState> guard(this);
+    m_historyStore->save(m_history, [guard, saved = std::move(saved)](bool written) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, saved, written] {
+                if (guard)
+                    saved(written);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace tidwick

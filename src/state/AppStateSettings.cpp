@@ -79,7 +79,7 @@ void AppState::setHistory(QList<HistoryEntry> entries)
 {
     m_history = std::move(entries);
     emit historyChanged();
-    m_historyStore->save(m_history);
+    saveHistory({});
 }
 
 } // namespace tidwick

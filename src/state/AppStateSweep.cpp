@@ -81,17 +81,24 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     pruneSweptItems(outcome.removedIDs, tally.updatedItems);
     setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
     setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
+    // The sweep is over once its entry is on disk, or known not to be.
+    const auto finished = [this, done, outcome](bool saved) {
+        refreshVolumeFigures();
+        SweepOutcome result = outcome;
+        result.historyUnsaved = !saved && !outcome.trashed.isEmpty();
+        if (done)
+            done(result);
+    };
     // Only a sweep that took something off the disk is a sweep to date and
     // record; a part that went while its item stayed still needs its entry
     // to be put back.
     if (outcome.goneCount > 0 || !outcome.trashed.isEmpty()) {
         setLastSweptAt(now());
         historyEntries(sweepSummary(label, int(outcome.removedIDs.size()), outcome.freedBytes),
-                       outcome.trashed);
+                       outcome.trashed, finished);
+    } else {
+        finished(true);
     }
-    refreshVolumeFigures();
-    if (done)
-        done(outcome);
 }
 
 void AppState::pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems)
@@ -113,7 +120,8 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
     setSweepProblem(std::nullopt);
     performSweep(items, label, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
-        if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size())))
+        if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size()),
+                                                       outcome.historyUnsaved))
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;

@@ -151,7 +151,9 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
     return first + QStringLiteral(" \u00B7 ") + megabytesText(megabytes(freedBytes));
 }
 
-std::optional<QString> sweepProblemSentence(int failedCount, int removedCount)
+namespace {
+
+std::optional<QString> failureSentence(int failedCount, int removedCount)
 {
     if (failedCount < 1)
         return std::nullopt;
@@ -159,6 +161,19 @@ std::optional<QString> sweepProblemSentence(int failedCount, int removedCount)
         return QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
     return QString::number(failedCount) + (failedCount == 1 ? QLatin1String(" item") : QLatin1String(" items"))
            + QStringLiteral(" couldn\u2019t be removed. They may be in use.");
+}
+
+} // namespace
+
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved)
+{
+    const std::optional<QString> failures = failureSentence(failedCount, removedCount);
+    if (!historyUnsaved)
+        return failures;
+    const QString unsaved = QStringLiteral(
+        "Tidwick couldn\u2019t save this sweep to its history: the files are in the Trash, but they can\u2019t "
+        "be put back from Tidwick until it can save.");
+    return failures ? *failures + QLatin1Char(' ') + unsaved : unsaved;
 }
 
 } // namespace tidwick

@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "platform/HistoryStore.h"
+#include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@ using tidwick::testing::FixtureHome;
 namespace {
 
 using Pairs = QMap<QString, QString>;
+using tidwick::testing::TmpfsMount;
+
+bool g_privateMounts = false;
 
 HistoryEntry entry(const QString &summary, const Pairs &trashed, bool restored = false)
 {
@@ -76,6 +81,8 @@ class TestHistoryStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { g_privateMounts = tidwick::testing::enterPrivateMountNamespace(); }
+
     void nothingStoredYet()
     {
         FixtureHome fx;
@@ -171,54 +178,294 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 10);
     }
 
-    // Files that do not read give an empty history, as one undecodable entry
-    // always has; nothing outside the folder is read.
-    void damagedFilesGiveAnEmptyHistory_data()
+    // Damage stays with its own entry: the others load and keep their
+    // files, the damaged one is left out and its file set aside, never
+    // deleted; nothing outside the folder is read.
+    void damageStaysWithItsEntry_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("index not JSON") << "index";
-        QTest::newRow("pairs file missing") << "missing";
-        QTest::newRow("pairs file of another kind") << "magic";
-        QTest::newRow("pairs file cut short") << "short";
-        QTest::newRow("count does not match") << "count";
-        QTest::newRow("pairs file outside the folder") << "outside";
-        QTest::newRow("date out of range") << "date";
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("pairs file missing") << "missing" << false;
+        QTest::newRow("pairs file of another kind") << "magic" << true;
+        QTest::newRow("pairs file cut short") << "short" << true;
+        QTest::newRow("pairs file emptied") << "empty" << true;
+        QTest::newRow("pairs file rewritten, same size") << "rewritten" << true;
+        QTest::newRow("pairs file grown") << "grown" << true;
+        QTest::newRow("pairs file a folder") << "folder" << true;
+        QTest::newRow("pairs file over the cap") << "cap" << true;
+        QTest::newRow("count does not match") << "count" << true;
+        QTest::newRow("pairs file outside the folder") << "outside" << false;
+        QTest::newRow("date out of range") << "date" << false;
     }
-    void damagedFilesGiveAnEmptyHistory()
+    void damageStaysWithItsEntry()
     {
         QFETCH(QString, damage);
+        QFETCH(bool, setAside);
         FixtureHome fx;
         const QString folder = folderIn(fx);
-        const HistoryEntry moved = entry("moved", {{"/h/a", "/t/files/a"}});
+        const HistoryEntry intact = entry("intact", {{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}});
+        const HistoryEntry deleted = entry("deleted", {});
+        const HistoryEntry damaged = entry("damaged", {{"/h/cc", "/t/files/cc"}, {"/h/d", "/t/files/d"}});
         {
             HistoryStore store(folder);
-            store.save({entry("deleted", {}), moved});
+            store.save({intact, deleted, damaged});
         }
         const QString index = folder + QStringLiteral("/index.json");
-        const QString pairs = folder + QLatin1Char('/') + filesIn(folder, QStringLiteral("*.pairs")).value(0);
+        const QString intactFile = folder + QLatin1Char('/') + filesIn(folder, idText(intact.id) + QLatin1Char('*')).value(0);
+        const QString pairs = folder + QLatin1Char('/') + filesIn(folder, idText(damaged.id) + QLatin1Char('*')).value(0);
+        const QByteArray bytes = contents(pairs);
         QJsonObject root = QJsonDocument::fromJson(contents(index)).object();
         QJsonArray list = root.value(QStringLiteral("entries")).toArray();
-        QJsonObject second = list.at(1).toObject();
-        if (damage == QLatin1String("index"))
-            fx.writeText(index, "{\"entries\":[");
-        else if (damage == QLatin1String("missing"))
+        QJsonObject third = list.at(2).toObject();
+        qint64 cap = HistoryStore::defaultPairsCap;
+        if (damage == QLatin1String("missing")) {
             QFile::remove(pairs);
-        else if (damage == QLatin1String("magic"))
-            fx.writeText(pairs, "XXPAIRS1");
-        else if (damage == QLatin1String("short"))
-            fx.writeText(pairs, contents(pairs).chopped(1));
-        else if (damage == QLatin1String("count"))
-            second.insert(QStringLiteral("count"), 2);
-        else if (damage == QLatin1String("outside"))
-            second.insert(QStringLiteral("pairs"), QStringLiteral("../") + fileName(pairs));
-        else
-            second.insert(QStringLiteral("date"), 1e15);
-        if (second != list.at(1).toObject()) {
-            list.replace(1, second);
+        } else if (damage == QLatin1String("magic")) {
+            fx.writeText(pairs, "XXPAIRS1" + bytes.mid(8));
+        } else if (damage == QLatin1String("short")) {
+            fx.writeText(pairs, bytes.chopped(1));
+        } else if (damage == QLatin1String("empty")) {
+            fx.writeText(pairs, "");
+        } else if (damage == QLatin1String("rewritten")) {
+            QByteArray swapped = bytes;
+            swapped.replace("/h/c", "/h/e");  // out of order now, same length
+            fx.writeText(pairs, swapped);
+        } else if (damage == QLatin1String("grown")) {
+            fx.writeText(pairs, bytes + bytes.mid(8));
+        } else if (damage == QLatin1String("folder")) {
+            QFile::remove(pairs);
+            QDir().mkpath(pairs);
+        } else if (damage == QLatin1String("cap")) {
+            cap = contents(intactFile).size();  // the intact file fits, the damaged one's longer
+        } else if (damage == QLatin1String("count")) {
+            third.insert(QStringLiteral("count"), 3);
+        } else if (damage == QLatin1String("outside")) {
+            fx.writeText(folderIn(fx) + QStringLiteral("/../") + fileName(pairs), bytes);
+            third.insert(QStringLiteral("pairs"), QStringLiteral("../") + fileName(pairs));
+            QFile::remove(pairs);
+        } else {
+            third.insert(QStringLiteral("date"), 1e15);
+        }
+        if (third != list.at(2).toObject()) {
+            list.replace(2, third);
             root.insert(QStringLiteral("entries"), list);
             fx.writeText(index, QJsonDocument(root).toJson());
         }
+        const QByteArray intactBytes = contents(intactFile);
+        QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
+        QCOMPARE(contents(intactFile), intactBytes);
+        QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
+        // A later save leaves the damaged entry out and the set-aside file alone.
+        HistoryStore store(folder, cap);
+        QVERIFY(store.load(10));
+        store.save({intact, deleted});
+        store.flush();
+        QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
+        QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
+    }
+
+    // An index that does not read leaves an empty history; it and every
+    // pairs file are set aside, none deleted.
+    void aDamagedIndexIsSetAside()
+    {
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        {
+            HistoryStore store(folder);
+            store.save({entry("one", {{"/h/a", "/t/files/a"}}), entry("two", {{"/h/b", "/t/files/b"}})});
+        }
+        const QStringList pairs = filesIn(folder, QStringLiteral("*.pairs"));
+        QCOMPARE(pairs.size(), 2);
+        fx.writeText(folder + QStringLiteral("/index.json"), "{\"entries\":[");
         QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>()));
+        QStringList aside{QStringLiteral("index.json.damaged")};
+        for (const QString &name : pairs)
+            aside.append(name + QStringLiteral(".damaged"));
+        aside.sort();
+        QCOMPARE(filesIn(folder, QStringLiteral("*")), aside);
+    }
+
+    // Entries read stay whole while another program cuts their files short
+    // or writes over them in place (as a sync tool restoring the folder does).
+    void filesChangedUnderAReadHistory_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("cut to nothing") << "truncate";
+        QTest::newRow("copied over") << "copy";
+    }
+    void filesChangedUnderAReadHistory()
+    {
+        QFETCH(QString, change);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        Pairs many;
+        for (int i = 0; i < 20'000; ++i)
+            many.insert(QStringLiteral("/home/ann/.cache/app/%1").arg(i), QStringLiteral("/t/files/%1").arg(i));
+        {
+            HistoryStore store(folder);
+            store.save({entry("many", many), entry("other", {{"/h/x", "/t/files/x"}})});
+        }
+        HistoryStore store(folder);
+        const auto loaded = store.load(10);
+        QVERIFY(loaded && loaded->size() == 2);
+        for (const QString &name : filesIn(folder, QStringLiteral("*.pairs"))) {
+            QFile file(folder + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (change == QLatin1String("truncate")) {
+                QVERIFY(file.resize(0));
+            } else {
+                const QByteArray other(file.size() / 2, 'x');
+                QVERIFY(file.resize(0));
+                QCOMPARE(file.write(other), other.size());
+            }
+        }
+        QCOMPARE(loaded->first().trashed.toMap(), many);
+        QCOMPARE(loaded->first().trashed.value(QStringLiteral("/home/ann/.cache/app/19999")),
+                 QStringLiteral("/t/files/19999"));
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>()));
+    }
+
+    // The writer never writes what the reader refuses: an entry over the
+    // cap fails the save, and the files keep the history before.
+    void theWriterKeepsToTheReadersCap()
+    {
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        const HistoryEntry small = entry("small", {{"/h/a", "/t/files/a"}});
+        Pairs many;
+        for (int i = 0; i < 100; ++i)
+            many.insert(QStringLiteral("/h/%1").arg(i), QStringLiteral("/t/files/%1").arg(i));
+        const HistoryEntry large = entry("large", many);
+        const qint64 cap = 8 + TrashMap(many).bytes().size() - 1;
+        HistoryStore store(folder, cap);
+        std::optional<bool> first, second;
+        store.save({small}, [&](bool saved) { first = saved; });
+        store.flush();
+        store.save({large, small}, [&](bool saved) { second = saved; });
+        store.flush();
+        QCOMPARE(first, std::optional(true));
+        QCOMPARE(second, std::optional(false));
+        QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{small}));
+        QCOMPARE(HistoryStore(folder, cap + 1).load(10), std::optional(QList<HistoryEntry>{small}));
+    }
+
+    // A history that cannot be saved says so, and the files keep the one
+    // before; once the way is clear again, the next save writes it all.
+    void aSaveThatFailsSaysSo_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("index is a folder") << "folder";
+        QTest::newRow("index is a FIFO") << "fifo";
+        QTest::newRow("index is a link") << "link";
+        QTest::newRow("file system full") << "full";
+    }
+    void aSaveThatFailsSaysSo()
+    {
+        QFETCH(QString, obstacle);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        QDir().mkpath(folder);
+        std::unique_ptr<TmpfsMount> tmpfs;
+        if (obstacle == QLatin1String("full")) {
+            if (!g_privateMounts)
+                QSKIP("needs a mount namespace of its own (root)");
+            tmpfs = std::make_unique<TmpfsMount>(folder);
+            QVERIFY(tmpfs->isMounted());
+        }
+        const HistoryEntry first = entry("first", {{"/h/a", "/t/files/a"}});
+        HistoryStore store(folder);
+        store.save({first});
+        store.flush();
+        const QString index = folder + QStringLiteral("/index.json");
+        const QString filler = folder + QStringLiteral("/filler");
+        if (obstacle == QLatin1String("full")) {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(1 << 20, 'f');
+            while (file.write(block) == block.size() && file.flush()) {
+            }
+        } else {
+            QFile::remove(index);
+            if (obstacle == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(index));
+            else if (obstacle == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(QFile::encodeName(index).constData(), 0600), 0);
+            else
+                QVERIFY(QFile::link(fx.writeText(fx.rootPath(QStringLiteral("elsewhere.json")), "{}"), index));
+        }
+        Pairs many;
+        for (int i = 0; i < 5'000; ++i)
+            many.insert(QStringLiteral("/home/ann/.cache/app/%1").arg(i), QStringLiteral("/t/files/%1").arg(i));
+        const HistoryEntry second = entry("second", many);
+        std::optional<bool> saved;
+        store.save({second, first}, [&](bool written) { saved = written; });
+        store.flush();
+        QCOMPARE(saved, std::optional(false));
+        if (obstacle == QLatin1String("link"))
+            QCOMPARE(contents(fx.rootPath(QStringLiteral("elsewhere.json"))), QByteArray("{}"));
+
+        if (obstacle == QLatin1String("full"))
+            QVERIFY(QFile::remove(filler));
+        else if (obstacle == QLatin1String("folder"))
+            QVERIFY(QDir(index).removeRecursively());
+        else
+            QVERIFY(QFile::remove(index));
+        store.save({second, first}, [&](bool written) { saved = written; });
+        store.flush();
+        QCOMPARE(saved, std::optional(true));
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{second, first}));
+    }
+
+    // Two processes on one store (two sessions of one user) keep each
+    // other's entries and never delete each other's files.
+    void twoWritersKeepEachOthersEntries()
+    {
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        const QDateTime start(QDate(2026, 7, 1), QTime(9, 0), Qt::UTC);
+        HistoryEntry a1 = entry("a1", {{"/h/a1", "/t/files/a1"}});
+        HistoryEntry b1 = entry("b1", {{"/h/b1", "/t/files/b1"}});
+        HistoryEntry a2 = entry("a2", {{"/h/a2", "/t/files/a2"}});
+        HistoryEntry b2 = entry("b2", {{"/h/b2", "/t/files/b2"}, {"/h/b3", "/t/files/b3"}});
+        a1.date = start;
+        b1.date = start.addSecs(60);
+        a2.date = start.addSecs(120);
+        b2.date = start.addSecs(180);
+        HistoryStore one(folder);
+        HistoryStore two(folder);
+        QVERIFY(!one.load(10) && !two.load(10));
+        one.save({a1});
+        one.flush();
+        two.save({b1});
+        two.flush();
+        one.save({a2, a1});
+        one.flush();
+        two.save({b2, b1});
+        two.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2, a2, b1, a1}));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 4);
+
+        // An entry one of them changed stands while the other has not
+        // changed that entry; each one's own change stands too.
+        HistoryStore three(folder);
+        const auto read = three.load(10);
+        QVERIFY(read && read->size() == 4);
+        HistoryEntry b2After = b2;
+        b2After.restored = true;
+        b2After.trashed.remove(QStringLiteral("/h/b2"));
+        two.save({b2After, b1});
+        two.flush();
+        QList<HistoryEntry> threes = *read;
+        threes[3].restored = true;
+        three.save(threes);
+        three.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2After, a2, b1, threes[3]}));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 4);
+
+        // An entry one of them let go of (past its limit) goes.
+        one.save({a2});
+        one.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2After, a2, b1}));
     }
 
     // A journal is read back only when its process died with it; one whose
@@ -242,29 +489,53 @@ private slots:
         QCOMPARE(left.first().started, QDateTime(QDate(2026, 6, 14), QTime(8, 0), Qt::UTC));
         QCOMPARE(left.first().moves.toMap(), (Pairs{{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}}));
         QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 2);
+        // Not before its entry is on disk.
+        store.dropJournal(cut);
+        store.flush();
+        QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 2);
+        store.save({{cut, left.first().started, QStringLiteral("2 items"), left.first().moves, false}});
         store.dropJournal(cut);
         store.flush();
         QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 1);
     }
 
-    // The record of moves goes with the last owner, after the saves before it.
-    void aJournalGoesWithItsLastOwner()
+    // The record of moves goes with its last owner only once its entry is on
+    // disk, or when nothing moved; otherwise the next start folds it in.
+    void aJournalGoesOnlyOnceItsEntryIsOnDisk_data()
     {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("anythingMoved");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("recorded and saved") << true << false << true << false;
+        QTest::newRow("recorded, save failed") << true << true << true << true;
+        QTest::newRow("never recorded") << false << false << true << true;
+        QTest::newRow("nothing moved") << false << false << false << false;
+    }
+    void aJournalGoesOnlyOnceItsEntryIsOnDisk()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(bool, blocked);
+        QFETCH(bool, anythingMoved);
+        QFETCH(bool, kept);
         FixtureHome fx;
         const QString folder = folderIn(fx);
         HistoryStore store(folder);
-        auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+        const QUuid id = QUuid::createUuid();
+        auto journal = store.openJournal(id, QDateTime::currentDateTimeUtc());
         const Pairs moves{{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}};
         for (auto it = moves.begin(); it != moves.end(); ++it)
             journal->append(it.key(), it.value());
-        QVERIFY(journal->matches(moves));
+        journal->settle(anythingMoved ? moves : Pairs());
+        QCOMPARE(journal->matches(moves), anythingMoved);
         QVERIFY(!journal->matches({{"/h/a", "/t/files/a"}}));
-        QVERIFY(!journal->matches({{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/c"}}));
-        store.save({entry("moved", moves)});
+        if (blocked)
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/index.json")));
+        if (recorded)
+            store.save({{id, QDateTime::currentDateTimeUtc(), QStringLiteral("moved"), moves, false}});
         journal.reset();
         store.flush();
-        QVERIFY(filesIn(folder, QStringLiteral("*.journal")).isEmpty());
-        QCOMPARE(HistoryStore(folder).load(10)->size(), 1);
+        QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), kept ? 1 : 0);
     }
 };
 

@@ -116,13 +116,19 @@ private slots:
         const QString missing = t.fx.homePath(QStringLiteral("one/gone.txt"));
         const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/b.txt")), "b");
         QList<QPair<QString, QString>> reported;
-        QList<bool> secondStillHome;
+        QList<bool> stillHome;
+        QList<bool> claimed;  // its .trashinfo already written
         const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), [&](const QString &from, const QString &to) {
             reported.append({from, to});
-            secondStillHome.append(exists(b));
+            stillHome.append(exists(from) && !exists(to));
+            claimed.append(exists(t.info + QLatin1Char('/') + fileName(to) + QStringLiteral(".trashinfo")));
         });
         QCOMPARE(reported, (QList<QPair<QString, QString>>{{a, outcome.trashed.value(a)}, {b, outcome.trashed.value(b)}}));
-        QCOMPARE(secondStillHome, (QList<bool>{true, false}));
+        QCOMPARE(stillHome, (QList<bool>{true, true}));
+        QCOMPARE(claimed, (QList<bool>{true, true}));
+        QVERIFY(t.trash.holds(outcome.trashed.value(a), a));
+        QVERIFY(!t.trash.holds(outcome.trashed.value(a), b));
+        QVERIFY(!t.trash.holds(outcome.trashed.value(b) + QStringLiteral("x"), b));
     }
 
     void linkGoesAsTheLink()

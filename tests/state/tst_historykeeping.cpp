@@ -18,10 +18,13 @@ using namespace tidwick::testing;
 namespace {
 
 // The child process: a real sweep over the fixture kept in this folder,
-// that dies (SIGKILL, as a crash or the user's kill would end it) just
-// before it moves its Nth item.
+// that dies (SIGKILL, as a crash or the user's kill would end it) at its
+// Nth item: before anything is done for it ("start"), once its move is
+// written down but before it happens ("recorded"), or the moment it is in
+// the Trash ("moved").
 const char *const killedSweepRoot = "TIDWICK_TEST_KILLED_SWEEP_ROOT";
 const char *const killedSweepAt = "TIDWICK_TEST_KILLED_SWEEP_AT";
+const char *const killedSweepPhase = "TIDWICK_TEST_KILLED_SWEEP_PHASE";
 
 QStringList sweptFiles(FixtureHome &home)
 {
@@ -31,12 +34,16 @@ QStringList sweptFiles(FixtureHome &home)
     return paths;
 }
 
-int sweepUntilKilled(const QString &root, int dieAt)
+int sweepUntilKilled(const QString &root, int dieAt, const QString &phase)
 {
     StateFixture fixture(root);
     auto seen = std::make_shared<std::atomic<int>>(0);
-    fixture.removal->setBeforeEach([seen, dieAt](const QString &) {
-        if (++*seen == dieAt)
+    fixture.removal->setBeforeEach([seen, dieAt, phase](const QString &) {
+        if (++*seen == dieAt && phase == QLatin1String("start"))
+            ::raise(SIGKILL);
+    });
+    fixture.removal->setAroundMove([seen, dieAt, phase](const QString &, bool moved) {
+        if (*seen == dieAt && phase == QLatin1String(moved ? "moved" : "recorded"))
             ::raise(SIGKILL);
     });
     AppState &state = fixture.state();
@@ -63,6 +70,24 @@ std::pair<ino_t, qint64> identity(const QString &path)
     const auto st = lstatPath(path);
     return st ? std::pair(st->st_ino, qint64(st->st_mtim.tv_nsec) + qint64(st->st_mtim.tv_sec) * 1'000'000'000)
               : std::pair(ino_t(0), qint64(0));
+}
+
+// Runs the killed sweep in a child process over the fixture's files.
+bool killSweep(StateFixture &fixture, int at, const QString &phase)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(killedSweepRoot), fixture.home.root());
+    env.insert(QString::fromLatin1(killedSweepAt), QString::number(at));
+    env.insert(QString::fromLatin1(killedSweepPhase), phase);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    return child.waitForFinished(120'000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+QStringList journalsIn(const StateFixture &fixture)
+{
+    return folderEntries(fixture.historyFolder).filter(QStringLiteral(".journal"));
 }
 
 QList<std::pair<ino_t, qint64>> identities(const QString &folder)
@@ -176,36 +201,100 @@ private slots:
     }
 
     // A sweep killed midway: what it had moved comes back as an entry at
-    // the next start, and can be put back.
+    // the next start, and can be put back. A move is written down before it
+    // happens, so one killed the moment it is in the Trash is kept too; one
+    // written down that never happened is left out.
+    void aSweepKilledMidwayIsFoldedIn_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("before the fourth item") << "start" << 3;
+        QTest::newRow("fourth written down, not moved") << "recorded" << 3;
+        QTest::newRow("the moment the fourth is in the Trash") << "moved" << 4;
+    }
     void aSweepKilledMidwayIsFoldedIn()
     {
+        QFETCH(QString, phase);
+        QFETCH(int, moved);
         StateFixture fixture;
         const QStringList files = sweptFiles(fixture.home);
         for (const QString &path : files)
             fixture.home.writeText(path, fileName(path).toUtf8());
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(killedSweepRoot), fixture.home.root());
-        env.insert(QString::fromLatin1(killedSweepAt), QStringLiteral("4"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForFinished(120'000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QVERIFY(!exists(files.at(0)) && !exists(files.at(2)) && exists(files.at(3)));
+        QVERIFY(killSweep(fixture, 4, phase));
+        for (qsizetype i = 0; i < files.size(); ++i)
+            QCOMPARE(exists(files.at(i)), i >= moved);
 
         AppState &state = fixture.state();
-        QCOMPARE(state.history().size(), 1);
+        QTRY_COMPARE(state.history().size(), 1);
         const HistoryEntry entry = state.history().first();
-        QCOMPARE(entry.summary, QStringLiteral("3 items \u00b7 interrupted"));
-        QCOMPARE(entry.trashed.keys(), files.first(3));
+        QCOMPARE(entry.summary, QStringLiteral("%1 items \u00b7 interrupted").arg(moved));
+        QCOMPARE(entry.trashed.keys(), files.first(moved));
         QVERIFY(!entry.restored);
+        QTRY_VERIFY(journalsIn(fixture).isEmpty());
         QCOMPARE(fixture.savedHistory(), state.history());
-        QVERIFY(folderEntries(fixture.historyFolder).filter(QStringLiteral(".journal")).isEmpty());
 
         QVERIFY(putBackAndWait(state, entry));
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
         QVERIFY(state.history().first().restored);
+    }
+
+    // A history that cannot be saved: the sweep says so, its journal stays,
+    // and the next start that can save brings the entry back.
+    void aSweepWhoseHistoryCannotBeSavedSaysSo()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        const QString index = fixture.historyFolder + QStringLiteral("/index.json");
+        QVERIFY(QDir().mkpath(index));
+        state.sweepSelected({trashItem(QStringLiteral("caches"), files)}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(state.sweepProblem(),
+                 std::optional(QStringLiteral("Tidwick couldn\u2019t save this sweep to its history: the files are in "
+                                              "the Trash, but they can\u2019t be put back from Tidwick until it can "
+                                              "save.")));
+        QCOMPARE(state.history().size(), 1);
+        fixture.historyStore().flush();
+        QCOMPARE(journalsIn(fixture).size(), 1);
+
+        // Still blocked at the next start: kept in view, the journal stays.
+        fixture.restart();
+        QTRY_COMPARE(fixture.state().history().size(), 1);
+        fixture.historyStore().flush();
+        QCOMPARE(journalsIn(fixture).size(), 1);
+
+        QVERIFY(QDir(index).removeRecursively());
+        fixture.restart();
+        QTRY_COMPARE(fixture.state().history().size(), 1);
+        QCOMPARE(fixture.state().history().first().trashed.keys(), files);
+        QTRY_VERIFY(journalsIn(fixture).isEmpty());
+        QCOMPARE(fixture.savedHistory(), fixture.state().history());
+        QVERIFY(putBackAndWait(fixture.state(), fixture.state().history().first()));
+        for (const QString &path : files)
+            QCOMPARE(fileText(path), fileName(path).toUtf8());
+    }
+
+    // Two sessions of one user share the history: neither loses the other's sweep.
+    void twoSessionsKeepEachOthersSweeps()
+    {
+        StateFixture first;
+        StateFixture second(first.home.root());
+        const QString a = first.home.writeText(first.home.homePath(QStringLiteral("Library/Caches/a")), "a");
+        const QString b = first.home.writeText(first.home.homePath(QStringLiteral("Library/Caches/b")), "b");
+        first.state().sweepSelected({trashItem(QStringLiteral("a"), {a})}, std::nullopt);
+        second.state().sweepSelected({trashItem(QStringLiteral("b"), {b})}, std::nullopt);
+        QTRY_VERIFY(!first.state().isSweeping() && !second.state().isSweeping());
+        QCOMPARE(first.state().sweepProblem(), std::nullopt);
+        QCOMPARE(second.state().sweepProblem(), std::nullopt);
+        first.restart();
+        QSet<QString> swept;
+        for (const HistoryEntry &entry : first.state().history())
+            for (const QString &path : entry.trashed.keys())
+                swept.insert(path);
+        QCOMPARE(swept, (QSet<QString>{a, b}));
     }
 
     // A sweep that ends leaves its entry and no journal, even one that freed
@@ -231,7 +320,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(killedSweepRoot))
-        return sweepUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariableIntValue(killedSweepAt));
+        return sweepUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariableIntValue(killedSweepAt),
+                                qEnvironmentVariable(killedSweepPhase));
     TestHistoryKeeping test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -173,7 +173,9 @@ private slots:
         state.sweepSelected({trashItem("first", {first})}, std::nullopt);
         QTRY_VERIFY(!state.isSweeping());
         const HistoryEntry older = state.history().first();
-        QVERIFY(QFile::remove(older.trashed.value(first)));  // emptied by hand
+        // Emptied by hand, .trashinfo and all.
+        QVERIFY(QFile::remove(older.trashed.value(first)));
+        QVERIFY(QFile::remove(home.rootPath("Trash/info/" + fileName(older.trashed.value(first)) + ".trashinfo")));
 
         const QString second = home.writeText(home.homePath("Projects/b/cache.db"), "second");
         state.sweepSelected({trashItem("second", {second})}, std::nullopt);

@@ -1,0 +1,180 @@
+// Kills Trash-mode sweeps of 600 items at random moments, then starts again
+// over what each left, and checks that nothing was lost:
+//   tidwick-killed-sweeps [--runs N] [--items N]
+// Each run makes a fixture home of small files, sweeps them all to the
+// fixture's Trash in a child process, and sends that child SIGKILL after a
+// random delay from the sweep's start, up to a little longer than a whole
+// sweep takes. Then every
+// item must be in its place or in the Trash exactly once, and after the
+// next start every item in the Trash must be in the history.
+#include "platform/FileInfo.h"
+#include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+
+using namespace tidwick;
+using namespace tidwick::testing;
+
+namespace {
+
+const char *const childRoot = "TIDWICK_KILLED_SWEEPS_ROOT";
+const char *const childItems = "TIDWICK_KILLED_SWEEPS_ITEMS";
+
+QStringList itemPaths(const FixtureHome &home, int count)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(home.homePath(QStringLiteral("Library/Caches/app/part%1").arg(i, 4, 10, QLatin1Char('0'))));
+    return paths;
+}
+
+// The child: one sweep of every item, to the end unless it is killed.
+int sweep(const QString &root, int count)
+{
+    StateFixture fixture(root);
+    QList<CleanupItem> items;
+    for (const QString &path : itemPaths(fixture.home, count))
+        items.append(trashItem(fileName(path), {path}));
+    AppState &state = fixture.state();
+    // Tells the parent the sweep starts now: its clock starts here.
+    std::fputs("sweeping\n", stdout);
+    std::fflush(stdout);
+    state.sweepSelected(items, std::nullopt);
+    if (!QTest::qWaitFor([&] { return !state.isSweeping(); }, 600'000))
+        return 1;
+    fixture.historyStore().flush();
+    return 0;
+}
+
+struct RunResult {
+    bool killed = false;
+    int inTrash = 0;
+    int lost = 0;        // neither in place nor in the Trash
+    int twice = 0;       // in place and in the Trash, or twice in the Trash
+    int unrecorded = 0;  // in the Trash, missing from the history after the next start
+};
+
+qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &killed)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(childRoot), root);
+    env.insert(QString::fromLatin1(childItems), QString::number(count));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForStarted();
+    while (!child.canReadLine() && child.waitForReadyRead(60'000)) {
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (killAfterMs >= 0 && !child.waitForFinished(int(killAfterMs)))
+        ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(600'000);
+    killed = child.exitStatus() == QProcess::CrashExit;
+    return timer.elapsed();
+}
+
+RunResult check(const QString &root, int count)
+{
+    RunResult result;
+    StateFixture fixture(root);
+    const QStringList paths = itemPaths(fixture.home, count);
+    // Each item's file holds its own path: what is in the Trash names itself.
+    QHash<QString, int> seen;
+    QHash<QString, QString> trashPathOf;
+    const QString files = fixture.home.rootPath(QStringLiteral("Trash/files"));
+    for (const QString &name : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
+        const QString original = QString::fromUtf8(fileText(files + QLatin1Char('/') + name));
+        ++seen[original];
+        trashPathOf.insert(original, files + QLatin1Char('/') + name);
+    }
+    for (const QString &path : paths) {
+        const int copies = seen.value(path) + (exists(path) ? 1 : 0);
+        result.inTrash += seen.value(path) > 0 ? 1 : 0;
+        result.lost += copies == 0 ? 1 : 0;
+        result.twice += copies > 1 ? 1 : 0;
+    }
+    AppState &state = fixture.state();
+    // The next start folds a journal left behind in the background.
+    const auto recorded = [&] {
+        int missing = 0;
+        for (auto it = trashPathOf.begin(); it != trashPathOf.end(); ++it) {
+            bool found = false;
+            for (const HistoryEntry &entry : state.history())
+                found = found || entry.trashed.value(it.key()) == it.value();
+            missing += found ? 0 : 1;
+        }
+        return missing;
+    };
+    (void)QTest::qWaitFor([&] { return recorded() == 0; }, 30'000);
+    result.unrecorded = recorded();
+    return result;
+}
+
+int run(int runs, int count)
+{
+    // One sweep to the end first: how long a whole one takes here.
+    qint64 whole = 0;
+    {
+        FixtureHome home;
+        for (const QString &path : itemPaths(home, count))
+            home.writeText(path, path.toUtf8());
+        bool killed = false;
+        whole = startChild(home.root(), count, -1, killed);
+        const RunResult result = check(home.root(), count);
+        std::printf("uninterrupted sweep: %lld ms, %d in the Trash, %d lost, %d twice, %d unrecorded\n",
+                    qlonglong(whole), result.inTrash, result.lost, result.twice, result.unrecorded);
+    }
+    int killedMidway = 0, killedBefore = 0, finished = 0, failed = 0;
+    for (int i = 0; i < runs; ++i) {
+        FixtureHome home;
+        for (const QString &path : itemPaths(home, count))
+            home.writeText(path, path.toUtf8());
+        const qint64 delay = QRandomGenerator::global()->bounded(qint64(whole * 12 / 10) + 1);
+        bool killed = false;
+        startChild(home.root(), count, delay, killed);
+        const RunResult result = check(home.root(), count);
+        const bool sound = result.lost == 0 && result.twice == 0 && result.unrecorded == 0;
+        failed += sound ? 0 : 1;
+        if (!killed)
+            ++finished;
+        else if (result.inTrash == 0)
+            ++killedBefore;
+        else
+            ++killedMidway;
+        std::printf("run %2d: kill after %4lld ms%s, %3d of %d in the Trash, %d lost, %d twice, %d unrecorded%s\n",
+                    i + 1, qlonglong(delay), killed ? "" : " (finished first)", result.inTrash, count, result.lost,
+                    result.twice, result.unrecorded, sound ? "" : "  <-- FAULT");
+        std::fflush(stdout);
+    }
+    std::printf("%d runs: %d killed mid-sweep, %d killed before the first move, %d finished first; %d with a fault\n",
+                runs, killedMidway, killedBefore, finished, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(childRoot))
+        return sweep(qEnvironmentVariable(childRoot), qEnvironmentVariableIntValue(childItems));
+    int runs = 20;
+    int count = 600;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--runs"))
+            runs = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--items"))
+            count = args.at(i + 1).toInt();
+    }
+    return run(std::max(runs, 1), std::max(count, 1));
+}
