@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,10 @@ std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target
         error = opened.error();
         return std::nullopt;
     }
+    if (const auto refusal = mountInsideRefusal(opened, mounts, true)) {
+        error = *refusal;
+        return std::nullopt;
+    }
     const QString files = m_trashRoot + QLatin1String("/files");
     QDir().mkpath(files);
     for (int attempt = 1; attempt < 10'000; ++attempt) {
@@ -126,12 +131,11 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &tar
     }
     RemovalOutcome outcome;
     outcome.usedTrash = true;
-    const QList<MountPoint> mounts = readMountTable();
     for (const RemovalTarget &target : targets) {
         before(target.path);
         QString error;
         const QString clean = QDir::cleanPath(target.path);
-        if (const auto trashed = moveOne(target, mounts, error)) {
+        if (const auto trashed = moveOne(target, readMountTable(), error)) {
             outcome.trashed.insert(clean, *trashed);
             if (moved)
                 moved(clean, *trashed);
@@ -149,11 +153,10 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget
     }
     RemovalOutcome outcome;
     outcome.usedTrash = false;
-    const QList<MountPoint> mounts = readMountTable();
     for (const RemovalTarget &target : targets) {
         before(target.path);
         const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
-                                              : deleteTree(target, mounts);
+                                              : deleteTree(target, readMountTable());
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }
