@@ -15,6 +15,7 @@ packages=(
   fonts-inter fonts-jetbrains-mono python3-fonttools
   xvfb xauth dbus desktop-file-utils
   libglib2.0-bin gvfs
+  btrfs-progs  # removal tests try subvolumes on a small btrfs
 )
 if [[ "${TIDWICK_BENCH_DEPS:-0}" == 1 ]]; then
   packages+=(gdu time)

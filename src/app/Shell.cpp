@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -84,9 +85,16 @@ void comeForwardWhenAsked(SingleInstance &instance, WindowOpener &windows)
                      [&windows] { windows.open(QStringLiteral("main")); });
 }
 
-QString runtimeFolder()
+QString lockFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a runtime folder: one in the user's state folder, beside the
+    // history that one Tidwick at a time should write.
+    const QString configured = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString state = configured.startsWith(QLatin1Char('/'))
+                              ? configured
+                              : QDir::homePath() + QStringLiteral("/.local/state");
+    return instanceFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                          state + QStringLiteral("/Tidwick/instance"));
 }
 
 } // namespace tidwick

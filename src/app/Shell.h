@@ -33,7 +33,8 @@ void showUpdateOutcomes(Updater &updater, WindowOpener &windows);
 // whenever another start or the desktop asks for Tidwick.
 void comeForwardWhenAsked(SingleInstance &instance, WindowOpener &windows);
 
-// Where the lock file and its socket go when there is no session bus.
-QString runtimeFolder();
+// Where the lock file and its socket go when there is no session bus: the
+// runtime folder, else a private folder in the user's state folder.
+QString lockFolder();
 
 } // namespace tidwick

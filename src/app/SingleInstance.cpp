@@ -3,6 +3,7 @@
 #include "app/ApplicationInterface.h"
 
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tidwick {
@@ -43,7 +45,51 @@ bool isFromThisUser(qintptr socket)
     return ::getsockopt(int(socket), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
 }
 
+// Only this user may enter it: a real folder (not a link), owned by us,
+// closed to the group and others (closed by us when `close` is set).
+bool isOwnPrivateFolder(const QByteArray &path, bool close)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()
+                     && ((st.st_mode & 077) == 0 || (close && ::fchmod(fd, 0700) == 0));
+    ::close(fd);
+    return own;
+}
+
+// Every missing folder on the way is made with mode 0700; those that exist
+// are the user's own arrangement.
+bool makePrivatePath(const QByteArray &path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0 && !makePrivatePath(path.left(slash)))
+        return false;
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool isUsable(const QString &folder, bool close)
+{
+    return folder.startsWith(QLatin1Char('/')) && folder != QLatin1String("/")
+           && isOwnPrivateFolder(QFile::encodeName(folder), close);
+}
+
 } // namespace
+
+QString instanceFolder(const QString &runtimeFolder, const QString &fallback)
+{
+    const QString runtime = QDir::cleanPath(runtimeFolder);
+    if (!runtimeFolder.isEmpty() && isUsable(runtime, false))
+        return runtime;
+    const QString own = QDir::cleanPath(fallback);
+    if (fallback.isEmpty() || !own.startsWith(QLatin1Char('/')) || !makePrivatePath(QFile::encodeName(own)))
+        return {};
+    return isUsable(own, true) ? own : QString();
+}
 
 SingleInstance::SingleInstance(QString applicationId, int waitLimitMs, QObject *parent)
     : QObject(parent), m_id(std::move(applicationId)), m_waitLimitMs(waitLimitMs)
@@ -63,13 +109,13 @@ SingleInstance::~SingleInstance()
         ::close(m_lock);
 }
 
-SingleInstance::Claim SingleInstance::claim(QDBusConnection bus, const QString &runtimeFolder)
+SingleInstance::Claim SingleInstance::claim(QDBusConnection bus, const QString &lockFolder)
 {
     if (bus.isConnected()) {
         if (const std::optional<Claim> claimed = claimName(bus))
             return *claimed;
     }
-    return claimLock(runtimeFolder);
+    return claimLock(lockFolder);
 }
 
 // Nothing when the bus is of no use (it refused or did not answer in time):
@@ -122,9 +168,13 @@ std::optional<SingleInstance::Claim> SingleInstance::handOverOnBus(QDBusConnecti
     return Claim::failed;
 }
 
-SingleInstance::Claim SingleInstance::claimLock(const QString &runtimeFolder)
+SingleInstance::Claim SingleInstance::claimLock(const QString &lockFolder)
 {
-    const QString stem = runtimeFolder + QLatin1Char('/') + m_id;
+    if (!lockFolder.startsWith(QLatin1Char('/'))) {
+        qWarning("Tidwick cannot make sure it runs only once: it has no folder of its own for a lock");
+        return Claim::running;
+    }
+    const QString stem = lockFolder + QLatin1Char('/') + m_id;
     const int lock = ::open(QFile::encodeName(stem + QStringLiteral(".lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock < 0) {

@@ -35,7 +35,9 @@ public:
     ~SingleInstance() override;
 
     // A `bus` that is not connected means there is no session bus.
-    Claim claim(QDBusConnection bus, const QString &runtimeFolder);
+    // `lockFolder` comes from instanceFolder(); when it is empty the start
+    // goes on without a lock.
+    Claim claim(QDBusConnection bus, const QString &lockFolder);
     QString problem() const { return m_problem; }
 
 signals:
@@ -45,7 +47,7 @@ signals:
 private:
     std::optional<Claim> claimName(QDBusConnection bus);
     std::optional<Claim> handOverOnBus(QDBusConnection &bus);
-    Claim claimLock(const QString &runtimeFolder);
+    Claim claimLock(const QString &lockFolder);
     bool handOverBySocket(const QString &socketPath, const QDeadlineTimer &deadline) const;
     void listen(const QString &socketPath);
     void answerCallers();
@@ -58,5 +60,12 @@ private:
     int m_lock = -1;  // the locked file's descriptor
     std::unique_ptr<QLocalServer> m_server;
 };
+
+// The folder for the lock file and its socket: `runtimeFolder` when it is a
+// folder of this user's own that no one else can enter, else `fallback`,
+// made with mode 0700 (its missing parents too) and checked the same way.
+// Empty when neither will do; never a folder another user could have put
+// in place, and never "/".
+QString instanceFolder(const QString &runtimeFolder, const QString &fallback);
 
 } // namespace tidwick

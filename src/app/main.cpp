@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<SingleInstance> instance;
     if (options.scene.isEmpty()) {
         instance = std::make_unique<SingleInstance>(ownBundleIdentifier);
-        switch (instance->claim(QDBusConnection::sessionBus(), runtimeFolder())) {
+        switch (instance->claim(QDBusConnection::sessionBus(), lockFolder())) {
         case SingleInstance::Claim::running:
             break;
         case SingleInstance::Claim::handedOver:

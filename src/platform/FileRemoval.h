@@ -35,8 +35,9 @@ enum class PutBackResult {
 
 // Moves paths to the Trash, deletes them, and puts things back. A target is
 // removed only while its path still leads to the object that was found
-// there and nothing is mounted on it (see OpenedTarget); otherwise it stays
-// with a sentence in `error`, and nothing else is touched. A path that is a
+// there and nothing is mounted on it or below it (see OpenedTarget and
+// mountInsideRefusal); otherwise it stays with a sentence in `error`, and
+// nothing else is touched. A path that is a
 // symbolic link is removed as the link, never through it. Every call
 // blocks the calling thread; never call one on the main thread.
 class FileRemoval

@@ -4,6 +4,7 @@
 #include "platform/FileInfo.h"
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,11 +144,11 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets
 {
     RemovalOutcome outcome;
     outcome.usedTrash = true;
-    const QList<MountPoint> mounts = m_mounts();
     for (const RemovalTarget &item : targets) {
         QString error;
         const QString clean = QDir::cleanPath(item.path);
-        if (const auto target = moveOne(item, mounts, error, moved); target && isInTrashFiles(*target))
+        // Read again for each item: a mount made during a long sweep counts.
+        if (const auto target = moveOne(item, m_mounts(), error, moved); target && isInTrashFiles(*target))
             outcome.trashed.insert(clean, *target);
         else if (!outcome.error)
             outcome.error = error;
@@ -159,9 +160,8 @@ RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &t
 {
     RemovalOutcome outcome;
     outcome.usedTrash = false;
-    const QList<MountPoint> mounts = m_mounts();
     for (const RemovalTarget &item : targets) {
-        const auto error = deleteTree(item, mounts);
+        const auto error = deleteTree(item, m_mounts());
         if (error && !outcome.error)
             outcome.error = error;
     }
@@ -176,15 +176,21 @@ std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, cons
         error = opened.error();
         return std::nullopt;
     }
+    if (const auto refusal = mountInsideRefusal(opened, mounts, true)) {
+        error = *refusal;
+        return std::nullopt;
+    }
     const QString &path = opened.path();
     const auto fail = [&](int code) {
         error = removalErrorText(path, code, true);
         return std::optional<QString>();
     };
-    int code = 0;
-    const auto target = targetFor(opened, mounts, code);
-    if (!target)
-        return fail(code);
+    QString reason;
+    const auto target = targetFor(opened, mounts, reason);
+    if (!target) {
+        error = removalErrorText(path, reason, true);
+        return std::nullopt;
+    }
     const QByteArray info = trashInfoText(target->infoPath, QDateTime::currentDateTime());
     for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
         const QString name = trashName(fileName(path), attempt);
@@ -214,6 +220,11 @@ std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, cons
             return destination;
         const int moveError = errno;
         ::unlink(native(infoFile).constData());
+        // The Trash chosen lies on the same device but another mount of it.
+        if (moveError == EXDEV) {
+            error = removalErrorText(path, noTrashReason(false), true);
+            return std::nullopt;
+        }
         if (moveError != EEXIST)
             return fail(moveError);
     }
@@ -221,25 +232,31 @@ std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, cons
 }
 
 std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const OpenedTarget &item,
-                                                                    const QList<MountPoint> &mounts, int &error)
+                                                                    const QList<MountPoint> &mounts, QString &reason)
 {
     struct stat files;
     if (ensureHomeTrash()
         && ::stat(native(homeTrash() + QLatin1String("/files")).constData(), &files) == 0
         && files.st_dev == item.status().st_dev)
         return Target{homeTrash(), item.path()};
-    return topdirTarget(item, mounts, error);
+    return topdirTarget(item, mounts, reason);
 }
 
 std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const OpenedTarget &item,
-                                                                       const QList<MountPoint> &mounts, int &error)
+                                                                       const QList<MountPoint> &mounts, QString &reason)
 {
-    error = EXDEV;
+    reason = noTrashReason(false);
     const QString realParent = item.realParent();
     const auto mount = mountPointOf(realParent, mounts);
     struct stat top;
-    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0 || top.st_dev != item.status().st_dev)
+    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0)
         return std::nullopt;
+    // A subvolume has a device of its own without being mounted: its items
+    // can go neither to the home Trash nor to the one at the mount's top.
+    if (top.st_dev != item.status().st_dev) {
+        reason = noTrashReason(hasSubvolumes(item.parentFd()));
+        return std::nullopt;
+    }
     const QString topdir = mount->path;
     const QString real = joined(realParent, QFile::decodeName(item.name()));
     const QString relative = topdir == QLatin1String("/") ? real.mid(1) : real.mid(topdir.size() + 1);
@@ -254,7 +271,6 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const Ope
     const QString own = joined(topdir, QStringLiteral(".Trash-") + uid);
     if (ensureTrashFolders(own, m_uid))
         return Target{own, relative};
-    error = EACCES;
     return std::nullopt;
 }
 

@@ -43,8 +43,9 @@ private:
 
     std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error,
                                    const MoveObserver &moved);
-    std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
-    std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, int &error);
+    // Nothing, with the reason as a sentence, when no Trash can take the item.
+    std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
+    std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
     bool ensureHomeTrash();
     // The Trash folder (holding files/ and info/) of an item in its files/,
     // when it is a real one: the home Trash, or a .Trash-$uid or .Trash/$uid

@@ -1,6 +1,7 @@
 #include "platform/MountTable.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace tidwick {
 
@@ -82,6 +83,13 @@ std::optional<MountPoint> mountPointOf(const QString &realPath, const QList<Moun
             best = mount;
     }
     return best;
+}
+
+bool mountedBelow(const QString &realPath, const QList<MountPoint> &table)
+{
+    return std::any_of(table.begin(), table.end(), [&](const MountPoint &mount) {
+        return mount.path != realPath && isBelow(mount.path, realPath);
+    });
 }
 
 } // namespace tidwick

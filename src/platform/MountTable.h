@@ -27,4 +27,8 @@ QList<MountPoint> readMountTable();
 // of equal paths wins, as a later mount hides an earlier one.
 std::optional<MountPoint> mountPointOf(const QString &realPath, const QList<MountPoint> &table);
 
+// Whether anything is mounted strictly below `realPath` (an absolute path
+// without links), by the table alone.
+bool mountedBelow(const QString &realPath, const QList<MountPoint> &table);
+
 } // namespace tidwick

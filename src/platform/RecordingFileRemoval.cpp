@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,6 +121,10 @@ std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target
         error = opened.error();
         return std::nullopt;
     }
+    if (const auto refusal = mountInsideRefusal(opened, mounts, true)) {
+        error = *refusal;
+        return std::nullopt;
+    }
     const QString files = m_trashRoot + QLatin1String("/files");
     const QString info = m_trashRoot + QLatin1String("/info");
     QDir().mkpath(files);
@@ -160,12 +165,11 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &tar
     }
     RemovalOutcome outcome;
     outcome.usedTrash = true;
-    const QList<MountPoint> mounts = readMountTable();
     for (const RemovalTarget &target : targets) {
         before(target.path);
         QString error;
         const QString clean = QDir::cleanPath(target.path);
-        if (const auto trashed = moveOne(target, mounts, error, moved))
+        if (const auto trashed = moveOne(target, readMountTable(), error, moved))
             outcome.trashed.insert(clean, *trashed);
         else if (!outcome.error && reportsErrors())
             outcome.error = error;
@@ -181,11 +185,10 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget
     }
     RemovalOutcome outcome;
     outcome.usedTrash = false;
-    const QList<MountPoint> mounts = readMountTable();
     for (const RemovalTarget &target : targets) {
         before(target.path);
         const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
-                                              : deleteTree(target, mounts);
+                                              : deleteTree(target, readMountTable());
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/FileInfo.h"
 #include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@ struct Look {
     struct stat status {};
     int error = 0;
     bool isMountPoint = false;
+    bool listed = false;  // a mount point by the table: `status` unread
 
     Look() = default;
     Look(const Look &) = delete;
@@ -71,7 +73,7 @@ void lookAt(const QString &path, const QList<MountPoint> &mounts, Look &look)
         return;
     }
     if (listedAsMountPoint(look.parentFd, look.name, mounts)) {
-        look.isMountPoint = true;
+        look.isMountPoint = look.listed = true;
         return;
     }
     if (::fstatat(look.parentFd, look.name.constData(), &look.status, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0) {
@@ -114,7 +116,9 @@ OpenedTarget::OpenedTarget(const RemovalTarget &target, const QList<MountPoint> 
     if (look.error != 0)
         m_error = removalErrorText(m_path, look.error, toTrash);
     else if (look.isMountPoint)
-        m_error = removalErrorText(m_path, QStringLiteral("A file system is mounted there, so it was left alone"),
+        m_error = removalErrorText(m_path,
+                                   look.listed ? QStringLiteral("A file system is mounted there, so it was left alone")
+                                               : ownVolumeReason(look.parentFd, look.name, look.status),
                                    toTrash);
     else if (!target.identity || identityOf(look.status) != *target.identity)
         m_error = removalErrorText(m_path, QStringLiteral("It changed after the scan, so it was left alone"),

@@ -2,6 +2,7 @@
 
 #include "platform/FileInfo.h"
 #include "platform/MountTable.h"
+#include "platform/VolumeChecks.h"
 
 #include <QFile>
 #include <QSet>
@@ -60,6 +61,11 @@ public:
         if (!m_error)
             m_error = removalErrorText(QFile::decodeName(path), error, false);
     }
+    void note(const QByteArray &path, const QString &reason)
+    {
+        if (!m_error)
+            m_error = removalErrorText(QFile::decodeName(path), reason, false);
+    }
 
 private:
     void step()
@@ -93,7 +99,7 @@ private:
             return;
         }
         if (st.st_dev != m_device || isMountRoot(parent, name))
-            return note(path, EXDEV);
+            return note(path, ownVolumeReason(parent, name, st));
         if (m_stack.size() >= maxOpenFolders)
             return note(path, ENAMETOOLONG);
         const int fd = ::openat(parent, name.constData(),
@@ -192,6 +198,8 @@ std::optional<QString> deleteTree(const RemovalTarget &target, const QList<Mount
     const OpenedTarget start(target, mounts, false);
     if (!start.isOpen())
         return start.error();
+    if (auto refusal = mountInsideRefusal(start, mounts, false))
+        return refusal;
     if (S_ISDIR(start.status().st_mode))
         return deleteFolder(start, mounts);
     if (::unlinkat(start.parentFd(), start.name().constData(), 0) != 0)

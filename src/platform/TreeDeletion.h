@@ -10,7 +10,8 @@ namespace tidwick {
 
 // Deletes a file, a symbolic link (the link itself) or a folder with all it
 // holds, once the target is still what was found (see OpenedTarget): a
-// start that is a mount point is refused. The walk goes by descriptors
+// start that is a mount point, or a folder with anything mounted below it
+// (by the table), is refused whole. The walk goes by descriptors
 // only, never follows a link, never leaves the start folder's device, never
 // enters a mount point, and is iterative with a bounded number of open
 // folders; whatever it cannot remove stays where it is. Returns the first

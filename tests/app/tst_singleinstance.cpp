@@ -12,6 +12,7 @@
 #include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -63,7 +66,7 @@ public:
 
     QMap<QString, QString> variables() const
     {
-        return {{QStringLiteral("HOME"), path("home")},
+        QMap<QString, QString> own = {{QStringLiteral("HOME"), path("home")},
                 {QStringLiteral("XDG_CONFIG_HOME"), path("config")},
                 {QStringLiteral("XDG_DATA_HOME"), path("data")},
                 {QStringLiteral("XDG_CACHE_HOME"), path("cache")},
@@ -71,6 +74,8 @@ public:
                 {QStringLiteral("TIDWICK_ROOT"), path("root")},
                 {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress()},
                 {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        own.insert(overrides);
+        return own;
     }
 
     // The program, started with `arguments` inside the sandbox.
@@ -87,6 +92,7 @@ public:
     }
 
     std::unique_ptr<PrivateBus> bus;
+    QMap<QString, QString> overrides;  // over the variables above
 
 private:
     QTemporaryDir m_dir;
@@ -112,6 +118,20 @@ bool endedWell(const QProcess &process)
 bool nameHasOwner(const QDBusConnection &bus)
 {
     return bus.interface()->isServiceRegistered(applicationId).value();
+}
+
+// A folder that this test, running as root, gives to another user.
+constexpr uid_t otherUser = 65534;
+
+bool giveAway(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), otherUser, otherUser) == 0;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 void addRoads()
@@ -199,6 +219,100 @@ private slots:
         QCOMPARE(other.claim(sandbox.connection(QStringLiteral("second")), sandbox.path("runtime")),
                  SingleInstance::Claim::failed);
         QVERIFY(other.problem().contains(QLatin1String("already running")));
+    }
+
+    // The lock goes where no one else can put or take it: the runtime folder
+    // when it is ours alone, else a private folder made for it; never "/"
+    // (where a user can make nothing, so two would run).
+    void theLockFolderIsTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("runtime");   // what the runtime folder is
+        QTest::addColumn<QString>("fallback");  // what the fallback is beforehand
+        QTest::addColumn<QString>("chosen");    // "runtime", "fallback" or ""
+        QTest::newRow("runtime folder of our own") << "own" << "missing" << "runtime";
+        QTest::newRow("no runtime folder") << "none" << "missing" << "fallback";
+        QTest::newRow("runtime folder of another user") << "other owner" << "missing" << "fallback";
+        QTest::newRow("runtime folder open to others") << "open" << "missing" << "fallback";
+        QTest::newRow("runtime folder is a link") << "link" << "missing" << "fallback";
+        QTest::newRow("fallback of our own, open") << "none" << "open" << "fallback";
+        QTest::newRow("fallback of another user") << "none" << "other owner" << "";
+        QTest::newRow("fallback is a link") << "none" << "link" << "";
+    }
+    void theLockFolderIsTheUsersOwn()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, fallback);
+        QFETCH(QString, chosen);
+        if ((runtime == QLatin1String("other owner") || fallback == QLatin1String("other owner")) && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ownFolder = dir.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkdir(ownFolder));
+        QVERIFY(::chmod(QFile::encodeName(ownFolder).constData(), 0755) == 0);
+        // Sets up `path` as `what` says; false when it could not.
+        const auto make = [&](const QString &path, const QString &what) {
+            if (what == QLatin1String("link"))
+                return QFile::link(ownFolder, path);
+            if (what == QLatin1String("none") || what == QLatin1String("missing"))
+                return true;
+            return QDir().mkpath(path)
+                   && ::chmod(QFile::encodeName(path).constData(), what == QLatin1String("open") ? 0755 : 0700) == 0
+                   && (what != QLatin1String("other owner") || giveAway(path));
+        };
+        const QString runtimePath = dir.filePath(QStringLiteral("runtime"));
+        const QString fallbackPath = dir.filePath(QStringLiteral("state/Tidwick/instance"));
+        QVERIFY(make(runtimePath, runtime));
+        if (fallback != QLatin1String("missing"))  // else its parents are missing too
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("state/Tidwick"))));
+        QVERIFY(make(fallbackPath, fallback));
+
+        const QString folder =
+            instanceFolder(runtime == QLatin1String("none") ? QString() : runtimePath, fallbackPath);
+        const QString expected = chosen == QLatin1String("runtime")    ? runtimePath
+                                 : chosen == QLatin1String("fallback") ? fallbackPath
+                                                                       : QString();
+        QCOMPARE(folder, expected);
+        if (chosen == QLatin1String("fallback"))
+            QCOMPARE(modeOf(fallbackPath), 0700);
+        if (runtime == QLatin1String("open"))
+            QCOMPARE(modeOf(runtimePath), 0755);  // the user's folder is not ours to change
+        QCOMPARE(modeOf(ownFolder), 0755);  // nothing reached through a link
+    }
+
+    // No bus and a runtime folder that cannot be used: the second start
+    // still finds the first through the private folder and hands over.
+    void withoutARuntimeFolderTheLockIsInTheUsersOwn()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving the runtime folder to another user needs root");
+        Sandbox sandbox(false);
+        QVERIFY(sandbox.isValid());
+        QVERIFY(giveAway(sandbox.path("runtime")));
+        // Where Qt looks next: $TMPDIR/runtime-<user>, made unusable too.
+        const passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        QVERIFY(QDir().mkpath(sandbox.path("tmp")));
+        QFile blocker(sandbox.path("tmp") + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        sandbox.overrides.insert(QStringLiteral("TMPDIR"), sandbox.path("tmp"));
+        const QString folder = sandbox.path("home") + QStringLiteral("/.local/state/Tidwick/instance");
+        // Made once the first holds the lock and listens.
+        const QString socket = folder + QLatin1Char('/') + applicationId + QStringLiteral(".socket");
+
+        const std::unique_ptr<QProcess> first = sandbox.start();
+        QVERIFY(first->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || first->state() == QProcess::NotRunning, startLimitMs);
+        QVERIFY2(first->state() == QProcess::Running, first->readAllStandardError().constData());
+        QVERIFY(QFile::exists(folder + QLatin1Char('/') + applicationId + QStringLiteral(".lock")));
+        QCOMPARE(modeOf(folder), 0700);
+
+        const std::unique_ptr<QProcess> second = sandbox.start();
+        QTRY_VERIFY_WITH_TIMEOUT(second->state() == QProcess::NotRunning, startLimitMs);
+        QVERIFY2(endedWell(*second), second->readAllStandardError().constData());
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
     }
 
     void theDesktopStartsItThroughItsService()

@@ -46,6 +46,19 @@ QStringList entries(const QString &folder)
                                   QDir::Name);
 }
 
+// Empties a Trash files folder the way file managers do: each entry is
+// removed with all it holds, mounts inside it included.
+void emptyAsAFileManagerWould(const QString &files)
+{
+    for (const QString &name : entries(files)) {
+        const QString path = files + QLatin1Char('/') + name;
+        if (isSymlink(path) || !isDirectory(path))
+            QFile::remove(path);
+        else
+            QDir(path).removeRecursively();
+    }
+}
+
 // A home Trash under the fixture (same file system as its files).
 struct TrashFixture {
     FixtureHome fx;
@@ -339,6 +352,141 @@ private slots:
         QCOMPARE(contents(part + (same ? QStringLiteral("/blob") : QStringLiteral("/precious"))),
                  same ? QByteArray("cache") : QByteArray("keep"));
         QVERIFY(entries(t.trash.trashFilesFolder()).isEmpty());
+    }
+
+    // A folder with a file system mounted anywhere below it stays whole in
+    // either mode: moved to the Trash it would carry the mount along, and
+    // emptying the Trash as a file manager does would then delete what the
+    // mount holds. A mount beside it, whose path merely starts the same,
+    // stops nothing.
+    void aFolderHoldingAMountStaysWhole_data()
+    {
+        QTest::addColumn<QString>("kind");    // "tmpfs" or "bind"
+        QTest::addColumn<QString>("where");   // the mount point, below Library/Caches
+        QTest::addColumn<bool>("linkedPlace");  // Library/Caches links to another folder
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<bool>("stays");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("tmpfs just below, %s", mode) << "tmpfs" << "com.f/b" << false << toTrash << true;
+            QTest::addRow("bind mount just below, %s", mode) << "bind" << "com.f/b" << false << toTrash << true;
+            QTest::addRow("tmpfs deep below, %s", mode) << "tmpfs" << "com.f/x/y/z" << false << toTrash << true;
+            QTest::addRow("bind mount below a linked place, %s", mode)
+                << "bind" << "com.f/b" << true << toTrash << true;
+            QTest::addRow("bind mount beside it, %s", mode) << "bind" << "com.f2/b" << false << toTrash << false;
+        }
+    }
+    void aFolderHoldingAMountStaysWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        QFETCH(bool, linkedPlace);
+        QFETCH(bool, toTrash);
+        QFETCH(bool, stays);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString caches = t.fx.homePath(QStringLiteral("Library/Caches"));
+        if (linkedPlace) {
+            QVERIFY(QDir(caches).removeRecursively());
+            t.fx.makeSymlink(caches, t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Other disk/Caches"))));
+        }
+        const QString part = caches + QStringLiteral("/com.f");
+        t.fx.writeText(part + QStringLiteral("/blob"), "cache");
+        const QString mountPoint = t.fx.makeFolder(caches + QLatin1Char('/') + where);
+        // What the mount shows, and where it really lives.
+        const QString shared = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("outside/shared")));
+        std::optional<TmpfsMount> tmpfs;
+        if (kind == QLatin1String("tmpfs")) {
+            tmpfs.emplace(mountPoint);
+            QVERIFY(tmpfs->isMounted());
+        } else {
+            QVERIFY(::mount(QFile::encodeName(shared).constData(), QFile::encodeName(mountPoint).constData(),
+                            nullptr, MS_BIND, nullptr) == 0);
+        }
+        const auto unbind = qScopeGuard([&] {
+            if (kind == QLatin1String("bind"))
+                ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+        });
+        const QString precious = t.fx.writeText(mountPoint + QStringLiteral("/precious"), "keep");
+        const QList<RemovalTarget> targets = foundNow({part});
+
+        const RemovalOutcome outcome = toTrash ? t.trash.moveToTrash(targets) : t.trash.deletePermanently(targets);
+        emptyAsAFileManagerWould(t.trash.trashFilesFolder());
+
+        if (kind == QLatin1String("bind"))
+            QCOMPARE(contents(shared + QStringLiteral("/precious")), QByteArray("keep"));
+        QCOMPARE(contents(precious), QByteArray("keep"));
+        if (!stays) {
+            QVERIFY(!outcome.error);
+            QVERIFY(!exists(part));
+            return;
+        }
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.f\u201D couldn\u2019t be ")
+                                              + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
+                                              + QStringLiteral(". A file system is mounted inside it, so it was left alone.")));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(contents(part + QStringLiteral("/blob")), QByteArray("cache"));
+    }
+
+    // On btrfs a subvolume is a folder with a device of its own, though
+    // nothing is mounted there. One offered as an item is refused for what
+    // it is; a file inside one that is not mounted can go to no Trash (the
+    // home Trash and the mount's are in another subvolume) and stays, while
+    // deleting it works.
+    void subvolumesAreNamedForWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("item");  // below the home on btrfs
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("error");  // empty: the item goes
+        const QString trashed = QStringLiteral("\u201Ccom.sub\u201D couldn\u2019t be moved to the Trash. ");
+        const QString removed = QStringLiteral("\u201Ccom.sub\u201D couldn\u2019t be removed. ");
+        const QString ownVolume = QStringLiteral("It is a separate subvolume, so it was left alone.");
+        QTest::newRow("a subvolume, Trash") << "Library/Caches/com.sub" << true << trashed + ownVolume;
+        QTest::newRow("a subvolume, delete") << "Library/Caches/com.sub" << false << removed + ownVolume;
+        QTest::newRow("file in a subvolume, Trash")
+            << "Library/Caches/com.sub/blob" << true
+            << "\u201Cblob\u201D couldn\u2019t be moved to the Trash. It is in a separate subvolume, where no Trash "
+               "can take it, so it stays where it is.";
+        QTest::newRow("file in a subvolume, delete") << "Library/Caches/com.sub/blob" << false << "";
+        QTest::newRow("file beside it, Trash") << "Library/Caches/plain.bin" << true << "";
+        // Delete mode never enters another device; what it leaves is named.
+        QTest::newRow("folder holding a subvolume, delete") << "Library/Caches" << false << removed + ownVolume;
+    }
+    void subvolumesAreNamedForWhatTheyAre()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, toTrash);
+        QFETCH(QString, error);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString volume = fx.makeFolder(fx.rootPath(QStringLiteral("btrfs")));
+        tidwick::testing::BtrfsMount btrfs(fx.rootPath(QStringLiteral("btrfs.img")), volume);
+        if (!btrfs.isMounted())
+            QSKIP("needs mkfs.btrfs and a loop device");
+        const QString home = volume + QStringLiteral("/home");
+        const QString caches = fx.makeFolder(home + QStringLiteral("/Library/Caches"));
+        QVERIFY(tidwick::testing::BtrfsMount::makeSubvolume(caches + QStringLiteral("/com.sub")));
+        fx.writeText(caches + QStringLiteral("/com.sub/blob"), "cache");
+        fx.writeText(caches + QStringLiteral("/plain.bin"), "plain");
+        FreedesktopTrash trash(home + QStringLiteral("/.local/share"));
+        const QString path = home + QLatin1Char('/') + item;
+        const QList<RemovalTarget> targets = foundNow({path});
+
+        const RemovalOutcome outcome = toTrash ? trash.moveToTrash(targets) : trash.deletePermanently(targets);
+        if (error.isEmpty()) {
+            QVERIFY(!outcome.error);
+            QVERIFY(!exists(path));
+            QCOMPARE(outcome.trashed.size(), toTrash ? 1 : 0);
+            return;
+        }
+        QCOMPARE(outcome.error, std::optional(error));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(contents(caches + QStringLiteral("/com.sub/blob")), QByteArray("cache"));
+        QVERIFY(entries(trash.trashFilesFolder()).isEmpty());
+        QVERIFY(!exists(volume + QStringLiteral("/.Trash-%1/files").arg(::getuid()))
+                || entries(volume + QStringLiteral("/.Trash-%1/files").arg(::getuid())).isEmpty());
     }
 
     void putBackRestoresAndForgetsTheInfo()

@@ -163,6 +163,29 @@ private slots:
             QCOMPARE(found->minor, 3u);
         QVERIFY(!mountPointOf(QStringLiteral("/x"), {}));
     }
+
+    void tellsWhatIsMountedBelowAPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("mount just below") << "/home/ann/Caches/com.f" << true;
+        QTest::newRow("mount deep below") << "/home/ann/Caches" << true;
+        QTest::newRow("the mount point itself") << "/home/ann/Caches/com.f/b" << false;
+        QTest::newRow("inside the mount") << "/home/ann/Caches/com.f/b/c" << false;
+        QTest::newRow("sibling with the same start") << "/home/ann/Caches/com.f/b2" << false;
+        QTest::newRow("name that starts another's") << "/home/ann/Caches/com" << false;
+        QTest::newRow("root holds every mount") << "/" << true;
+    }
+    void tellsWhatIsMountedBelowAPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, below);
+        const QList<MountPoint> table{{QStringLiteral("/"), 254, 0},
+                                      {QStringLiteral("/home/ann/Caches/com.f/b"), 0, 40},
+                                      {QStringLiteral("/home/ann/Caches/com.fx"), 0, 41}};
+        QCOMPARE(mountedBelow(path, table), below);
+        QVERIFY(!mountedBelow(path, {}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTrashRules)

@@ -100,7 +100,8 @@ private slots:
         QCOMPARE(entries(root + QStringLiteral("/x")), QStringList{"locked.txt"});
     }
 
-    // Neither another file system nor a bind mount of this one is entered.
+    // Neither another file system nor a bind mount of this one is entered,
+    // even by a deletion whose table missed them (made after it was read).
     void mountsBelowAreNotEntered()
     {
         if (!g_privateMounts)
@@ -118,7 +119,7 @@ private slots:
                         nullptr, MS_BIND, nullptr) == 0);
         const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH); });
 
-        QVERIFY(deleteFound(root).has_value());
+        QVERIFY(deleteTree({root, identityAt(root)}, {}).has_value());
         QCOMPARE(entries(root), (QStringList{"bound", "volume"}));
         QCOMPARE(entries(volume), QStringList{"on-volume.txt"});
         QVERIFY(targets.whole());

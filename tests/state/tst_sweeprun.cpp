@@ -9,8 +9,10 @@
 #include "support/FoundTargets.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/mount.h>
 
 using namespace tidwick;
 using namespace tidwick::testing;
@@ -334,6 +336,68 @@ private slots:
         QCOMPARE(fileText(data), QByteArray("on the mount"));
         QCOMPARE(state.crumbItems(), QList<CleanupItem>{stale});
         QVERIFY(state.history().isEmpty());
+    }
+
+    // With the real Trash, on each road that sweeps: a cache folder with a
+    // bind mount of outside data inside it stays whole (emptying the Trash
+    // would delete that data) and stays offered, while the rest goes.
+    void aFolderHoldingAMountStaysOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("toTrash");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            for (const char *road : {"sweep", "developer sweep", "panel sweep"})
+                QTest::addRow("%s, %s", road, mode) << QString::fromLatin1(road) << toTrash;
+        }
+    }
+    void aFolderHoldingAMountStaysOnEveryRoad()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a bind mount");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        fixture.removalService = std::make_shared<FreedesktopTrash>(home.homePath(".local/share"));
+        const QString part = home.makeFolder(home.homePath("Library/Caches/com.f"));
+        home.writeFile(part + "/blob", 20'000);
+        const QString shared = home.makeFolder(home.rootPath("Shared"));
+        const QString precious = home.writeText(shared + "/precious", "keep");
+        const QString mountPoint = home.makeFolder(part + "/b");
+        QVERIFY(::mount(QFile::encodeName(shared).constData(), QFile::encodeName(mountPoint).constData(), nullptr,
+                        MS_BIND, nullptr) == 0);
+        const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+        const QString plain = home.writeFile(home.homePath("Library/Caches/com.plain"), 8'000);
+        const QList<CleanupItem> items{trashItem("mounted", {part}), trashItem("plain", {plain})};
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+
+        if (road == QLatin1String("panel sweep")) {
+            state.setCrumbItems(items);
+            state.menuBarSweep();
+            QTRY_VERIFY(state.menuBarPhase() != MenuBarPhase::sweeping);
+        } else if (road == QLatin1String("developer sweep")) {
+            state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", items}});
+            sweepAndWait(state, items, QStringLiteral("Developer sweep"));
+        } else {
+            state.setCrumbItems(items);
+            sweepAndWait(state, items);
+        }
+        const QString files = home.homePath(".local/share/Trash/files");
+        for (const QString &name : QDir(files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QDir(files + QLatin1Char('/') + name).removeRecursively();  // as a file manager empties it
+
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        QVERIFY(exists(part + "/blob"));
+        QVERIFY(!exists(plain));
+        QVERIFY(!state.history().isEmpty());
+        QVERIFY(!state.history().first().trashed.contains(part));
+        const QList<CleanupItem> left = road == QLatin1String("developer sweep") ? state.allDevItems() : state.crumbItems();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id, QStringLiteral("mounted"));
+        if (road != QLatin1String("panel sweep"))
+            QCOMPARE(state.sweepProblem(), std::optional<QString>("1 item couldn\u2019t be removed. They may be in use."));
     }
 
     // A developer sweep mixing the Trash and a tool's command: the card must

@@ -543,6 +543,44 @@ private slots:
                                          + QStringLiteral("5 of 6 items. The rest couldn’t be removed.")));
     }
 
+    // With the real Trash: a bundle with a file system mounted inside it
+    // stays whole in either mode (emptying the Trash would delete what the
+    // mount holds), and the result says why.
+    void aBundleHoldingAMountStaysWhole_data()
+    {
+        addRemovalModeRows();
+    }
+    void aBundleHoldingAMountStaysWhole()
+    {
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        FixtureHome &home = fixture().home;
+        fixture().removalService = std::make_shared<FreedesktopTrash>(home.homePath(QStringLiteral(".local/share")));
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        s.setAlwaysUseTrash(toTrash);
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        const QString mountPoint = home.makeFolder(kiwi.bundle + QStringLiteral("/Contents/Resources/Shared"));
+        TmpfsMount mount(mountPoint);
+        QVERIFY(mount.isMounted());
+        const QString precious = home.writeText(mountPoint + QStringLiteral("/precious"), "keep");
+        QList<AppPart> others = app->parts;
+        others.removeIf([&](const AppPart &part) { return part.url == kiwi.bundle; });
+        uncheck(s, others);
+
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        QVERIFY(isDirectory(kiwi.bundle + QStringLiteral("/Contents/MacOS")));
+        QCOMPARE(s.uninstallResult(),
+                 UninstallResult::failed(QStringLiteral("Couldn’t ")
+                                         + (toTrash ? QStringLiteral("move Kiwi to the Trash") : QStringLiteral("delete Kiwi"))
+                                         + QStringLiteral(". “Kiwi.app” couldn’t be ")
+                                         + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
+                                         + QStringLiteral(". A file system is mounted inside it, so it was left alone.")));
+    }
+
     void overlappingAndEmptyRequestsDoNothing()
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));

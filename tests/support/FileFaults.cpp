@@ -1,7 +1,11 @@
 #include "support/FileFaults.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/btrfs.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -27,6 +31,17 @@ bool setImmutable(const QString &path, bool on)
     return done;
 }
 
+// Runs a tool, its chatter discarded; true when it ended with status 0.
+bool runQuietly(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
+}
+
 } // namespace
 
 bool enterPrivateMountNamespace()
@@ -44,6 +59,42 @@ TmpfsMount::~TmpfsMount()
 {
     if (m_mounted)
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+BtrfsMount::BtrfsMount(const QString &image, const QString &folder) : m_folder(folder)
+{
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
+                           QStringLiteral("/bin")};
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.btrfs"), sbin);
+    const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"), sbin);
+    QFile file(image);
+    // Mixed block groups let a file system this small exist.
+    m_mounted = !mkfs.isEmpty() && !mount.isEmpty() && file.open(QIODevice::WriteOnly) && file.resize(32 << 20)
+                && runQuietly(mkfs, {QStringLiteral("-q"), QStringLiteral("--mixed"), image})
+                && runQuietly(mount, {QStringLiteral("-o"), QStringLiteral("loop"), image, folder});
+}
+
+BtrfsMount::~BtrfsMount()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+bool BtrfsMount::makeSubvolume(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QByteArray name = QFile::encodeName(path.mid(slash + 1));
+    const int fd = ::open(QFile::encodeName(path.left(slash)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || name.isEmpty() || name.size() > BTRFS_PATH_NAME_MAX) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    btrfs_ioctl_vol_args args {};
+    std::memcpy(args.name, name.constData(), std::size_t(name.size()));
+    const bool made = ::ioctl(fd, BTRFS_IOC_SUBVOL_CREATE, &args) == 0;
+    ::close(fd);
+    return made;
 }
 
 ImmutableFlag::ImmutableFlag(const QString &path) : m_path(path)

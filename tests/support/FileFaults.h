@@ -27,6 +27,27 @@ private:
     bool m_mounted = false;
 };
 
+// A small btrfs file system, made in the file `image` and mounted through a
+// loop device at `folder` while the guard lives. Needs root and mkfs.btrfs
+// (btrfs-progs); isMounted() is false where either is missing.
+class BtrfsMount
+{
+public:
+    BtrfsMount(const QString &image, const QString &folder);
+    ~BtrfsMount();
+    BtrfsMount(const BtrfsMount &) = delete;
+    BtrfsMount &operator=(const BtrfsMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // A subvolume at `path` (its folder must exist): a folder with a device
+    // of its own, though nothing is mounted there.
+    static bool makeSubvolume(const QString &path);
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 // The immutable flag (chattr +i) on a file or folder while the guard lives:
 // nothing in an immutable folder can be renamed, removed or added.
 class ImmutableFlag

@@ -1,0 +1,81 @@
+#include "platform/VolumeChecks.h"
+
+#include "platform/RemovalTarget.h"
+#include "platform/TreeDeletion.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
+namespace tidwick {
+
+namespace {
+
+// statfs(2) f_type values of the file systems whose subvolumes are folders
+// with a device of their own.
+constexpr unsigned long btrfsMagic = 0x9123683E;
+constexpr unsigned long bcachefsMagic = 0xCA451A4E;
+
+QString joinedName(const QString &folder, const QByteArray &name)
+{
+    const QString decoded = QFile::decodeName(name);
+    return folder == QLatin1String("/") ? folder + decoded : folder + QLatin1Char('/') + decoded;
+}
+
+bool isStatxMountRoot(int parentFd, const char *name)
+{
+    struct statx sx {};
+    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &sx) != 0)
+        return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+} // namespace
+
+std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
+                                          bool toTrash)
+{
+    if (!S_ISDIR(target.status().st_mode))
+        return std::nullopt;
+    // The kernel's path is the one the table speaks of; the path as given
+    // is asked too, in case the kernel could not tell.
+    const QString real = joinedName(target.realParent(), target.name());
+    if (!mountedBelow(real, mounts) && !mountedBelow(target.path(), mounts))
+        return std::nullopt;
+    return removalErrorText(target.path(), QStringLiteral("A file system is mounted inside it, so it was left alone"),
+                            toTrash);
+}
+
+QString ownVolumeReason(int parentFd, const QByteArray &name, const struct stat &entry)
+{
+    struct stat parent {};
+    if (isStatxMountRoot(parentFd, name.constData()) || ::fstat(parentFd, &parent) != 0
+        || parent.st_dev == entry.st_dev)
+        return QStringLiteral("A file system is mounted there, so it was left alone");
+    if (hasSubvolumes(parentFd))
+        return QStringLiteral("It is a separate subvolume, so it was left alone");
+    return QStringLiteral("It is on another device than its folder, so it was left alone");
+}
+
+bool hasSubvolumes(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == btrfsMagic || type == bcachefsMagic;
+}
+
+QString noTrashReason(bool inSubvolume)
+{
+    return inSubvolume ? QStringLiteral("It is in a separate subvolume, where no Trash can take it, so it stays where it is")
+                       : QStringLiteral("No Trash on its file system can take it, so it stays where it is");
+}
+
+} // namespace tidwick
