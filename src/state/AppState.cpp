@@ -45,6 +45,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectUninstallerNotices();
     setUpFileRows();
     setUpSweepRows();
+    checkSettingsCanBeSaved();
 }
 
 AppState::~AppState()
