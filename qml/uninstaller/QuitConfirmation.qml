@@ -6,6 +6,8 @@ import Tidwick
 
 // Asked before a running application is quit to remove it: the question,
 // why it matters, "Quit and Uninstall" and a way back. Either choice closes it.
+// Quitting can lose work, so it is not the filled default: it is a bordered
+// button in the warning colour, and the keyboard starts on "Cancel".
 Popup {
     id: dialog
 
@@ -65,13 +67,24 @@ Popup {
             PushButton {
                 objectName: "cancelButton"
                 text: "Cancel"
+                focus: true
                 onClicked: dialog.close()
             }
 
             PushButton {
+                id: quitButton
+
                 objectName: "quitButton"
                 text: "Quit and Uninstall"
-                prominent: true
+                contentItem: Text {
+                    text: quitButton.text
+                    textFormat: Text.PlainText
+                    font: quitButton.font
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    color: quitButton.enabled ? Color.accent : Color.textTertiary
+                }
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()
