@@ -72,18 +72,16 @@ Popup {
             }
 
             PushButton {
-                id: quitButton
-
                 objectName: "quitButton"
                 text: "Quit and Uninstall"
                 contentItem: Text {
-                    text: quitButton.text
+                    text: "Quit and Uninstall"
                     textFormat: Text.PlainText
-                    font: quitButton.font
+                    font: Fonts.system(12, Font.Medium)
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    color: quitButton.enabled ? Color.accent : Color.textTertiary
+                    color: Color.accent
                 }
                 onClicked: {
                     dialog.close()
