@@ -69,6 +69,8 @@ FormSection {
 
                 LinkButton {
                     objectName: "openNotificationSettings"
+                    // Only where there is a pane to open, as in the onboarding.
+                    visible: AppState.notificationSettingsExist
                     anchors.verticalCenter: parent.verticalCenter
                     pointSize: 11.5
                     text: "Open System Settings"

@@ -2,8 +2,8 @@ import QtQuick
 import Tidwick
 
 // The menu-bar panel's window "panel": frameless, beside the tray icon,
-// exactly as tall as the panel. It goes away when it loses focus or on
-// Escape, as a menu would.
+// exactly as tall as the panel. It goes away on Escape, and when the user
+// turns to another window (the tray icon watches the focus for it).
 Window {
     id: panelWindow
 
@@ -12,11 +12,6 @@ Window {
     width: panel.implicitWidth
     height: panel.implicitHeight
     color: Color.windowBackground
-
-    onActiveChanged: {
-        if (!active)
-            close()
-    }
 
     MenuBarPanel {
         id: panel

@@ -46,4 +46,51 @@ Item {
             }
         }
     }
+
+    // Where settings can't be saved, said once along the window's foot
+    // until it is put away.
+    Rectangle {
+        id: settingsNotice
+
+        property bool dismissed: false
+
+        objectName: "settingsNotice"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: noticeRow.implicitHeight + 16
+        visible: AppState.settingsProblem !== "" && !dismissed
+        color: Color.reviewBackground
+
+        Row {
+            id: noticeRow
+
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 12
+
+            Text {
+                objectName: "settingsProblem"
+                width: parent.width - okButton.width - parent.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppState.settingsProblem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Fonts.system(12)
+                color: Color.reviewForeground
+            }
+
+            PushButton {
+                id: okButton
+
+                objectName: "settingsNoticeOK"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "OK"
+                onClicked: settingsNotice.dismissed = true
+            }
+        }
+    }
 }

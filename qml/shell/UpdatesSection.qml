@@ -26,6 +26,19 @@ FormSection {
     }
 
     FormRow {
+        visible: Updater.unavailableReason !== ""
+
+        Text {
+            objectName: "unavailableReason"
+            text: Updater.unavailableReason
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Fonts.system(12)
+            color: Color.textSecondary
+        }
+    }
+
+    FormRow {
         RowLayout {
             spacing: 12
 

@@ -255,6 +255,9 @@ Rectangle {
                         title: panel.app.quitTitle ?? ""
                         message: panel.app.quitMessage ?? ""
                         onConfirmed: AppState.uninstallApp(panel.app.path)
+                        // Back to the button that asked, not wherever the
+                        // window's focus was before.
+                        onClosed: action.forceActiveFocus(Qt.PopupFocusReason)
                     }
                 }
 

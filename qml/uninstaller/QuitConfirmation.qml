@@ -6,6 +6,8 @@ import Tidwick
 
 // Asked before a running application is quit to remove it: the question,
 // why it matters, "Quit and Uninstall" and a way back. Either choice closes it.
+// Quitting can lose work, so it is not the filled default: it is a bordered
+// button in the warning colour, and the keyboard starts on "Cancel".
 Popup {
     id: dialog
 
@@ -65,13 +67,22 @@ Popup {
             PushButton {
                 objectName: "cancelButton"
                 text: "Cancel"
+                focus: true
                 onClicked: dialog.close()
             }
 
             PushButton {
                 objectName: "quitButton"
                 text: "Quit and Uninstall"
-                prominent: true
+                contentItem: Text {
+                    text: "Quit and Uninstall"
+                    textFormat: Text.PlainText
+                    font: Fonts.system(12, Font.Medium)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    color: Color.accent
+                }
                 onClicked: {
                     dialog.close()
                     dialog.confirmed()

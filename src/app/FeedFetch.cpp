@@ -94,7 +94,7 @@ void FeedFetch::onFinished()
         return;
     }
     if (m_reply->error() != QNetworkReply::NoError) {
-        fail(FeedFailure::unreachable);
+        fail(feedFailureOf(m_reply->error()));
         return;
     }
     onReadyRead();
@@ -105,6 +105,28 @@ void FeedFetch::onFinished()
         finish(FeedResult{offer, FeedFailure::badReply});
     else
         fail(FeedFailure::badReply);
+}
+
+FeedFailure feedFailureOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return FeedFailure::unreachable;
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return FeedFailure::timedOut;
+    default:
+        return FeedFailure::badReply;
+    }
 }
 
 void FeedFetch::fail(FeedFailure failure)

@@ -3,6 +3,7 @@
 #include "app/UpdateFeed.h"
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -14,10 +15,14 @@ class QNetworkReply;
 namespace tidwick {
 
 enum class FeedFailure {
-    unreachable,  // no connection, refused, a TLS failure
+    unreachable,  // no connection: no route, refused, the host unknown, the link dropped
     timedOut,     // no complete answer within the time limit
-    badReply,     // an HTTP error, too long, not a feed, a refused redirect
+    badReply,     // anything else: TLS, an HTTP error, too long, not a feed, a refused redirect
 };
+
+// Only a failure of the connection itself is "can't be reached": blaming
+// the user's connection for a certificate or protocol fault misleads.
+FeedFailure feedFailureOf(QNetworkReply::NetworkError error);
 
 // What one fetch of the feed gave: the offer, or why there is none.
 struct FeedResult {

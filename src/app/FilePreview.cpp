@@ -22,7 +22,7 @@ QString dateText(const std::optional<QDateTime> &date)
         return {};
     const QDateTime local = date->toLocalTime();
     return longDateText(local.date(), true) + QStringLiteral(", ")
-           + QLocale().toString(local.time(), QLocale::ShortFormat);
+           + shortTimeText(local.time());
 }
 
 FilePreview::Status statusOf(PreviewContent::Kind kind)

@@ -1,10 +1,9 @@
 #include "app/MenuBarExtra.h"
 
 #include "app/Formatting.h"
+#include "app/PanelDismissal.h"
 #include "app/WindowOpener.h"
-#include "design/Appearance.h"
 #include "design/ArtworkPainter.h"
-#include "design/Palette.h"
 #include "state/AppState.h"
 
 #include <QCursor>
@@ -25,23 +24,15 @@ constexpr int panelGap = 4;
 // the panel, which closes it; the click itself must not open it again.
 constexpr qint64 reopenGuardMs = 300;
 
-// Linux trays do not recolour template images as a menu bar does, so the
-// mark is drawn in the appearance's text colour.
-QIcon tintedMark(const QColor &color)
+} // namespace
+
+QIcon trayMarkIcon()
 {
     QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QImage image = menuBarIconImage(ratio);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(0, 0, menuBarIconSize, menuBarIconSize), color);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
+    for (const int pixels : trayMarkSizes)
+        icon.addPixmap(QPixmap::fromImage(trayMarkImage(pixels)));
     return icon;
 }
-
-} // namespace
 
 QPoint panelPosition(const QRect &icon, const QPoint &pointer, const QSize &panel,
                      const QRect &available)
@@ -63,7 +54,6 @@ MenuBarExtra::MenuBarExtra(AppState &state, WindowOpener &windows, TrayAvailabil
 {
     connect(&state, &AppState::showInMenuBarChanged, this, &MenuBarExtra::update);
     connect(&state, &AppState::diskChanged, this, &MenuBarExtra::refreshLabel);
-    connect(Appearance::instance(), &Appearance::darkChanged, this, &MenuBarExtra::refreshIcon);
     connect(&windows, &WindowOpener::windowClosed, this, [this](const QString &identifier) {
         if (identifier == QLatin1String("panel"))
             m_panelClosed.start();
@@ -127,7 +117,7 @@ void MenuBarExtra::refreshLabel()
 void MenuBarExtra::refreshIcon()
 {
     if (m_icon)
-        m_icon->setIcon(tintedMark(paletteColor(u"textPrimary", Appearance::instance()->isDark())));
+        m_icon->setIcon(trayMarkIcon());
 }
 
 void MenuBarExtra::togglePanel()
@@ -141,6 +131,10 @@ void MenuBarExtra::togglePanel()
     QQuickWindow *panel = m_windows.open(QStringLiteral("panel"));
     if (!panel)
         return;
+    if (!panel->findChild<PanelDismissal *>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto *dismissal = new PanelDismissal(panel);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, dismissal, &PanelDismissal::focusWindowChanged);
+    }
     const QRect icon = m_icon ? m_icon->geometry() : QRect();
     const QPoint pointer = QCursor::pos();
     const QScreen *screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : pointer);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -23,6 +24,11 @@ class WindowOpener;
 // `icon`) get the panel at the pointer, which is where the click was.
 QPoint panelPosition(const QRect &icon, const QPoint &pointer, const QSize &panel,
                      const QRect &available);
+
+// The tray's mark at the sizes panels ask for, from small panels to large
+// ones; it reads on light and dark panels alike.
+inline constexpr int trayMarkSizes[] = {16, 22, 24, 32, 48, 64};
+QIcon trayMarkIcon();
 
 // The menu-bar extra as a tray icon: the drawn mark, the free space in its
 // tooltip, a click opening the panel (the window "panel") next to it. It is

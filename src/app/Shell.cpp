@@ -36,14 +36,33 @@ QIcon logoIcon()
 
 } // namespace
 
-void describeApplication(QGuiApplication &app)
+void describeProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tidwick"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QCoreApplication::setOrganizationName(QStringLiteral("Tidwick"));
+}
+
+void describeApplication(QGuiApplication &app)
+{
+    describeProgram();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tidwick"));
     QGuiApplication::setDesktopFileName(ownBundleIdentifier);
     app.setWindowIcon(logoIcon());
+}
+
+bool printsOnly(const QStringList &arguments)
+{
+    static const QStringList printing{QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
+                                      QStringLiteral("--help-all"), QStringLiteral("-v"),
+                                      QStringLiteral("--version"), QStringLiteral("--list-scenes")};
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (printing.contains(argument))
+            return true;
+    }
+    return false;
 }
 
 LaunchOptions LaunchOptions::parse(const QCoreApplication &app)

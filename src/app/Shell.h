@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCoreApplication;
 class QGuiApplication;
@@ -11,8 +12,15 @@ class SingleInstance;
 class Updater;
 class WindowOpener;
 
+// Name and version of the program, all that --help and --version need.
+void describeProgram();
 // Name, version, desktop entry and window icon of the application.
 void describeApplication(QGuiApplication &app);
+
+// Whether the arguments only ask for something printed (--help, --version,
+// --list-scenes), which is answered before any window system is loaded, so
+// also where there is no display.
+bool printsOnly(const QStringList &arguments);
 
 // How the application was started. Without options it opens the main window;
 // `--scene NAME --grab FILE` photographs one scene and quits (scripts/screenshots);

@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 
 #include <QQuickWindow>
+#include <memory>
 
 namespace tidwick {
 namespace {
@@ -46,6 +47,23 @@ public:
     }
 };
 
+// The question goes to the detail panel, which the screen makes a few
+// frames after it appears: asked before, nobody would show it. So it is
+// asked on the first frame that has the panel and knows the app runs.
+void askOnceThePanelListens(QQuickWindow &window, AppState &state, const QString &chosen)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &state,
+                                   [&window, &state, chosen, connection] {
+        if (!window.findChild<QObject *>(QStringLiteral("detailPanel")) || !state.selectedAppRunning())
+            return;
+        QObject::disconnect(*connection);
+        state.uninstallOrAskToQuit(chosen);
+    });
+    // A still screen draws no more frames: the answer that the app runs asks for one.
+    QObject::connect(&state, &AppState::selectedAppRunningChanged, &window, [&window] { window.requestUpdate(); });
+}
+
 } // namespace
 
 void listNoApps(AppServices &services)
@@ -76,10 +94,7 @@ QQuickWindow *showUninstaller(SceneContext &context, UninstallerScene scene)
         state->setAppQuery(QStringLiteral("photoshop"));
         break;
     case UninstallerScene::askToQuit:
-        afterTheScan(*state, [state, chosen] {
-            state->chooseApp(chosen);
-            state->uninstallOrAskToQuit(chosen);
-        });
+        afterTheScan(*state, [state, chosen] { state->chooseApp(chosen); });
         break;
     case UninstallerScene::banner:
         afterTheScan(*state, [state, chosen] {
@@ -89,11 +104,15 @@ QQuickWindow *showUninstaller(SceneContext &context, UninstallerScene scene)
         break;
     }
     // The screen scans the applications itself when it is shown.
-    return context.windows.open(QStringLiteral("preview"),
-                                {{QStringLiteral("source"), QStringLiteral("qrc:/qt/qml/Tidwick/uninstaller/UninstallerView.qml")},
-                                 {QStringLiteral("contentWidth"), 883},
-                                 {QStringLiteral("contentHeight"), 690},
-                                 {QStringLiteral("margin"), 0}});
+    QQuickWindow *window = context.windows.open(
+        QStringLiteral("preview"),
+        {{QStringLiteral("source"), QStringLiteral("qrc:/qt/qml/Tidwick/uninstaller/UninstallerView.qml")},
+         {QStringLiteral("contentWidth"), 883},
+         {QStringLiteral("contentHeight"), 690},
+         {QStringLiteral("margin"), 0}});
+    if (window && scene == UninstallerScene::askToQuit)
+        askOnceThePanelListens(*window, *state, chosen);
+    return window;
 }
 
 } // namespace tidwick

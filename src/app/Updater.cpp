@@ -39,6 +39,15 @@ QString failureSentence(FeedFailure failure)
 
 } // namespace
 
+QString Updater::unavailableReason() const
+{
+    if (m_feedAllowed)
+        return {};
+    if (m_config.feed.isEmpty())
+        return QStringLiteral("This build has no update feed, so it can’t check for updates.");
+    return QStringLiteral("This build’s update feed is not an https address, so it can’t check for updates.");
+}
+
 UpdaterConfig UpdaterConfig::fromBuild()
 {
     UpdaterConfig config;

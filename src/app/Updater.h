@@ -37,6 +37,8 @@ class Updater : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool canCheckNow READ canCheckNow NOTIFY canCheckNowChanged)
+    // Why this build can't check at all; empty when it can.
+    Q_PROPERTY(QString unavailableReason READ unavailableReason CONSTANT)
     Q_PROPERTY(bool checksAutomatically READ checksAutomatically WRITE setChecksAutomatically
                    NOTIFY checksAutomaticallyChanged)
     Q_PROPERTY(bool downloadsAutomatically READ downloadsAutomatically
@@ -54,6 +56,7 @@ public:
     ~Updater() override;
 
     bool canCheckNow() const { return m_feedAllowed && !m_fetch; }
+    QString unavailableReason() const;
     bool isChecking() const { return m_fetch != nullptr; }
     bool checksAutomatically() const { return m_checksAutomatically; }
     void setChecksAutomatically(bool on);

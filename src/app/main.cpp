@@ -11,7 +11,9 @@
 #include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/HistoryStore.h"
+#include "platform/SettingsFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/TrashView.h"
 #include "state/AppState.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -27,21 +30,49 @@ Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
 using namespace tidwick;
 
-int main(int argc, char *argv[])
+namespace {
+
+// Answers what only prints (parse() ends the process for --help and
+// --version); false when the options go on to a window.
+bool answeredInPrint(const LaunchOptions &options, int &exitCode)
 {
-    // Widgets only for the tray icon; every window is Qt Quick.
-    QApplication app(argc, argv);
-    describeApplication(app);
-    const LaunchOptions options = LaunchOptions::parse(app);
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "tidwick: %s\n", qPrintable(options.error));
-        return 2;
+        exitCode = 2;
+        return true;
     }
     if (options.listScenes) {
         for (const QString &name : sceneNames())
             std::printf("%s\n", qPrintable(name));
-        return 0;
+        exitCode = 0;
+        return true;
     }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int exitCode = 0;
+    {
+        // Before the window system is touched: these work without a display.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (printsOnly(arguments)) {
+            const QCoreApplication core(argc, argv);
+            describeProgram();
+            if (answeredInPrint(LaunchOptions::parse(core), exitCode))
+                return exitCode;
+        }
+    }
+    // Widgets only for the tray icon; every window is Qt Quick.
+    QApplication app(argc, argv);
+    describeApplication(app);
+    const LaunchOptions options = LaunchOptions::parse(app);
+    if (answeredInPrint(options, exitCode))
+        return exitCode;
 
     // One Tidwick per session: a second start brings the first forward and
     // ends here. A scene is a picture, not the user's Tidwick: it neither
@@ -70,6 +101,13 @@ int main(int argc, char *argv[])
         AppServices::forEnvironment(Environment::fromProcess(), settings, notifications);
     services.history = std::make_shared<HistoryStore>(defaultHistoryFolder(ownBundleIdentifier));
     services.openURL = QDesktopServices::openUrl;
+    services.settingsSaveProblem = [path = settings->path()] { return settingsSaveProblem(path); };
+    services.showTrashInFileManager = [](std::function<void(bool)> answered) {
+        showTrashInFileManager(QDBusConnection::sessionBus(), std::move(answered));
+    };
+    services.trashHandlerRegistered = [folders = HandlerFolders::fromEnvironment(QProcessEnvironment::systemEnvironment())] {
+        return trashHandlerRegistered(folders);
+    };
     services.revealFile = [](const QString &path) {
         revealInFileManager(path, QDBusConnection::sessionBus(), QDesktopServices::openUrl);
     };
@@ -84,6 +122,8 @@ int main(int argc, char *argv[])
         if (windowsForState)
             windowsForState->open(QStringLiteral("main"));
     };
+    // A click on our notification asks for the window as a second start does.
+    notifications->setOpenRequested(services.activateApplication);
     if (!options.scene.isEmpty())
         prepareScene(options.scene, services);
     AppState state(std::move(services));

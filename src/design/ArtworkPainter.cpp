@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace tidwick {
@@ -239,6 +240,23 @@ bool drawMenuBarIcon(QPainter *painter, const QRectF &rect)
     painter->strokePath(sweepGlyphPath(rect.adjusted(0.5, 0.5, -0.5, -0.5)), roundPen(Qt::black, 1.6));
     painter->restore();
     return true;
+}
+
+QImage trayMarkImage(int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal scale = pixels / menuBarIconSize;
+    // Inset so that the halo stays inside the square.
+    const QPainterPath path = sweepGlyphPath(QRectF(0, 0, pixels, pixels).adjusted(1.6 * scale, 1.6 * scale,
+                                                                                  -1.6 * scale, -1.6 * scale));
+    const qreal line = std::max(1.5, 1.8 * scale);
+    const qreal halo = std::max(1.0, 0.9 * scale);
+    painter.strokePath(path, roundPen(QColor::fromRgba(trayMarkHalo), line + 2 * halo));
+    painter.strokePath(path, roundPen(QColor::fromRgba(trayMarkFill), line));
+    return image;
 }
 
 QImage menuBarIconImage(qreal devicePixelRatio)

@@ -42,4 +42,11 @@ const QIcon &menuBarIcon();
 
 inline constexpr qreal menuBarIconSize = 18.0;
 
+// A tray does not recolour its icons and rarely says what colour it is, so
+// the tray's mark is a light stroke in a dark halo: the stroke reads on a
+// dark panel, the halo on a light one. One square image of `pixels`.
+inline constexpr QRgb trayMarkFill = 0xfff4f4f6;
+inline constexpr QRgb trayMarkHalo = 0xff1c1c1e;
+QImage trayMarkImage(int pixels);
+
 } // namespace tidwick

@@ -1,5 +1,6 @@
 #include "model/Formatters.h"
 
+#include <QRegularExpression>
 #include <charconv>
 #include <string>
 #include <unicode/udat.h>
@@ -99,6 +100,14 @@ std::optional<QString> formatDate(const QByteArray &localeId, const std::u16stri
 }
 
 } // namespace
+
+QString shortTimeText(const QTime &time, const QLocale &locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s{1,2}(?:[.,]z{1,3})?"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(time, format);
+}
 
 QString longDateText(const QDate &date, bool withYear, const QLocale &locale)
 {

@@ -44,4 +44,8 @@ QString relativeDayText(const std::optional<QDateTime> &date, const QDateTime &n
 // and form, without a weekday.
 QString longDateText(const QDate &date, bool withYear, const QLocale &locale = QLocale());
 
+// Hours and minutes in the locale's short form, which for some locales
+// (the C locale among them) carries seconds too: those are left out.
+QString shortTimeText(const QTime &time, const QLocale &locale = QLocale());
+
 } // namespace tidwick

@@ -98,7 +98,7 @@ QString historyDateText(const HistoryEntry &entry, const QDateTime &now)
     const QLocale locale;
     const QDateTime local = entry.date.toLocalTime();
     const QDate today = now.toLocalTime().date();
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    const QString time = shortTimeText(local.time(), locale);
     if (local.date() == today)
         return QLatin1String("Today, ") + time;
     if (local.date() == today.addDays(-1))

@@ -1,5 +1,7 @@
 #include "platform/FreedesktopNotifications.h"
 
+#include "platform/Environment.h"
+
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -19,6 +21,35 @@ FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection &bus, K
                                                    int timeoutMs)
     : m_bus(bus), m_store(store), m_timeoutMs(timeoutMs)
 {
+    // Only the service's own signals: anyone else on the bus could send
+    // ActionInvoked with a guessed id.
+    if (m_bus.isConnected())
+        m_bus.connect(service, objectPath, interface, QStringLiteral("ActionInvoked"), this,
+                      SLOT(actionInvoked(uint,QString)));
+}
+
+FreedesktopNotifications::~FreedesktopNotifications() = default;
+
+void FreedesktopNotifications::setOpenRequested(std::function<void()> openRequested)
+{
+    m_openRequested = std::move(openRequested);
+}
+
+void FreedesktopNotifications::actionInvoked(uint id, const QString &action)
+{
+    if (action != QLatin1String("default") || !isOurs(id) || !m_openRequested)
+        return;
+    m_openRequested();
+}
+
+bool FreedesktopNotifications::isOurs(uint id)
+{
+    const QMutexLocker lock(&m_mutex);
+    for (const Shown &shown : std::as_const(m_shown)) {
+        if (shown.id == id)
+            return true;
+    }
+    return false;
 }
 
 bool FreedesktopNotifications::wasRequested()
@@ -108,8 +139,11 @@ bool FreedesktopNotifications::add(const NotificationRequest &request)
     const uint replaces = replacedId(request.identifier, server);
     QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, interface,
                                                        QStringLiteral("Notify"));
-    call << QStringLiteral("Tidwick") << replaces << QString() << request.title << request.body
-         << QStringList() << QVariantMap() << -1;
+    // The icon and entry by name, as installed; "default" is what servers
+    // run on a click of the notification itself.
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), ownBundleIdentifier}};
+    call << QStringLiteral("Tidwick") << replaces << ownBundleIdentifier << request.title << request.body
+         << QStringList{QStringLiteral("default"), QStringLiteral("Open Tidwick")} << hints << -1;
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;

@@ -3,9 +3,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/PropertyList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +176,39 @@ bool writeSettingsFile(const QString &path, const QVariantMap &values)
 {
     const QByteArray xml = toXmlPropertyList(QVariant(values));
     return !xml.isEmpty() && replaceFile(path, xml);
+}
+
+QString settingsSaveProblem(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString shown = QDir::toNativeSeparators(folder);
+    const auto because = [&shown](int error) {
+        switch (error) {
+        case EROFS:
+            return QStringLiteral("%1 is on a read-only disk").arg(shown);
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("%1 can’t be written to").arg(shown);
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("the disk that holds %1 is full").arg(shown);
+        default:
+            return QStringLiteral("%1 can’t be written to (%2)").arg(shown, QString::fromLocal8Bit(std::strerror(error)));
+        }
+    };
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        return QFileInfo(folder).exists() && !QFileInfo(folder).isDir()
+                   ? QStringLiteral("%1 is not a folder").arg(shown)
+                   : because(errno ? errno : EACCES);
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.tidwick-write-probe-")
+                                               + QString::number(::getpid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return because(errno);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
 }
 
 } // namespace tidwick

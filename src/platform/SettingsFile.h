@@ -40,4 +40,9 @@ QVariantMap takeRootData(QByteArray &xml);
 // are on disk; refuses when something other than a plain file stands there.
 bool writeSettingsFile(const QString &path, const QVariantMap &values);
 
+// Why nothing can be written beside the settings file at `path` (its folder
+// can't be made, or takes no new file), as the end of a sentence; empty when
+// a file can be written there. Tries it: touches the disk.
+QString settingsSaveProblem(const QString &path);
+
 } // namespace tidwick

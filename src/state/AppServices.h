@@ -73,6 +73,15 @@ struct AppServices {
     // The start-up volume's figures; cheap enough for the main thread.
     std::function<std::optional<DiskUsage>()> readVolumeFigures;
     std::function<bool(const QUrl &)> openURL;
+    // Why the settings can't be saved (the end of a sentence), empty when
+    // they can; touches the disk. Unset: they can.
+    std::function<QString()> settingsSaveProblem;
+    // Asks the file manager to show the Trash; the answer (shown or not)
+    // comes later, nothing waits for it.
+    std::function<void(std::function<void(bool)>)> showTrashInFileManager;
+    // Whether opening trash:/// would show anything; reads files. Without
+    // it, trash:/// is handed to openURL as it is.
+    std::function<bool()> trashHandlerRegistered;
     // Shows one file or folder selected in the file manager; never waits.
     std::function<void(const QString &)> revealFile;
     std::function<bool()> isApplicationActive;

@@ -49,6 +49,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectUninstallerNotices();
     setUpFileRows();
     setUpSweepRows();
+    checkSettingsCanBeSaved();
 }
 
 AppState::~AppState()

@@ -61,8 +61,12 @@ class AppState final : public QObject
 
     // Onboarding and permissions.
     Q_PROPERTY(bool hasOnboarded READ hasOnboarded WRITE setHasOnboarded NOTIFY hasOnboardedChanged)
+    // Said once in the window where settings can't be saved; empty otherwise.
+    Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
     Q_PROPERTY(tidwick::OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(tidwick::PermissionStatus fullDiskAccess READ fullDiskAccess WRITE setFullDiskAccess NOTIFY fullDiskAccessChanged)
+    // Whether the desktop has a notifications pane that openNotificationSettings() shows.
+    Q_PROPERTY(bool notificationSettingsExist READ notificationSettingsExist CONSTANT)
     Q_PROPERTY(tidwick::PermissionStatus notificationStatus READ notificationStatus WRITE setNotificationStatus NOTIFY notificationStatusChanged)
     Q_PROPERTY(bool isWatchingAccess READ isWatchingAccess NOTIFY accessWatchTaskChanged)
     Q_PROPERTY(bool isRequestingNotifications READ isRequestingNotifications NOTIFY isRequestingNotificationsChanged)
@@ -260,6 +264,7 @@ public:
 
     // Onboarding and permissions.
     bool hasOnboarded() const { return m_hasOnboarded; }
+    QString settingsProblem() const { return m_settingsProblem; }
     void setHasOnboarded(bool value);
     OnboardingStep onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(OnboardingStep value);
@@ -284,6 +289,7 @@ public:
     // The onboarding's way to the Notifications pane; nothing opens where
     // the pane does not exist.
     Q_INVOKABLE void openNotificationSettings();
+    static bool notificationSettingsExist();
 
     // Navigation.
     std::optional<SidebarItem> selection() const { return m_selection; }
@@ -716,6 +722,7 @@ public:
 
 signals:
     void hasOnboardedChanged();
+    void settingsProblemChanged();
     void onboardingStepChanged();
     void fullDiskAccessChanged();
     void notificationStatusChanged();
@@ -809,6 +816,8 @@ signals:
     void quitConfirmationNeeded(const QString &path);
 
 private:
+    void openTrashByURL();
+    void checkSettingsCanBeSaved();
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
     KeyValueStore &store() const { return *m_services.settings; }
@@ -900,12 +909,14 @@ private:
     std::unique_ptr<QThreadPool> m_toolPool;  // work that waits on tools or services
 
     bool m_hasOnboarded = false;
+    QString m_settingsProblem;
     OnboardingStep m_onboardingStep = OnboardingStep::welcome;
     PermissionStatus m_fullDiskAccess = PermissionStatus::notDetermined;
     PermissionStatus m_notificationStatus = PermissionStatus::notDetermined;
     TaskHandle m_accessWatchTask;
     TaskHandle m_notificationRequest;
     quint64 m_reminderChoices = 0;  // counts the user's own reminder choices
+    quint64 m_requestedChoice = 0;  // the choice that the last turn-on was
 
     std::optional<SidebarItem> m_selection = SidebarItem::overview;
 

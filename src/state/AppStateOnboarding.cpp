@@ -10,4 +10,9 @@ void AppState::openNotificationSettings()
     openSettingsURL(notificationSettingsURL, m_services.openURL);
 }
 
+bool AppState::notificationSettingsExist()
+{
+    return settingsURLHasTarget(QUrl(notificationSettingsURL));
+}
+
 } // namespace tidwick

@@ -96,31 +96,54 @@ void AppState::applyNotificationStatus(PermissionStatus status)
 
 void AppState::requestNotificationPermission()
 {
-    if (m_notificationRequest || !m_services.notifications)
-        return;  // one request at a time, however often the button is pressed
+    if (!m_services.notifications)
+        return;
+    // Every turn-on is the user's latest choice, also one made while an
+    // earlier request still runs: that request's answer then serves it.
+    m_requestedChoice = ++m_reminderChoices;
+    if (m_notificationRequest)
+        return;  // the service is asked once at a time; its answer is the same for both
     m_notificationRequest = makeTask();
     emit isRequestingNotificationsChanged();
-    const quint64 choiceAtRequest = m_reminderChoices;
     runInBackground(
         toolPool(), this,
         [notifications = m_services.notifications] {
             notifications->requestAuthorization();
             return notificationPermission(*notifications);
         },
-        [this, choiceAtRequest](PermissionStatus status) {
+        [this](PermissionStatus status) {
             m_notificationRequest.reset();
             emit isRequestingNotificationsChanged();
-            applyNotificationAnswer(status, choiceAtRequest);
+            applyNotificationAnswer(status, m_requestedChoice);
         });
 }
 
 void AppState::applyNotificationAnswer(PermissionStatus status, quint64 choiceAtRequest)
 {
     setNotificationStatus(status);
-    // The user chose the reminder while the service was answering: that
+    // The user chose the reminder otherwise after the last turn-on: that
     // choice stands.
     if (m_reminderChoices == choiceAtRequest)
         assignRemindWhenReady(status == PermissionStatus::granted);
+}
+
+// Where nothing can be saved, the first-run steps would come back at every
+// start, never knowing they were done: they are skipped, and the window says
+// why the settings won't last.
+void AppState::checkSettingsCanBeSaved()
+{
+    if (!m_services.settingsSaveProblem)
+        return;
+    runInBackground(toolPool(), this, [probe = m_services.settingsSaveProblem] { return probe(); },
+                    [this](const QString &problem) {
+        if (problem.isEmpty())
+            return;
+        changeProperty(this, m_settingsProblem,
+                       QStringLiteral("Tidwick can’t save its settings: %1. Changes last until it quits.").arg(problem),
+                       &AppState::settingsProblemChanged);
+        if (!m_hasOnboarded)
+            finishOnboarding();
+    });
 }
 
 void AppState::finishOnboarding()

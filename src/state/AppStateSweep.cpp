@@ -8,8 +8,10 @@
 #include "state/Background.h"
 #include "state/DayChange.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace tidwick {
 
@@ -161,14 +163,39 @@ void AppState::setSweptSomeToTrash(bool value)
 
 void AppState::openTrash()
 {
-    if (m_services.openURL && m_services.openURL(QUrl(QStringLiteral("trash:///"))))
+    if (!m_services.showTrashInFileManager) {
+        openTrashByURL();
         return;
-    // No Trash view: show the folder itself, made first if it is missing.
+    }
+    m_services.showTrashInFileManager([guard = QPointer<AppState>(this)](bool shown) {
+        if (guard && !shown)
+            guard->openTrashByURL();
+    });
+}
+
+// Starting a URL handler says nothing about whether it shows anything, so
+// trash:/// goes out only where an application claims it; otherwise the
+// Trash's own folder, made first if it is missing.
+void AppState::openTrashByURL()
+{
+    const QUrl trash(QStringLiteral("trash:///"));
+    if (!m_services.trashHandlerRegistered) {
+        if (m_services.openURL && m_services.openURL(trash))
+            return;
+    }
     runInBackground(toolPool(), this,
-                    [removal = m_services.removal] { return removal ? removal->trashFilesFolder() : QString(); },
-                    [this](const QString &folder) {
-        if (!folder.isEmpty() && m_services.openURL)
-            m_services.openURL(QUrl::fromLocalFile(folder));
+                    [removal = m_services.removal, registered = m_services.trashHandlerRegistered] {
+        if (registered && registered())
+            return std::pair{true, QString()};
+        return std::pair{false, removal ? removal->trashFilesFolder() : QString()};
+    },
+                    [this, trash](const std::pair<bool, QString> &found) {
+        if (!m_services.openURL)
+            return;
+        if (found.first)
+            m_services.openURL(trash);
+        else if (!found.second.isEmpty())
+            m_services.openURL(QUrl::fromLocalFile(found.second));
     });
 }
 

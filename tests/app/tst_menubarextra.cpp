@@ -4,9 +4,14 @@
 
 #include "ShellFixture.h"
 #include "app/MenuBarExtra.h"
+#include "app/PanelDismissal.h"
 #include "model/Formatters.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -126,6 +131,90 @@ private slots:
         QFETCH(QPoint, pointer);
         QFETCH(QPoint, position);
         QCOMPARE(panelPosition(icon, pointer, QSize(290, 400), QRect(0, 30, 1920, 1050)), position);
+    }
+    // The mark stands out from dark, light and middling panels at every
+    // size a panel may ask for.
+    void theMarkReadsOnAnyPanel_data()
+    {
+        QTest::addColumn<QColor>("panel");
+        QTest::newRow("dark") << QColor(0x20, 0x21, 0x24);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("light") << QColor(0xf0, 0xf0, 0xf0);
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("grey") << QColor(0x80, 0x80, 0x80);
+    }
+
+    void theMarkReadsOnAnyPanel()
+    {
+        QFETCH(QColor, panel);
+        const QIcon icon = trayMarkIcon();
+        QList<int> sizes;
+        for (const QSize &size : icon.availableSizes())
+            sizes.append(size.width());
+        QCOMPARE(sizes, QList<int>(std::begin(trayMarkSizes), std::end(trayMarkSizes)));
+        QVERIFY(sizes.contains(16) && sizes.contains(64));
+        for (const int pixels : sizes) {
+            QImage shown(pixels, pixels, QImage::Format_ARGB32);
+            shown.fill(panel);
+            QPainter painter(&shown);
+            painter.drawPixmap(0, 0, icon.pixmap(QSize(pixels, pixels)));
+            painter.end();
+            int standing = 0;
+            for (int y = 0; y < pixels; ++y) {
+                for (int x = 0; x < pixels; ++x)
+                    standing += std::abs(qGray(shown.pixel(x, y)) - qGray(panel.rgb())) >= 100 ? 1 : 0;
+            }
+            QVERIFY2(standing >= pixels * pixels / 12,
+                     qPrintable(QStringLiteral("%1 px: %2 pixels stand out").arg(pixels).arg(standing)));
+        }
+    }
+
+    // The focus as a window manager moves it: "panel", "other" (another
+    // window of ours) or "none" (no window of ours, another application).
+    void thePanelStaysThroughItsMappingAndGoesWhenLeft_data()
+    {
+        QTest::addColumn<QStringList>("focus");
+        QTest::addColumn<bool>("stays");
+        const auto steps = [](const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+        QTest::newRow("mapped through no window") << steps("none panel none panel") << true;
+        QTest::newRow("focus elsewhere before it arrives") << steps("other none panel") << true;
+        QTest::newRow("never focused yet") << steps("none other none") << true;
+        QTest::newRow("another window of ours") << steps("panel other") << false;
+        QTest::newRow("another window after a shuffle") << steps("panel none panel other") << false;
+        QTest::newRow("another application") << steps("panel none") << false;
+    }
+
+    void thePanelStaysThroughItsMappingAndGoesWhenLeft()
+    {
+        QFETCH(QStringList, focus);
+        QFETCH(bool, stays);
+        QWindow panel;
+        QWindow other;
+        panel.show();
+        PanelDismissal dismissal(&panel, 50);
+        for (const QString &step : focus)
+            dismissal.focusWindowChanged(step == QLatin1String("panel") ? &panel
+                                         : step == QLatin1String("other") ? &other : nullptr);
+        if (stays) {
+            QVERIFY(panel.isVisible());
+            QVERIFY(!dismissal.closePending());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!panel.isVisible(), 10000);
+        }
+    }
+
+    // The panel no longer closes itself on losing the focus: it goes when
+    // the user turns to the main window, through the tray icon's watch.
+    void turningToTheMainWindowPutsThePanelAway()
+    {
+        ShellFixture shell;
+        MenuBarExtra extra(shell.appState(), *shell.windows, [] { return true; });
+        extra.togglePanel();
+        QPointer<QQuickWindow> panel = shell.windows->window(QStringLiteral("panel"));
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel && panel->isActive(), 10000);
+        shell.windows->open(QStringLiteral("main"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.windows->window(QStringLiteral("panel")), 10000);
     }
 };
 

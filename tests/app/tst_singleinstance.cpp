@@ -342,6 +342,44 @@ private slots:
 
     // A scene is a picture for the screenshots, taken while the user's own
     // Tidwick may run on the same bus: it neither hands over nor answers.
+    // What only prints is answered where no window system can load: the
+    // X platform with no display aborts a program that reaches for it.
+    void printingOptionsNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("--list-scenes");
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("Usage:");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("Tidwick ");
+        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << QStringLiteral("Tidwick ");
+        QTest::newRow("--list-scenes") << QStringList{QStringLiteral("--list-scenes")} << QStringLiteral("about\n");
+        QTest::newRow("after another option") << QStringList{QStringLiteral("--scene"), QStringLiteral("about"),
+                                                             QStringLiteral("--version")}
+                                              << QStringLiteral("Tidwick ");
+    }
+
+    void printingOptionsNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, printed);
+        Sandbox sandbox(false);
+        QVERIFY(sandbox.isValid());
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QMap<QString, QString> own = sandbox.variables();
+        for (auto it = own.begin(); it != own.end(); ++it)
+            environment.insert(it.key(), it.value());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TIDWICK_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(startLimitMs));
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QVERIFY2(endedWell(program), qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+        QVERIFY2(output.contains(printed), qPrintable(output));
+    }
+
     void scenesStayOutOfIt()
     {
         const Sandbox sandbox(true);

@@ -149,6 +149,33 @@ private slots:
         QVERIFY(fx.opened.isEmpty());
     }
 
+    // A certificate or protocol fault is no lost connection: only a failed
+    // connection sends the user to check theirs.
+    void failuresBlameTheConnectionOnlyWhenItFailed_data()
+    {
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << QNetworkReply::ConnectionRefusedError << unreachableText;
+        QTest::newRow("host unknown") << QNetworkReply::HostNotFoundError << unreachableText;
+        QTest::newRow("link dropped") << QNetworkReply::TemporaryNetworkFailureError << unreachableText;
+        QTest::newRow("proxy refused") << QNetworkReply::ProxyConnectionRefusedError << unreachableText;
+        QTest::newRow("certificate") << QNetworkReply::SslHandshakeFailedError << unreadableText;
+        QTest::newRow("protocol") << QNetworkReply::ProtocolFailure << unreadableText;
+        QTest::newRow("not found") << QNetworkReply::ContentNotFoundError << unreadableText;
+        QTest::newRow("insecure redirect") << QNetworkReply::InsecureRedirectError << unreadableText;
+        QTest::newRow("timed out") << QNetworkReply::TimeoutError << slowText;
+    }
+
+    void failuresBlameTheConnectionOnlyWhenItFailed()
+    {
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(QString, message);
+        Fixture fx(QUrl(QStringLiteral("https://updates.example.org/feed.json")));
+        fx.updater->present(FeedResult{std::nullopt, feedFailureOf(error)});
+        QCOMPARE(fx.updater->outcomeTitle(), failedTitle);
+        QCOMPARE(fx.updater->outcomeMessage(), message);
+    }
+
     void aSecondCheckWaitsForTheFirst()
     {
         FeedServer server;
@@ -191,15 +218,23 @@ private slots:
     void withoutAnAllowedFeedNothingCanBeChecked_data()
     {
         QTest::addColumn<QUrl>("feed");
-        QTest::newRow("no feed") << QUrl();
-        QTest::newRow("plain http elsewhere") << QUrl(QStringLiteral("http://updates.example.org/feed.json"));
-        QTest::newRow("a file") << QUrl(QStringLiteral("file:///tmp/feed.json"));
+        QTest::addColumn<QString>("reason");
+        const QString notHttps =
+            QStringLiteral("This build’s update feed is not an https address, so it can’t check for updates.");
+        QTest::newRow("no feed") << QUrl()
+                                 << QStringLiteral("This build has no update feed, so it can’t check for updates.");
+        QTest::newRow("plain http elsewhere") << QUrl(QStringLiteral("http://updates.example.org/feed.json"))
+                                              << notHttps;
+        QTest::newRow("a file") << QUrl(QStringLiteral("file:///tmp/feed.json")) << notHttps;
     }
 
     void withoutAnAllowedFeedNothingCanBeChecked()
     {
         QFETCH(QUrl, feed);
+        QFETCH(QString, reason);
         Fixture fx(feed);
+        // The settings say why their controls are grey.
+        QCOMPARE(fx.updater->unavailableReason(), reason);
         fx.updater->setChecksAutomatically(true);
         QVERIFY(!fx.updater->canCheckNow());
         fx.updater->checkNow();

@@ -177,6 +177,31 @@ private slots:
         QCOMPARE(historyDateText(entry, now), earlierYear);
     }
 
+    // Hours and minutes in the locale's short form, never seconds, also
+    // where that form has them (the C locale: "HH:mm:ss").
+    void historyTimesHaveNoSeconds_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("today");
+        QTest::newRow("C") << "C" << "Today, 12:34";
+        QTest::newRow("German") << "de_DE" << "Today, 12:34";
+        QTest::newRow("Finnish") << "fi_FI" << "Today, 12.34";
+        QTest::newRow("British") << "en_GB" << "Today, 12:34";
+    }
+    void historyTimesHaveNoSeconds()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, today);
+        QLocale::setDefault(QLocale(locale));
+        const auto reset = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        const QDateTime now(QDate(2026, 12, 14), QTime(15, 0));
+        HistoryEntry entry = sampleEntry();
+        entry.date = QDateTime(QDate(2026, 12, 14), QTime(12, 34, 49)).toUTC();
+        QCOMPARE(historyDateText(entry, now), today);
+        entry.date = QDateTime(QDate(2026, 12, 13), QTime(12, 34, 49)).toUTC();
+        QCOMPARE(historyDateText(entry, now), QString(today).replace(QStringLiteral("Today"), QStringLiteral("Yesterday")));
+    }
+
     void dateLabels()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_GB")));

@@ -22,6 +22,9 @@ struct Shown {
     uint replaces = 0;
     QString summary;
     QString body;
+    QString icon;
+    QStringList actions;
+    QVariantMap hints;
 };
 
 // A notification service on its own thread, so the blocking calls of the
@@ -41,12 +44,9 @@ public slots:
     uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary,
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
     {
-        Q_UNUSED(icon);
-        Q_UNUSED(actions);
-        Q_UNUSED(hints);
         Q_UNUSED(timeout);
         const QMutexLocker lock(&m_mutex);
-        m_shown.append({app, replaces, summary, body});
+        m_shown.append({app, replaces, summary, body, icon, actions, hints});
         return replaces != 0 ? replaces : uint(40 + m_shown.size());
     }
     QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
@@ -205,6 +205,59 @@ private slots:
         QCOMPARE(second.shown().size(), 2);
         QCOMPARE(second.shown().at(0).replaces, 0u);
         QCOMPARE(second.shown().at(1).replaces, 41u);
+
+        serverThread.quit();
+        serverThread.wait();
+    }
+
+    // The notification can be clicked: it names the application's icon and
+    // entry and offers the default action, and a click on it (and only on
+    // it, as the service reports it) asks for the window.
+    void clickOnTheNotificationOpensTheWindow()
+    {
+        PrivateBus bus;
+        if (!bus.isValid())
+            QSKIP("dbus-daemon is not available");
+        QThread serverThread;
+        serverThread.start();
+        FakeNotificationServer server;
+        server.moveToThread(&serverThread);
+        const QString path = QStringLiteral("/org/freedesktop/Notifications");
+        const QString interface = QStringLiteral("org.freedesktop.Notifications");
+        QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
+        QVERIFY(serverBus.registerObject(path, &server, QDBusConnection::ExportAllSlots));
+        QVERIFY(serverBus.registerService(interface));
+
+        FreedesktopNotifications centre(bus.connect(QStringLiteral("client")));
+        int opened = 0;
+        centre.setOpenRequested([&opened] { ++opened; });
+        QVERIFY(centre.add(readyNotification(true, 6200.0)));
+        const Shown shown = server.shown().constFirst();
+        QCOMPARE(shown.icon, QStringLiteral("app.tidwick.Tidwick"));
+        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.tidwick.Tidwick"));
+        QVERIFY(shown.actions.size() % 2 == 0);
+        QVERIFY(shown.actions.contains(QStringLiteral("default")));
+        QCOMPARE(shown.actions.at(shown.actions.indexOf(QStringLiteral("default")) + 1), QStringLiteral("Open Tidwick"));
+        const uint ours = 41;
+
+        const auto invoke = [&](QDBusConnection from, uint id, const QString &action) {
+            QDBusMessage signal = QDBusMessage::createSignal(path, interface, QStringLiteral("ActionInvoked"));
+            signal << id << action;
+            QVERIFY(from.send(signal));
+            // A round trip on the same connection: the bus has routed the
+            // signal before it answers, so signals arrive in this order.
+            QVERIFY(from.interface()->isServiceRegistered(interface).isValid());
+        };
+        // Someone else's notification, another action, and a sender that is
+        // not the notification service: none of them opens anything.
+        invoke(serverBus, ours + 1, QStringLiteral("default"));
+        invoke(serverBus, ours, QStringLiteral("snooze"));
+        invoke(bus.connect(QStringLiteral("stranger")), ours, QStringLiteral("default"));
+        invoke(serverBus, ours, QStringLiteral("default"));
+        QTRY_COMPARE(opened, 1);
+        // Once more, so that a stray earlier signal would show up as a second opening.
+        invoke(serverBus, ours, QStringLiteral("default"));
+        QTRY_COMPARE(opened, 2);
 
         serverThread.quit();
         serverThread.wait();

@@ -2,14 +2,17 @@
 #include "platform/PropertyList.h"
 #include "platform/SettingsFile.h"
 #include "platform/SettingsStore.h"
+#include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <memory>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::ImmutableFlag;
 
 namespace {
 
@@ -31,6 +34,44 @@ class TestSettingsStore : public QObject
 {
     Q_OBJECT
 private slots:
+    // Whether the settings can be saved is found by trying, and the answer
+    // names the place; the try leaves nothing behind.
+    void saveProblemIsFoundByTrying_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("said");  // what follows the folder in the answer; empty: no problem
+        QTest::newRow("writable") << "none" << QString();
+        QTest::newRow("folder not made yet") << "missing" << QString();
+        QTest::newRow("a file where the folder goes") << "file" << " is not a folder";
+        QTest::newRow("immutable folder") << "immutable" << " can’t be written to";
+    }
+    void saveProblemIsFoundByTrying()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
+        FixtureHome fx;
+        const QString folder = fx.homePath(QStringLiteral(".config/Tidwick"));
+        const QString path = folder + QStringLiteral("/app.plist");
+        if (fault == QLatin1String("file"))
+            fx.writeText(folder, "not a folder");
+        else if (fault != QLatin1String("missing"))
+            QVERIFY(QDir().mkpath(folder));
+        std::unique_ptr<ImmutableFlag> flag;
+        if (fault == QLatin1String("immutable")) {
+            flag = std::make_unique<ImmutableFlag>(folder);
+            if (!flag->isSet())
+                QSKIP("the immutable flag needs root and a file system that has it");
+        }
+        const QString problem = settingsSaveProblem(path);
+        if (said.isEmpty()) {
+            QCOMPARE(problem, QString());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
+        } else {
+            QCOMPARE(problem, folder + said);
+        }
+    }
+
     // Something other than a plain file at the path: the store opens at once
     // (a FIFO must not block the start), works from memory, and never
     // replaces or writes into what is there.

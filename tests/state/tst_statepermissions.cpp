@@ -195,6 +195,81 @@ private slots:
         QCOMPARE(slow->requests.load(), 1);
     }
 
+    // On, off and on again while the service still answers the first
+    // turn-on: the last turn-on is what the answer decides.
+    void aTurnOnDuringARequestIsNotDropped_data()
+    {
+        QTest::addColumn<QStringList>("choices");  // "on" asks, "off" turns the reminder off
+        QTest::addColumn<bool>("remindAfterwards");
+        QTest::newRow("on off on") << QStringList{"on", "off", "on"} << true;
+        QTest::newRow("on off on off") << QStringList{"on", "off", "on", "off"} << false;
+        QTest::newRow("on on") << QStringList{"on", "on"} << true;
+    }
+    void aTurnOnDuringARequestIsNotDropped()
+    {
+        QFETCH(QStringList, choices);
+        QFETCH(bool, remindAfterwards);
+        auto slow = std::make_shared<SlowNotifications>();
+        StateFixture fixture;
+        fixture.notificationService = slow;
+        AppState &state = fixture.state();
+        for (const QString &choice : choices) {
+            if (choice == QLatin1String("on"))
+                state.requestNotificationPermission();
+            else
+                state.setRemindWhenReady(false);
+        }
+        QVERIFY(state.isRequestingNotifications());
+        slow->answer.open();
+        QTRY_VERIFY(!state.isRequestingNotifications());
+        QCOMPARE(state.notificationStatus(), PermissionStatus::granted);
+        QCOMPARE(state.remindWhenReady(), remindAfterwards);
+        QCOMPARE(fixture.savedSettings().value(settingsKey::remindWhenReady), QVariant(remindAfterwards));
+    }
+
+    // Settings that can't be saved would bring the first-run steps back at
+    // every start: they are skipped, and the window is told why once.
+    void unsavableSettingsSkipTheOnboardingAndSaySo_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("onboardedBefore");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<QString>("said");
+        const QString readOnly = QStringLiteral("/home/ann/.config/Tidwick is on a read-only disk");
+        const QString sentence = QStringLiteral("Tidwick can’t save its settings: ") + readOnly
+                                 + QStringLiteral(". Changes last until it quits.");
+        QTest::newRow("can't be saved") << readOnly << false << true << sentence;
+        QTest::newRow("can't be saved, onboarded") << readOnly << true << true << sentence;
+        QTest::newRow("saved") << QString() << false << false << QString();
+    }
+    void unsavableSettingsSkipTheOnboardingAndSaySo()
+    {
+        QFETCH(QString, problem);
+        QFETCH(bool, onboardedBefore);
+        QFETCH(bool, onboarded);
+        QFETCH(QString, said);
+        StateFixture fixture;
+        if (onboardedBefore)
+            fixture.writeSettings({{settingsKey::hasOnboarded, true}});
+        std::atomic<int> probes{0};
+        fixture.settingsSaveProblem = [&probes, problem] {
+            ++probes;
+            return problem;
+        };
+        AppState &state = fixture.state();
+        QSignalSpy told(&state, &AppState::settingsProblemChanged);
+        QTRY_COMPARE(probes.load(), 1);
+        if (said.isEmpty()) {
+            // The answer is handed over from the event loop: let it arrive.
+            QTest::qWait(50);
+            QCOMPARE(told.count(), 0);
+        } else {
+            QTRY_COMPARE(told.count(), 1);
+        }
+        QCOMPARE(state.settingsProblem(), said);
+        QCOMPARE(state.hasOnboarded(), onboarded);
+    }
+
     void finishingOnboardingShowsTheOverview()
     {
         StateFixture fixture;

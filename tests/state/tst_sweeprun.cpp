@@ -591,6 +591,52 @@ private slots:
         QCOMPARE(fixture.openedURLs.last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
         QVERIFY(isDirectory(fixture.openedURLs.last().toLocalFile()));
     }
+
+    // Where the desktop shows the Trash decides how it is opened: the file
+    // manager first, then a trash:/// handler an application claims, and
+    // only then the folder; an URL handler that merely starts is no answer.
+    void openTrashUsesWhatTheDesktopShows_data()
+    {
+        QTest::addColumn<bool>("fileManagerShows");
+        QTest::addColumn<bool>("handlerRegistered");
+        QTest::addColumn<QString>("opened");  // "trash", "folder" or "" (nothing by URL)
+        QTest::newRow("file manager") << true << true << QString();
+        QTest::newRow("registered handler") << false << true << QStringLiteral("trash");
+        QTest::newRow("neither") << false << false << QStringLiteral("folder");
+    }
+
+    void openTrashUsesWhatTheDesktopShows()
+    {
+        QFETCH(bool, fileManagerShows);
+        QFETCH(bool, handlerRegistered);
+        QFETCH(QString, opened);
+        StateFixture fixture;
+        fixture.removalService = std::make_shared<FreedesktopTrash>(fixture.home.homePath(".local/share"));
+        int asked = 0;
+        std::function<void(bool)> answer;
+        fixture.showTrashInFileManager = [&](std::function<void(bool)> answered) {
+            ++asked;
+            answer = std::move(answered);
+        };
+        fixture.trashHandlerRegistered = [handlerRegistered] { return handlerRegistered; };
+        AppState &state = fixture.state();
+        state.openTrash();
+        QCOMPARE(asked, 1);
+        QVERIFY(fixture.openedURLs.isEmpty());  // nothing before the file manager answers
+        answer(fileManagerShows);
+        const QUrl folder = QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files"));
+        if (opened.isEmpty()) {
+            // Another round through the file manager, which fails this time,
+            // shows that the first answer left nothing behind.
+            state.openTrash();
+            answer(false);
+            QTRY_COMPARE(fixture.openedURLs.size(), 1);
+        } else {
+            QTRY_COMPARE(fixture.openedURLs.size(), 1);
+            QCOMPARE(fixture.openedURLs.constFirst(),
+                     opened == QLatin1String("trash") ? QUrl(QStringLiteral("trash:///")) : folder);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSweepRun)

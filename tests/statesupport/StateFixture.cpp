@@ -68,6 +68,9 @@ AppServices StateFixture::services()
     s.revealFile = [this](const QString &path) { revealedPaths.append(path); };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };
+    s.showTrashInFileManager = showTrashInFileManager;
+    s.trashHandlerRegistered = trashHandlerRegistered;
+    s.settingsSaveProblem = settingsSaveProblem;
     s.chooseFolders = [this](const FolderChoice &choice, FolderAnswer answer) {
         if (chooseFolders)
             chooseFolders(choice, std::move(answer));

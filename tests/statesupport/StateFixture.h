@@ -52,6 +52,11 @@ public:
     std::optional<DiskUsage> volume;
     bool active = false;
     std::function<bool(const QUrl &)> opensURL;  // what opening a URL answers; true when unset
+    // The file manager's and handlers' answers for the Trash; unset, the
+    // state has neither service.
+    std::function<void(std::function<void(bool)>)> showTrashInFileManager;
+    std::function<bool()> trashHandlerRegistered;
+    std::function<QString()> settingsSaveProblem;  // unset: settings can be saved
     // The folder chooser; unset, it never answers.
     std::function<void(const FolderChoice &, FolderAnswer)> chooseFolders;
 

@@ -67,6 +67,13 @@ TestCase {
         verify(checks.checked)
     }
 
+    // With a feed there is nothing to explain.
+    function test_noReasonWhereChecksWork() {
+        const section = makeSection()
+        compare(Updater.unavailableReason, "")
+        verify(!findChild(section, "unavailableReason").visible)
+    }
+
     function test_theVersionText() {
         const section = makeSection()
         compare(findChild(section, "versionText").text, AppInfo.versionText)

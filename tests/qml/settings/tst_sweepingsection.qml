@@ -151,7 +151,11 @@ TestCase {
         // The form reads the permission when it appears.
         const line = findChild(view, "notificationsOff")
         tryCompare(line, "visible", data.line)
-        compare(findChild(line, "openNotificationSettings").text, "Open System Settings")
+        const link = findChild(line, "openNotificationSettings")
+        compare(link.text, "Open System Settings")
+        // This desktop has no notifications pane: no link that opens nothing.
+        verify(!AppState.notificationSettingsExist)
+        compare(link.visible, false)
         compare(AppState.remindWhenReady, data.remind)
     }
 

@@ -149,9 +149,14 @@ TestCase {
         tryVerify(() => dialog.opened)
         compare(findChild(dialog.contentItem, "title").text, "Quit Kiwi and uninstall it?")
         compare(findChild(dialog.contentItem, "message").text, "Kiwi is open. Unsaved changes in it may be lost.")
-        // Cancel leaves everything as it was.
+        // Quitting may lose work: it is not the filled default, and the
+        // keyboard starts on Cancel.
+        verify(!findChild(dialog.contentItem, "quitButton").prominent)
+        verify(findChild(dialog.contentItem, "cancelButton").activeFocus)
+        // Cancel leaves everything as it was, the focus back on the button.
         mouseClick(findChild(dialog.contentItem, "cancelButton"))
         tryVerify(() => !dialog.visible)
+        tryVerify(() => button(panel).activeFocus)
         wait(30)
         verify(!AppState.isUninstalling)
         compare(uninstaller.quitRequests(), [])
