@@ -218,4 +218,46 @@ SweepTestCase {
         const group = findChild(groupCard(view, "System Crumbs"), "groupCheck")
         compare(group.Accessible.name, "System Crumbs")
     }
+
+    // Reach, tick, untick, choose a preset and sweep, by keys alone.
+    function test_aWholeSweepByKeys() {
+        fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 },
+                                      { id: "b", bytes: 30000, safety: 0 },
+                                      { id: "kept", bytes: 10000, safety: 2 }])
+        const view = makeView()
+        AppState.sweepPreset = SweepPreset.Nothing
+        compare(AppState.sweepSelection, [])
+        const rows = part(view, "sweepList")
+        tabTo("item:a/itemCheck")
+        keyClick(Qt.Key_Space)
+        compare(AppState.sweepSelection, ["a"])
+        keyClick(Qt.Key_Down)
+        compare(where(), "item:b/itemCheck")
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Space)
+        compare(AppState.sweepSelection, ["b"])
+        // Back out of the list to the presets, and "All" chosen from there.
+        while (test.holds(rows, focused()))
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        compare(focused().objectName, "segment2")
+        keyClick(Qt.Key_Left)
+        compare(focused().objectName, "segment1")
+        keyClick(Qt.Key_Space)
+        compare(AppState.sweepPreset, SweepPreset.All)
+        compare(AppState.sweepSelection.length, 3)
+        // Forward through every row to the button, which Return presses.
+        tabTo("sweepButton")
+        keyClick(Qt.Key_Return)
+        tryCompare(AppState, "scanPhase", ScanPhase.Success)
+        compare(fixture.trashedPaths().length, 3)
+    }
+
+    function holds(ancestor, item) {
+        for (let at = item; at !== null; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
 }
