@@ -15,6 +15,14 @@ SweepCardBand {
     property string sizeText
     property int checkState: CheckState.off
 
+    // Tab, Shift+Tab and the arrows on the group's box; the list moves the focus.
+    signal keyMoved(Item from, int key)
+
+    // The head's keyboard stops: its box, once the box takes focus.
+    function stops() {
+        return box.activeFocusOnTab && box.enabled ? [box] : []
+    }
+
     implicitHeight: 44
     isTop: true
     tint: Color.hoverFill
@@ -30,6 +38,14 @@ SweepCardBand {
         checkState: card.checkState
         Accessible.name: card.name
         onAction: AppState.toggleSweepGroup(card.group)
+        Keys.onPressed: event => {
+            const moves = [Qt.Key_Tab, Qt.Key_Backtab, Qt.Key_Up, Qt.Key_Down]
+            if (!moves.includes(event.key) || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)))
+                return
+            card.keyMoved(box, event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) ? Qt.Key_Backtab
+                                                                                               : event.key)
+            event.accepted = true
+        }
     }
 
     Icon {

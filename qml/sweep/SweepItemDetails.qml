@@ -11,6 +11,9 @@ Item {
     property string explanation
     property string location
     property string revealPath
+    readonly property Item revealLink: reveal
+
+    signal revealKeyPressed(var event)
 
     implicitHeight: panel.height + 14
 
@@ -99,6 +102,7 @@ Item {
                         text: "Reveal in Finder"
                         pointSize: 12
                         weight: Font.Medium
+                        Keys.onPressed: event => details.revealKeyPressed(event)
                         onClicked: AppState.revealInFinder(details.revealPath)
                     }
                 }

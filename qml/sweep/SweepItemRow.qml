@@ -28,6 +28,18 @@ SweepCardBand {
 
     readonly property real detailsHeight: details.count > 0 ? details.itemAt(0).implicitHeight : 0
 
+    // Tab, Shift+Tab and the arrows on any of the row's keyboard stops; the
+    // list moves the focus, as the next row may not be made yet.
+    signal keyMoved(Item from, int key)
+
+    // The row's keyboard stops in reading order: the box (when it takes
+    // focus), the line, and the file manager's link while it shows.
+    function stops() {
+        const reveal = details.count > 0 ? details.itemAt(0).revealLink : null
+        return [box, line, reveal].filter(stop => stop !== null && stop.visible && stop.enabled
+                                                  && stop.activeFocusOnTab)
+    }
+
     implicitHeight: hairline.height + line.height + detailsHeight * Math.max(0, openness)
 
     Behavior on openness {
@@ -52,6 +64,23 @@ SweepCardBand {
         y: hairline.height
         width: parent.width
         height: Math.max(42, nameText.implicitHeight)
+        activeFocusOnTab: true
+
+        Accessible.role: Accessible.Button
+        Accessible.name: row.name + ", " + row.sizeText
+        Accessible.description: row.explanation
+        Accessible.focusable: true
+        // Qt 6.4 has no expanded state to give: the line reads as a toggle
+        // button, pressed while the row is open.
+        Accessible.checkable: true
+        Accessible.checked: row.expanded
+        Accessible.onPressAction: AppState.toggleSweepItemExpanded(row.itemId)
+
+        Keys.onPressed: event => row.lineKey(event)
+        // Return opens the focused row, not the window's default button.
+        Keys.onShortcutOverride: event => {
+            event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        }
 
         SweepCardShape {
             anchors.fill: parent
@@ -66,9 +95,6 @@ SweepCardBand {
 
             anchors.fill: parent
             hoverEnabled: true
-            Accessible.role: Accessible.Button
-            Accessible.name: row.name
-            Accessible.onPressAction: AppState.toggleSweepItemExpanded(row.itemId)
             onClicked: AppState.toggleSweepItemExpanded(row.itemId)
         }
 
@@ -85,6 +111,7 @@ SweepCardBand {
             checkState: row.checked ? CheckState.on : CheckState.off
             Accessible.name: row.name
             onAction: AppState.toggleSweepItem(row.itemId)
+            Keys.onPressed: event => row.moveKey(event, box)
         }
 
         Text {
@@ -146,6 +173,46 @@ SweepCardBand {
         }
     }
 
+    // Where the keyboard is: the accent ring just inside the line.
+    Rectangle {
+        objectName: "focusRing"
+        x: line.x + 2
+        y: line.y + 2
+        width: line.width - 4
+        height: line.height - 4
+        visible: line.activeFocus
+        radius: 8
+        antialiasing: true
+        color: "transparent"
+        border.width: 2.5
+        border.color: Color.accent
+    }
+
+    // Return or Space opens and closes the row, Right opens it, Left closes it.
+    function lineKey(event) {
+        const opens = event.key === Qt.Key_Right ? true : event.key === Qt.Key_Left ? false
+                    : event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
+                      ? !row.expanded : undefined
+        if (opens === undefined) {
+            moveKey(event, line)
+            return
+        }
+        if (opens !== row.expanded)
+            AppState.toggleSweepItemExpanded(row.itemId)
+        event.accepted = true
+    }
+
+    function moveKey(event, from) {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+            return
+        const moves = [Qt.Key_Tab, Qt.Key_Backtab, Qt.Key_Up, Qt.Key_Down]
+        if (!moves.includes(event.key))
+            return
+        row.keyMoved(from, event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) ? Qt.Key_Backtab
+                                                                                              : event.key)
+        event.accepted = true
+    }
+
     // Made while the row is open or closing.
     Repeater {
         id: details
@@ -153,6 +220,8 @@ SweepCardBand {
         model: row.expanded || row.openness > 0 ? 1 : 0
 
         SweepItemDetails {
+            id: opened
+
             objectName: "details"
             // Slides down from under the line as it fades in.
             y: line.y + line.height - (1 - Math.min(1, row.openness)) * height
@@ -161,6 +230,7 @@ SweepCardBand {
             explanation: row.explanation
             location: row.location
             revealPath: row.revealPath
+            onRevealKeyPressed: event => row.moveKey(event, opened.revealLink)
         }
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tidwick
+import "KeyMoves.js" as KeyMoves
 
 // The sweep review: what the last scan found that a sweep can remove, in
 // one card per group, the presets, and the sweep button below. The cards
@@ -24,7 +25,24 @@ Item {
     implicitWidth: 680
     implicitHeight: 640
 
+    // The last focus outside the list, which tells from which side Tab came in.
+    property Item focusOutsideList: null
+
     Component.onCompleted: AppState.sweepReviewAppeared()
+
+    Window.onActiveFocusItemChanged: {
+        const item = Window.activeFocusItem
+        if (item !== null && !view.holds(list, item))
+            view.focusOutsideList = item
+    }
+
+    function holds(ancestor, item) {
+        for (let at = item; at !== null; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
 
     FrameAnimation {
         running: !view.complete
@@ -93,12 +111,74 @@ Item {
         cacheBuffer: 0
         model: view.openingFrames >= 3 ? view.rows : null
 
+        // The name of the stop Up and Down keep to (the boxes or the lines).
+        property string preferredStop: "mainLine"
+
+        // Tab coming in lands on the first row from above and on the last
+        // from the footer, whichever rows the window happened to make first.
+        onActiveFocusChanged: {
+            if (!activeFocus || count === 0)
+                return
+            const fromBelow = view.focusOutsideList !== null && view.holds(footer, view.focusOutsideList)
+            const landing = fromBelow ? KeyMoves.target(count, count, 0, Qt.Key_Backtab, stopNamesAt, "")
+                                      : KeyMoves.target(count, -1, 0, Qt.Key_Tab, stopNamesAt, "")
+            // After the window has finished handing the focus in.
+            if (landing !== null)
+                Qt.callLater(focusStop, landing.index, landing.stop)
+        }
+
+        function bandAt(index) {
+            positionViewAtIndex(index, ListView.Contain)
+            const entry = itemAtIndex(index)
+            return entry ? entry.band : null
+        }
+
+        function stopNamesAt(index) {
+            const band = bandAt(index)
+            return band !== null ? band.stops().map(stop => stop.objectName) : []
+        }
+
+        function focusStop(index, stop) {
+            const target = bandAt(index).stops()[stop]
+            preferredStop = target.objectName
+            target.forceActiveFocus(Qt.TabFocusReason)
+            reveal(index)
+        }
+
+        // Scrolls row `index` clear of the footer that lies over the list's end.
+        function reveal(index) {
+            positionViewAtIndex(index, ListView.Contain)
+            const entry = itemAtIndex(index)
+            const below = entry.y + entry.height - contentY - (height - bottomMargin)
+            if (below > 0)
+                contentY += below
+        }
+
+        function moveFocus(index, from, key) {
+            const move = KeyMoves.moveOf(key, 0)
+            const at = bandAt(index).stops().indexOf(from)
+            const landing = KeyMoves.target(count, index, at, move, stopNamesAt, preferredStop)
+            if (landing !== null) {
+                const keep = preferredStop
+                focusStop(landing.index, landing.stop)
+                if (move === Qt.Key_Up || move === Qt.Key_Down)
+                    preferredStop = keep
+                return
+            }
+            // Tab past either end leaves the list: forward to the footer,
+            // back to the presets.
+            if (move === Qt.Key_Tab)
+                footer.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            else if (move === Qt.Key_Backtab)
+                list.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        }
+
         ScrollBar.vertical: ScrollBar {
             policy: list.contentHeight + list.topMargin + list.bottomMargin > list.height
                     ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        delegate: Item {
+        delegate: ReviewEntry {
             id: entry
 
             required property int index
@@ -120,6 +200,7 @@ Item {
 
             width: ListView.view.width
             height: gap + (piece.count > 0 ? piece.itemAt(0).implicitHeight : 0)
+            band: piece.count > 0 ? piece.itemAt(0) : null
 
             // One of the two pieces, made only for what this row is.
             Repeater {
@@ -143,6 +224,7 @@ Item {
                     countText: entry.countText
                     sizeText: entry.sizeText
                     checkState: entry.checkState
+                    onKeyMoved: (from, key) => list.moveFocus(entry.index, from, key)
                 }
             }
 
@@ -164,6 +246,7 @@ Item {
                     checked: entry.checkState === CheckState.on
                     expanded: entry.expanded
                     isBottom: entry.lastInGroup
+                    onKeyMoved: (from, key) => list.moveFocus(entry.index, from, key)
                 }
             }
         }
@@ -199,5 +282,10 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         source: view.openingFrames >= 2 ? "SweepReviewFooter.qml" : ""
+    }
+
+    // A row of the list, with the card band it shows.
+    component ReviewEntry: Item {
+        property Item band
     }
 }
