@@ -45,7 +45,10 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     chain: screen.trail
-                    room: header.width - measureControl.implicitWidth - 2 * header.spacing
+                    // From the screen's width, which the crumbs don't change: the
+                    // header's own width follows them.
+                    room: screen.width - biggestList.Layout.preferredWidth - 0.5 - header.Layout.leftMargin
+                          - header.Layout.rightMargin - measureControl.implicitWidth - 2 * header.spacing
                 }
 
                 MeasureControl {
@@ -123,6 +126,8 @@ Item {
         }
 
         BiggestList {
+            id: biggestList
+
             objectName: "biggestList"
             Layout.preferredWidth: 300
             Layout.fillHeight: true

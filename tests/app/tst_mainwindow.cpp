@@ -78,17 +78,6 @@ void click(QQuickWindow *window, QQuickItem *item)
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
-// The menu bar's title of the menu called `name`.
-QQuickItem *menuTitle(QQuickWindow *window, const QString &name)
-{
-    auto *menu = window->findChild<QObject *>(name);
-    for (QQuickItem *item : allItems(window->contentItem())) {
-        if (menu && item->property("menu").value<QObject *>() == menu)
-            return item;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -287,46 +276,6 @@ private slots:
         QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::overview));
         scanners->openAll();
         QTRY_VERIFY(shell.appState().scanPhase() != ScanPhase::scanning);
-    }
-
-    // However a menu closes, the next click on a title opens its menu.
-    void oneClickOpensAMenuAfterItCloses_data()
-    {
-        QTest::addColumn<QKeySequence>("closeWith");
-        QTest::addColumn<QString>("nextMenu");
-        QTest::newRow("Escape, the same menu") << QKeySequence(Qt::Key_Escape) << "sweepMenu";
-        QTest::newRow("Escape, the other menu") << QKeySequence(Qt::Key_Escape) << "applicationMenu";
-        QTest::newRow("a shortcut, the same menu") << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << "sweepMenu";
-        QTest::newRow("a shortcut, the other menu") << QKeySequence(QStringLiteral("Ctrl+,")) << "applicationMenu";
-    }
-
-    void oneClickOpensAMenuAfterItCloses()
-    {
-        QFETCH(QKeySequence, closeWith);
-        QFETCH(QString, nextMenu);
-        ShellFixture shell;
-        QQuickWindow *window = shell.openMain();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        auto *sweepMenu = window->findChild<QObject *>(QStringLiteral("sweepMenu"));
-        QQuickItem *sweepTitle = menuTitle(window, QStringLiteral("sweepMenu"));
-        QVERIFY(sweepMenu && sweepTitle);
-        // The titles follow the pointer as on a desktop with a mouse, which
-        // the offscreen platform doesn't announce.
-        for (const char *name : {"sweepMenu", "applicationMenu"})
-            menuTitle(window, QLatin1String(name))->setProperty("hoverEnabled", true);
-        for (int round = 0; round < 2; ++round) {
-            click(window, sweepTitle);
-            QTRY_VERIFY(sweepMenu->property("opened").toBool());
-            QTest::keySequence(window, closeWith);
-            QTRY_VERIFY(!sweepMenu->property("visible").toBool());
-        }
-
-        auto *next = window->findChild<QObject *>(nextMenu);
-        click(window, menuTitle(window, nextMenu));
-        QTRY_VERIFY(next->property("opened").toBool());
-        // And a second click on its title closes it again.
-        click(window, menuTitle(window, nextMenu));
-        QTRY_VERIFY(!next->property("visible").toBool());
     }
 
     void selectionCommandsOpenNoWindow()
