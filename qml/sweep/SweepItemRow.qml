@@ -35,7 +35,7 @@ SweepCardBand {
     // The row's keyboard stops in reading order: the box (when it takes
     // focus), the line, and the file manager's link while it shows.
     function stops() {
-        const reveal = details.count > 0 ? details.itemAt(0).revealLink : null
+        const reveal = details.count > 0 ? (details.itemAt(0) as SweepItemDetails).revealLink : null
         return [box, line, reveal].filter(stop => stop !== null && stop.visible && stop.enabled
                                                   && stop.activeFocusOnTab)
     }
