@@ -35,9 +35,13 @@ SweepCardBand {
     // The row's keyboard stops in reading order: the box (when it takes
     // focus), the line, and the file manager's link while it shows.
     function stops() {
-        const reveal = details.count > 0 ? details.itemAt(0).revealLink : null
-        return [box, line, reveal].filter(stop => stop !== null && stop.visible && stop.enabled
-                                                  && stop.activeFocusOnTab)
+        const reveal = details.count > 0 ? (details.itemAt(0) as SweepItemDetails).revealLink : null
+        const stops = []
+        for (const stop of [box, line, reveal]) {
+            if (stop !== null && stop.visible && stop.enabled && stop.activeFocusOnTab)
+                stops.push(stop)
+        }
+        return stops
     }
 
     implicitHeight: hairline.height + line.height + detailsHeight * Math.max(0, openness)

@@ -130,7 +130,7 @@ Item {
         function bandAt(index) {
             positionViewAtIndex(index, ListView.Contain)
             const entry = itemAtIndex(index)
-            return entry ? entry.band : null
+            return entry ? (entry as SweepReviewEntry).band : null
         }
 
         function stopNamesAt(index) {
@@ -178,7 +178,7 @@ Item {
                     ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        delegate: ReviewEntry {
+        delegate: SweepReviewEntry {
             id: entry
 
             required property int index
@@ -282,10 +282,5 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         source: view.openingFrames >= 2 ? "SweepReviewFooter.qml" : ""
-    }
-
-    // A row of the list, with the card band it shows.
-    component ReviewEntry: Item {
-        property Item band
     }
 }
