@@ -40,7 +40,7 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
         if (after) {
             left.append(part);
         } else if (before) {
-            tally.outcome.freedBytes += part.bytes;
+            tally.outcome.freedBytes += facts.bytesBefore.value(i, 0);
             if (!trashed.contains(part.url))
                 tally.outcome.freedOnlyIntoTrash = false;
         }
