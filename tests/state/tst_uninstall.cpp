@@ -1,5 +1,6 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
+#include "scan/Measure.h"
 #include "state/Uninstall.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/TreeDeletion.h"
@@ -360,9 +361,14 @@ private slots:
         QVERIFY(start(helperProcess, helper));
         QVERIFY(s.isAppRunning(*app));
         QVERIFY(start(mainProcess, target.bundle));
+        // The executables changed after the scan: the removal frees what is there now.
+        QList<AppPart> present = app->parts;
+        for (AppPart &part : present)
+            part.bytes = measureItem(part.url).bytes;
+        QVERIFY(megabytes(present) > megabytes(app->parts));
         QVERIFY(uninstalled(s, *app));
 
-        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Target"), megabytes(app->parts), true));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Target"), megabytes(present), true));
         for (QProcess *ended : {&mainProcess, &helperProcess}) {
             QTRY_COMPARE(ended->state(), QProcess::NotRunning);
             QCOMPARE(ended->exitCode(), SIGTERM);
