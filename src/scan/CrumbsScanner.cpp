@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/FolderListing.h"
 #include "scan/Measure.h"
+#include "scan/PlaceParts.h"
 #include "scan/TrashItems.h"
 
 
@@ -60,27 +61,50 @@ std::optional<CleanupItem> appCaches(const Environment &env, const QSet<QString>
     QList<CleanupPart> parts = measuredParts(taken, stop);
     if (parts.isEmpty())
         return std::nullopt;
-    // Caches whose names cannot become paths still count in the folder's size.
-    const qint64 nameless = measureNamelessEntries(
-        folder, [&](const QString &name) { return isAppCache(name, running, ownID); }, stop);
     const ItemDescription description{
         QStringLiteral("caches"), QStringLiteral("App caches"), Safety::safe,
         QStringLiteral("Temporary files apps keep so things load faster. Apps quietly rebuild whatever they need, "
                        "so clearing these is harmless. The first launch afterwards may be a touch slower. Caches "
                        "of apps that are open right now are left alone.")};
     const qsizetype count = parts.size();
-    CleanupItem item = trashItem(description, std::move(parts),
-                                 countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
-                                                 QStringLiteral("apps")),
-                                 folder);
-    item.bytes += nameless;
-    return item;
+    // Caches whose names cannot become paths are never parts, so they are not in its size either.
+    return trashItem(description, std::move(parts),
+                     countedLocation(QStringLiteral("~/Library/Caches"), count, QStringLiteral("app"),
+                                     QStringLiteral("apps")),
+                     folder);
 }
 
-// Folders the table names: a link to one is followed.
-QList<CleanupPart> measuredPlaces(const QStringList &paths, std::stop_token stop)
+// The parts of each browser's cache that measured at least one byte, and
+// the caches they came from, in table order.
+struct BrowserParts {
+    QList<CleanupPart> parts;
+    QStringList places;
+};
+
+BrowserParts browserParts(const QStringList &places, const QString &home, std::stop_token stop)
 {
-    return stop.stop_requested() ? QList<CleanupPart>() : nonEmptyParts(paths, measurePlaces(paths, stop));
+    QStringList paths;
+    QList<qsizetype> placeOf;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        for (const QString &path : placeParts(places.at(i), home)) {
+            paths.append(path);
+            placeOf.append(i);
+        }
+    BrowserParts found;
+    if (stop.stop_requested())
+        return found;
+    const QList<Measurement> measured = measureItems(paths, stop);
+    QSet<qsizetype> used;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (measured.at(i).bytes < 1)
+            continue;
+        found.parts.append({paths.at(i), measured.at(i).bytes, measured.at(i).identity});
+        used.insert(placeOf.at(i));
+    }
+    for (qsizetype i = 0; i < places.size(); ++i)
+        if (used.contains(i))
+            found.places.append(places.at(i));
+    return found;
 }
 
 std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QString> &running,
@@ -90,22 +114,19 @@ std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QStr
     for (const BrowserCache &row : browserCacheFolders) {
         if (running.contains(QLatin1String(row.bundleID)))
             continue;
-        const QString path = env.homePath(QStringLiteral("Library/") + QLatin1String(row.folder));
-        if (exists(path))
-            folders.append(path);
+        folders.append(env.homePath(QStringLiteral("Library/") + QLatin1String(row.folder)));
     }
-    QList<CleanupPart> parts = measuredPlaces(folders, stop);
-    if (parts.isEmpty())
+    BrowserParts found = browserParts(folders, env.home, stop);
+    if (found.parts.isEmpty())
         return std::nullopt;
     QStringList shown;
-    for (const CleanupPart &part : parts)
-        shown.append(abbreviatedPath(part.url, env.home));
+    for (const QString &place : std::as_const(found.places))
+        shown.append(abbreviatedPath(place, env.home));
     const ItemDescription description{
         QStringLiteral("browsers"), QStringLiteral("Browser caches"), Safety::safe,
         QStringLiteral("Saved copies of images and pages from sites you\u2019ve visited. Bookmarks, passwords and "
                        "history are not touched. Browsers that are open are left alone.")};
-    const QString first = parts.first().url;
-    return trashItem(description, std::move(parts), shown.join(locationSeparator), first);
+    return trashItem(description, std::move(found.parts), shown.join(locationSeparator), found.places.first());
 }
 
 std::optional<CleanupItem> oldLogs(const Environment &env)

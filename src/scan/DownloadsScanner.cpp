@@ -85,10 +85,8 @@ std::optional<CleanupItem> mailAttachments(const Environment &env, std::stop_tok
         QStringLiteral("mail"), QStringLiteral("Mail attachments"), Safety::review,
         QStringLiteral("Copies of attachments you opened from Mail. The originals stay in your email, but check "
                        "you haven\u2019t been editing one of these copies.")};
-    CleanupItem item = trashItem(description, std::move(parts), abbreviatedPath(folder, env.home), folder);
-    // Attachments whose names cannot become paths still count in the folder's size.
-    item.bytes += measureNamelessEntries(folder, [](const QString &) { return true; }, stop);
-    return item;
+    // Attachments whose names cannot become paths are never parts, so they are not in its size either.
+    return trashItem(description, std::move(parts), abbreviatedPath(folder, env.home), folder);
 }
 
 } // namespace

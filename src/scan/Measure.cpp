@@ -446,34 +446,4 @@ qint64 measureFolders(const QStringList &paths, std::stop_token stop)
     return total;
 }
 
-qint64 measureNamelessEntries(const QString &folder, const std::function<bool(const QString &)> &counts,
-                              std::stop_token stop)
-{
-    const std::string native = nativePath(folder);
-    const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    ListingBuffer buffer;
-    DirectoryReader reader(fd, buffer.data());
-    qint64 total = 0;
-    DirectoryEntry entry;
-    while (reader.next(entry) && !stop.stop_requested()) {
-        struct stat st;
-        if (isHiddenName(entry.name) || isFaithfulName(entry.view()) || !counts(QFile::decodeName(entry.name))
-            || ::fstatat(fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (isMountRootAt(fd, entry.name, st))
-                continue;
-            std::string path = native;
-            appendPathComponent(path, entry.view());
-            total += measureTree(std::move(path), false, stop, WalkSetup{}, false).bytes;
-        } else if (S_ISREG(st.st_mode)) {
-            total += allocatedBytes(st);
-        }
-    }
-    ::close(fd);
-    return total;
-}
-
 } // namespace tidwick

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -56,11 +55,5 @@ Measurement measureFolder(const QString &path, bool trackDates, std::stop_token 
 
 // The total of measureFolder over the folders, without dates, in one walk.
 qint64 measureFolders(const QStringList &paths, std::stop_token stop = {});
-
-// The visible entries of a folder whose names cannot become paths (see
-// isFaithfulName) and whose names as decoded pass `counts`, measured: they
-// count in the folder's size, though nothing may name them.
-qint64 measureNamelessEntries(const QString &folder, const std::function<bool(const QString &)> &counts,
-                              std::stop_token stop = {});
 
 } // namespace tidwick

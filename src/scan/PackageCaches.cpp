@@ -3,6 +3,7 @@
 #include "platform/FileInfo.h"
 #include "scan/DeveloperItems.h"
 #include "scan/Measure.h"
+#include "scan/PlaceParts.h"
 
 namespace tidwick {
 
@@ -29,13 +30,47 @@ const QList<PackageCache> &packageCacheTable()
 
 namespace {
 
-std::optional<CleanupItem> packageItem(const QString &name, const QString &relativePath, const QString &folder,
-                                       const Measurement &measured, const Environment &env)
+// One cache's parts that measured at least one byte, and their newest date.
+struct MeasuredCache {
+    QList<CleanupPart> parts;
+    std::optional<QDateTime> newest;
+};
+
+// The caches' parts (see placeParts), all measured in one walk.
+QList<MeasuredCache> measureCaches(const QStringList &folders, const QString &home, std::stop_token stop)
 {
-    if (measured.bytes < 1)
+    QStringList paths;
+    QList<qsizetype> owners;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        for (const QString &path : placeParts(folders.at(i), home)) {
+            paths.append(path);
+            owners.append(i);
+        }
+    const QList<Measurement> measurements = measureItems(paths, stop);
+    QList<MeasuredCache> caches(folders.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const Measurement &measured = measurements.at(i);
+        if (measured.bytes < 1)
+            continue;
+        MeasuredCache &cache = caches[owners.at(i)];
+        cache.parts.append({paths.at(i), measured.bytes, measured.identity});
+        if (measured.newest && (!cache.newest || *measured.newest > *cache.newest))
+            cache.newest = measured.newest;
+    }
+    return caches;
+}
+
+std::optional<CleanupItem> packageItem(const QString &name, const QString &relativePath, const QString &folder,
+                                       MeasuredCache cache, const Environment &env)
+{
+    if (cache.parts.isEmpty())
         return std::nullopt;
-    return singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, measured, Safety::regenerates,
-                          usedText(measured.newest, env.now()), env.home);
+    const Measurement whole{0, cache.newest};
+    CleanupItem item = singlePathItem(QStringLiteral("pkg:") + relativePath, name, folder, whole,
+                                      Safety::regenerates, usedText(cache.newest, env.now()), env.home);
+    item.action = CleanupAction::trash(std::move(cache.parts));
+    item.bytes = item.action.partsBytes();
+    return item;
 }
 
 } // namespace
@@ -44,28 +79,19 @@ std::optional<CleanupItem> makePackageItem(const QString &name, const QString &r
                                            const Environment &env, std::stop_token stop)
 {
     const QString folder = env.homePath(relativePath);
-    if (!exists(folder))
-        return std::nullopt;
-    return packageItem(name, relativePath, folder, measurePlace(folder, stop), env);
+    return packageItem(name, relativePath, folder, measureCaches({folder}, env.home, stop).constFirst(), env);
 }
 
 QList<CleanupItem> scanPackageCaches(const Environment &env, std::stop_token stop)
 {
-    // The caches that exist, measured in one walk.
-    QList<const PackageCache *> found;
     QStringList folders;
-    for (const PackageCache &cache : packageCacheTable()) {
-        const QString folder = env.homePath(cache.relativePath);
-        if (exists(folder)) {
-            found.append(&cache);
-            folders.append(folder);
-        }
-    }
-    const QList<Measurement> measurements = measurePlaces(folders, stop);
+    for (const PackageCache &cache : packageCacheTable())
+        folders.append(env.homePath(cache.relativePath));
+    const QList<MeasuredCache> caches = measureCaches(folders, env.home, stop);
     QList<CleanupItem> items;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const PackageCache &cache = *found.at(i);
-        if (auto item = packageItem(cache.name, cache.relativePath, folders.at(i), measurements.at(i), env))
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const PackageCache &cache = packageCacheTable().at(i);
+        if (auto item = packageItem(cache.name, cache.relativePath, folders.at(i), caches.at(i), env))
             items.append(std::move(*item));
     }
     sortBySizeDescending(items);

@@ -111,24 +111,26 @@ QList<CleanupItem> deviceSupportItems(const Environment &env, std::stop_token st
     return items;
 }
 
-// Offered only with something visible to remove: hidden files alone would
-// make an item that frees nothing.
+// Offered only with something visible to remove, at the size of what is:
+// hidden files are never parts, so they would make an item that frees
+// nothing, or one that frees less than it says.
 std::optional<CleanupItem> simulatorCachesItem(const Environment &env, std::stop_token stop)
 {
     const QString folder = env.homePath(QStringLiteral("Library/Developer/CoreSimulator/Caches"));
-    // The folder first, then each entry in it: one walk measures them all.
     const QStringList entries = visibleEntries(folder);
-    const QList<Measurement> measurements = measureItems(QStringList{folder} + entries, stop);
-    const Measurement &whole = measurements.constFirst();
-    if (whole.bytes == 0)
-        return std::nullopt;
+    const QList<Measurement> measurements = measureItems(entries, stop);
     QList<CleanupPart> parts;
+    Measurement whole;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Measurement &measured = measurements.at(i + 1);
-        if (!measured.isMountPoint)
-            parts.append(CleanupPart{entries.at(i), measured.bytes, measured.identity});
+        const Measurement &measured = measurements.at(i);
+        if (measured.isMountPoint)
+            continue;
+        parts.append(CleanupPart{entries.at(i), measured.bytes, measured.identity});
+        whole.bytes += measured.bytes;
+        if (measured.newest && (!whole.newest || *measured.newest > *whole.newest))
+            whole.newest = measured.newest;
     }
-    if (parts.isEmpty())
+    if (whole.bytes == 0)
         return std::nullopt;
     CleanupItem item = singlePathItem(QStringLiteral("simcache"), QStringLiteral("Simulator caches"),
                                       folder, whole, Safety::regenerates,

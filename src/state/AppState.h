@@ -902,7 +902,7 @@ private:
     void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
                         QList<LargeFile> found);
     void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                           const QSet<QString> &presentBefore, const QSet<QString> &presentAfter);
+                           const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk

@@ -6,6 +6,7 @@
 #include "model/IgnoreList.h"
 #include "state/Background.h"
 #include "state/LargeFileRules.h"
+#include "state/PresentSizes.h"
 #include "state/ScanRules.h"
 
 #include <QThread>
@@ -32,6 +33,17 @@ QSet<QString> presentPaths(const QStringList &paths)
     for (const QString &path : paths)
         if (partPresent(path))
             present.insert(path);
+    return present;
+}
+
+// The paths that something is at, with the size of what is there.
+QHash<QString, qint64> sizesBefore(const QStringList &paths)
+{
+    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
+    QHash<QString, qint64> present;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (sizes.at(i))
+            present.insert(paths.at(i), *sizes.at(i));
     return present;
 }
 
@@ -153,9 +165,10 @@ void AppState::trashSelectedFiles()
         targets.append({file.url, file.identity});
     }
     // What went is read from the disk before and after, not taken from the
-    // outcome: a file deleted meanwhile frees nothing now.
-    runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
-                    [this, selected, paths, targets](const QSet<QString> &before) {
+    // outcome: a file deleted meanwhile frees nothing now, and one that
+    // changed since the scan frees the size it had.
+    runInBackground(toolPool(), this, [paths] { return sizesBefore(paths); },
+                    [this, selected, paths, targets](const QHash<QString, qint64> &before) {
         discard(targets, [this, selected, paths, before](const RemovalOutcome &outcome) {
             runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
                             [this, selected, outcome, before](const QSet<QString> &after) {
@@ -166,9 +179,9 @@ void AppState::trashSelectedFiles()
 }
 
 void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                                 const QSet<QString> &presentBefore, const QSet<QString> &presentAfter)
+                                 const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter)
 {
-    const FileRemovalTally tally = tallyFileRemoval(selected, presentBefore, presentAfter);
+    const FileRemovalTally tally = tallyFileRemoval(selected, sizesBefore, presentAfter);
     if (!tally.removed.isEmpty())
         historyEntries(removedFilesSummary(tally.removed), outcome.trashed);
     if (!tally.gone.isEmpty()) {

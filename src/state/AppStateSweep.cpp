@@ -7,6 +7,7 @@
 #include "platform/ToolRunner.h"
 #include "state/Background.h"
 #include "state/DayChange.h"
+#include "state/PresentSizes.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -20,12 +21,22 @@ namespace {
 // A tool's own clean-up command may take this long before it is ended.
 constexpr double commandLimitSeconds = 600;
 
+// Before the removal: what is at each part's path, and its size as the
+// removal will take it, all parts measured in one walk.
 QList<ItemFacts> factsBefore(const QList<CleanupItem> &items)
 {
+    QStringList paths;
+    for (const CleanupItem &item : items)
+        for (const CleanupPart &part : item.action.parts)
+            paths.append(part.url);
+    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
+    auto size = sizes.cbegin();
     QList<ItemFacts> facts(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
-        for (const CleanupPart &part : items.at(i).action.parts)
-            facts[i].presentBefore.append(partPresent(part.url));
+        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++size) {
+            facts[i].presentBefore.append(size->has_value());
+            facts[i].bytesBefore.append(size->value_or(0));
+        }
     return facts;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/LaunchAgents.h"
 #include "state/AppList.h"
 #include "state/Background.h"
+#include "state/PresentSizes.h"
 #include "state/Uninstall.h"
 
 #include <QTimer>
@@ -31,7 +32,7 @@ struct UninstallRun {
     InstalledApp app;
     QList<AppPart> chosen;
     bool bundleChosen = false;
-    QList<bool> existedBefore;
+    QList<std::optional<qint64>> sizesBefore;
 
     QStringList chosenPaths() const
     {
@@ -131,13 +132,13 @@ void AppState::unloadAndDiscard(const std::shared_ptr<UninstallRun> &run)
     runInBackground(
         toolPool(), this,
         [paths, agents, launchctl = m_services.env.launchctlPath] {
-            const QList<bool> existed = presence(paths);
+            const QList<std::optional<qint64>> existed = sizesPresent(paths);
             for (const QString &agent : agents)
                 bootoutLaunchAgent(launchctl, agent);
             return existed;
         },
-        [this, run, paths](const QList<bool> &existed) {
-            run->existedBefore = existed;
+        [this, run, paths](const QList<std::optional<qint64>> &existed) {
+            run->sizesBefore = existed;
             discard(run->chosenTargets(), [this, run, paths](const RemovalOutcome &outcome) {
                 runInBackground(
                     toolPool(), this, [paths] { return presence(paths); },
@@ -149,7 +150,7 @@ void AppState::unloadAndDiscard(const std::shared_ptr<UninstallRun> &run)
 void AppState::finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
                                const QList<bool> &presentAfter)
 {
-    const UninstallTally tally = tallyRemoval(run->chosen, run->existedBefore, presentAfter);
+    const UninstallTally tally = tallyRemoval(run->chosen, run->sizesBefore, presentAfter);
     QSet<QString> excluded = m_excludedAppParts;
     for (const AppPart &part : run->app.parts)
         excluded.remove(part.url);

@@ -65,7 +65,7 @@ QString removedFilesSummary(const QList<LargeFile> &removed)
     return what + QStringLiteral(" · ") + megabytesText(megabytesOf(removed));
 }
 
-FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QSet<QString> &presentBefore,
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &sizesBefore,
                                   const QSet<QString> &presentAfter)
 {
     FileRemovalTally tally;
@@ -73,11 +73,15 @@ FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QSet<Q
         const bool left = presentAfter.contains(file.url);
         if (!left)
             tally.gone.insert(file.url);
-        if (!presentBefore.contains(file.url))
+        const auto before = sizesBefore.constFind(file.url);
+        if (before == sizesBefore.constEnd())
             continue;
         tally.present.append(file);
-        if (!left)
-            tally.removed.append(file);
+        if (left)
+            continue;
+        LargeFile removed = file;
+        removed.bytes = *before;
+        tally.removed.append(removed);
     }
     return tally;
 }

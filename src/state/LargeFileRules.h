@@ -5,6 +5,7 @@
 #include "model/Results.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -37,15 +38,17 @@ QStringList rootsOutside(const QStringList &roots, const QStringList &excluded);
 // count and "large files"; then " · " and the size.
 QString removedFilesSummary(const QList<LargeFile> &removed);
 
-// What a removal of `selected` did, by the paths present before and after
-// it: every file gone afterwards leaves the list, but only one that was
-// there before counts as removed now; one already gone frees nothing.
+// What a removal of `selected` did, by what was at the paths before it
+// (with the size each had then, see sizesPresent) and the paths present
+// after it: every file gone afterwards leaves the list, but only one that
+// was there before counts as removed now, at the size it had just before;
+// one already gone frees nothing.
 struct FileRemovalTally {
     QList<LargeFile> present;  // there when the removal began
-    QList<LargeFile> removed;  // of those, gone afterwards
+    QList<LargeFile> removed;  // of those, gone afterwards, with the size they had then
     QSet<QString> gone;        // every selected path gone afterwards
 };
-FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QSet<QString> &presentBefore,
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &sizesBefore,
                                   const QSet<QString> &presentAfter);
 
 // What a removal reports once `removed` of the `present` files are gone.

@@ -63,7 +63,8 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
         if (after) {
             left.append(part);
         } else if (before) {
-            freed.append({part.url, part.bytes});
+            // What the part held just before it went, not the scan's figure.
+            freed.append({part.url, facts.bytesBefore.value(i, 0)});
             if (!wentToTrash(part.url, trashed))
                 tally.outcome.freedOnlyIntoTrash = false;
         }

@@ -14,6 +14,9 @@ struct ItemFacts {
     QList<bool> presentBefore;  // per part of a trash item
     QList<bool> presentAfter;
     std::optional<int> commandStatus;  // a command item's exit status; none when it could not start
+    // Per part: the size of what was at its path just before the removal
+    // (see sizesPresent); what a part that went freed.
+    QList<qint64> bytesBefore;
 };
 
 // Whether something is at a path, link or not. Only "no such file" counts as
@@ -30,7 +33,7 @@ struct SweepTally {
 };
 
 // Counts only what the sweep freed: a part that was there before and is gone
-// after. An item with nothing left is removed (with 0 bytes when it was
+// after, at the size it had just before (never the size the scan measured). An item with nothing left is removed (with 0 bytes when it was
 // already gone); an item with parts left is one failure and keeps those
 // parts with their sizes. A command counts its item's size on status 0.
 SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,

@@ -85,7 +85,7 @@ bool isStillPresent(const QString &path)
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &existedBefore,
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<std::optional<qint64>> &sizesBefore,
                             const QList<bool> &presentAfter)
 {
     UninstallTally tally;
@@ -94,8 +94,8 @@ UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &exi
             continue;
         tally.removed.append(chosen.at(i));
         // A part that was gone already leaves the list but freed nothing now.
-        if (existedBefore.value(i, false))
-            tally.freedMB += megabytes(chosen.at(i).bytes);
+        if (const std::optional<qint64> before = sizesBefore.value(i))
+            tally.freedMB += megabytes(*before);
     }
     return tally;
 }

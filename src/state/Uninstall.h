@@ -37,12 +37,13 @@ bool runsNow(const InstalledApp &app, const RunningApplications *running);
 bool isStillPresent(const QString &path);
 
 // What a removal took away: the chosen parts gone from the disk afterwards,
-// and the megabytes freed by those that existed before it.
+// and the megabytes freed by those that existed before it, at the size each
+// had just before (see sizesPresent), never the size the scan measured.
 struct UninstallTally {
     QList<AppPart> removed;
     double freedMB = 0;
 };
-UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<bool> &existedBefore,
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<std::optional<qint64>> &sizesBefore,
                             const QList<bool> &presentAfter);
 
 QString didNotQuitSentence(const QString &name);

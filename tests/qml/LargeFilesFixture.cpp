@@ -7,12 +7,26 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tidwick::testing {
 
 namespace {
 
 constexpr qint64 day = 86'400;
+
+// Blocks reserved past the content, so the file takes the size the list
+// shows and a removal frees that much; what it reads stays the content.
+void reserveBlocks(const QString &path, qint64 bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (bytes > 0)
+        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes);
+    ::close(fd);
+}
 
 // A picture larger than the preview window, so that it is read scaled down.
 void paintPicture(const QString &path)
@@ -61,6 +75,7 @@ QStringList LargeFilesFixture::list(const QVariantList &entries)
                                 map.value(QStringLiteral("content")).toString());
         file.identity = identityAt(file.url);
         file.bytes = qint64(map.value(QStringLiteral("bytes")).toDouble());
+        reserveBlocks(file.url, file.bytes);
         file.kind = FileKind(map.value(QStringLiteral("kind"), int(FileKind::other)).toInt());
         file.since = now.addSecs(-map.value(QStringLiteral("days")).toLongLong() * day);
         if (map.contains(QStringLiteral("opened")))

@@ -1,3 +1,4 @@
+#include "model/IgnoreList.h"
 #include "platform/RemovalTarget.h"
 #include "scan/CrumbsScanner.h"
 #include "support/DiskFixtures.h"
@@ -147,15 +148,15 @@ private slots:
     }
 
     // A name that is not UTF-8 would name another file as a string: a cache
-    // folder so named counts in the caches' size but is never a part; such
-    // a log is never offered.
+    // folder so named is never a part, so it is not in the caches' size
+    // either (the size is what a sweep takes); such a log is never offered.
     void namesThatAreNotUtf8()
     {
         FixtureHome fx;
         const QString caches = fx.homePath(QStringLiteral("Library/Caches"));
         const QString notes = fx.writeFile(cache(fx, QStringLiteral("com.example.Notes/db")), 5000);
         QVERIFY(makeRawNamedFolder(caches, "com.example.\xff"));
-        const qint64 nameless = allocateRawNamed(caches, "com.example.\xff/blob", 3'000'000);
+        QVERIFY(allocateRawNamed(caches, "com.example.\xff/blob", 3'000'000) > 0);
         QVERIFY(makeRawNamedFolder(caches, "com.apple.\xff"));
         allocateRawNamed(caches, "com.apple.\xff/blob", 1'000'000);
         fx.writeFile(cache(fx, QStringLiteral("com.example.\uFFFD/tiny")), 10);
@@ -169,8 +170,12 @@ private slots:
         const CleanupItem *item = findItem(items, QStringLiteral("caches"));
         QVERIFY(item);
         QCOMPARE(sortedPartNames(item), (QStringList{"com.example.Notes", "com.example.\uFFFD"}));
-        QCOMPARE(item->bytes, item->action.partsBytes() + nameless);
-        QVERIFY(item->action.partsBytes() < FixtureHome::allocated(notes) + 10'000);
+        QCOMPARE(item->bytes, item->action.partsBytes());
+        QVERIFY(item->bytes < FixtureHome::allocated(notes) + 10'000);
+        // Ignoring one cache takes exactly that cache off the figure.
+        const auto kept = IgnoreList({cache(fx, QStringLiteral("com.example.Notes"))}).filterItem(*item);
+        QVERIFY(kept);
+        QCOMPARE(kept->bytes, item->bytes - FixtureHome::allocated(notes));
         const CleanupItem *logItem = findItem(items, QStringLiteral("logs"));
         QVERIFY(logItem);
         QCOMPARE(logItem->action.parts, (QList<CleanupPart>{{old, FixtureHome::allocated(old), identityAt(old)}}));
@@ -204,6 +209,64 @@ private slots:
         QCOMPARE(logs->action.parts,
                  (QList<CleanupPart>{{fx.homePath(QStringLiteral("Library/Logs/old.log")), FixtureHome::allocated(log),
                                       identityAt(log)}}));
+    }
+
+    // A browser's cache linked to a folder elsewhere: what is measured is
+    // what a sweep takes. A folder of the user's own in the home is emptied
+    // through the link, which stays; anything else is the link alone.
+    void linkedBrowserCache_data()
+    {
+        QTest::addColumn<QString>("target");  // below the fixture's root
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("a folder in the home") << "Users/ann/Documents/cache-elsewhere" << true;
+        QTest::newRow("a folder outside the home") << "Elsewhere/cache" << false;
+        QTest::newRow("the home itself") << "Users/ann" << false;
+        QTest::newRow("the folder above the home") << "Users" << false;
+        QTest::newRow("a folder that holds the link") << "Users/ann/Library/Caches/Google" << false;
+        QTest::newRow("a file in the home") << "Users/ann/Documents/cache-file" << false;
+    }
+    void linkedBrowserCache()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, emptied);
+        FixtureHome fx;
+        const QString folder = fx.rootPath(target);
+        QStringList entries;
+        qint64 total = 0;
+        if (target.endsWith(QLatin1String("file"))) {
+            fx.writeFile(folder, 400'000);
+        } else {
+            for (const auto &[name, bytes] : {std::pair{".hidden", 20'000}, {"Default/blob", 2'000'000}, {"index", 300'000}})
+                total += FixtureHome::allocated(fx.writeFile(folder + QLatin1Char('/') + QLatin1String(name), bytes));
+            entries = QStringList{".hidden", "Default", "index"};
+        }
+        const QString link = makeBulkySymlink(cache(fx, QStringLiteral("Google/Chrome")), folder);
+        QVERIFY(FixtureHome::allocated(link) > 0);
+
+        const QList<CleanupItem> items = scanCrumbs(fx.environment(), {});
+        const CleanupItem *item = findItem(items, QStringLiteral("browsers"));
+        QVERIFY(item);
+        QCOMPARE(item->location, QStringLiteral("~/Library/Caches/Google/Chrome"));
+        QCOMPARE(item->revealURL, link);
+        QList<CleanupPart> expected;
+        if (emptied) {
+            for (const QString &name : entries) {
+                expected.append({link + QLatin1Char('/') + name, 0, identityAt(folder + QLatin1Char('/') + name)});
+            }
+        } else {
+            expected.append({link, FixtureHome::allocated(link), identityAt(link)});
+            total = FixtureHome::allocated(link);
+        }
+        QCOMPARE(partPaths(*item), [&] {
+            QStringList paths;
+            for (const CleanupPart &part : expected)
+                paths.append(part.url);
+            return paths;
+        }());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(item->action.parts.at(i).identity, expected.at(i).identity);
+        QCOMPARE(item->bytes, total);
+        QCOMPARE(item->action.partsBytes(), total);
     }
 
     void itemsComeInTheirFixedOrder()

@@ -138,7 +138,8 @@ private slots:
     }
 
     // Named by bytes that are not UTF-8, an installer would be listed at a
-    // path that does not exist; an attachment so named still counts.
+    // path that does not exist; an attachment so named is never a part, so
+    // it is not in the item's size either.
     void namesThatAreNotUtf8()
     {
         FixtureHome fx;
@@ -146,13 +147,13 @@ private slots:
         const QString real = fx.writeFile(downloads + QStringLiteral("/Real.dmg"), 30'000);
         QVERIFY(allocateRawNamed(downloads, "Fire\xff" "fox.dmg", 90'000) > 0);
         const QString pdf = fx.writeFile(mailFolder(fx) + QStringLiteral("/a.pdf"), 25'000);
-        const qint64 nameless = allocateRawNamed(mailFolder(fx), "\xff.pdf", 40'000);
+        QVERIFY(allocateRawNamed(mailFolder(fx), "\xff.pdf", 40'000) > 0);
 
         const QList<CleanupItem> items = scanDownloads(fx.environment(), {});
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0).action.parts, (QList<CleanupPart>{{real, FixtureHome::allocated(real), identityAt(real)}}));
         QCOMPARE(items.at(1).action.parts, (QList<CleanupPart>{{pdf, FixtureHome::allocated(pdf), identityAt(pdf)}}));
-        QCOMPARE(items.at(1).bytes, FixtureHome::allocated(pdf) + nameless);
+        QCOMPARE(items.at(1).bytes, FixtureHome::allocated(pdf));
     }
 
     void mailComesLast()

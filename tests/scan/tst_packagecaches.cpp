@@ -1,12 +1,14 @@
 #include "platform/RemovalTarget.h"
 #include "scan/PackageCaches.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
+#include "support/ItemQueries.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace tidwick;
-using tidwick::testing::FixtureHome;
+using namespace tidwick::testing;
 
 class TestPackageCaches : public QObject
 {
@@ -59,10 +61,11 @@ private slots:
         QVERIFY(scanPackageCaches(fx.environment()).isEmpty());
     }
 
-    void linkedCacheIsMeasuredThroughTheLink()
+    void linkedCacheIsEmptiedThroughTheLink()
     {
-        // The cache's folder is a named place: moved to another disk and
-        // linked back, it is still measured. Links inside it are not followed.
+        // The cache's folder is a named place: moved elsewhere in the home
+        // and linked back, what it holds is measured and offered through the
+        // link, which stays. Links inside it are not followed.
         FixtureHome fx;
         const QString blob = fx.writeFile(fx.homePath(QStringLiteral("big/store/blob")), 2'000'000);
         fx.writeFile(fx.homePath(QStringLiteral("other/huge")), 3'000'000);
@@ -73,7 +76,48 @@ private slots:
                                           fx.environment());
         QVERIFY(item);
         QCOMPARE(item->bytes, FixtureHome::allocated(blob));
-        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(blob), identityAt(link)}}));
+        QCOMPARE(item->action.parts,
+                 (QList<CleanupPart>{{link + QStringLiteral("/blob"), FixtureHome::allocated(blob), identityAt(blob)}}));
+        QCOMPARE(item->revealURL, std::optional(link));
+    }
+
+    // Homebrew's cache as a link: a folder in the home is offered as its
+    // entries, one anywhere else as the link alone at the link's own size.
+    void linkedHomebrewCache_data()
+    {
+        QTest::addColumn<QString>("target");  // below the fixture's root
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("a folder in the home") << "Users/ann/Documents/brew-cache" << true;
+        QTest::newRow("a folder outside the home") << "opt/brew-cache" << false;
+        QTest::newRow("the home itself") << "Users/ann" << false;
+        QTest::newRow("the folder holding the link") << "Users/ann/Library/Caches" << false;
+    }
+    void linkedHomebrewCache()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, emptied);
+        FixtureHome fx;
+        const QString folder = fx.rootPath(target);
+        const QString bottle = fx.writeFile(folder + QStringLiteral("/downloads/bottle.tar.gz"), 3'000'000,
+                                            fx.now().addDays(-3));
+        const QString api = fx.writeFile(folder + QStringLiteral("/api.json"), 500'000, fx.now().addDays(-5));
+        const QString link = makeBulkySymlink(fx.homePath(QStringLiteral("Library/Caches/Homebrew")), folder);
+        QVERIFY(FixtureHome::allocated(link) > 0);
+
+        const QList<CleanupItem> items = scanPackageCaches(fx.environment());
+        const CleanupItem *item = findItem(items, QStringLiteral("pkg:Library/Caches/Homebrew"));
+        QVERIFY(item);
+        QCOMPARE(item->location, QStringLiteral("~/Library/Caches/Homebrew"));
+        const QString downloads = folder + QStringLiteral("/downloads");
+        const QList<CleanupPart> expected =
+            emptied ? QList<CleanupPart>{{link + QStringLiteral("/api.json"), FixtureHome::allocated(api), identityAt(api)},
+                                         {link + QStringLiteral("/downloads"), FixtureHome::allocated(bottle),
+                                          identityAt(downloads)}}
+                    : QList<CleanupPart>{{link, FixtureHome::allocated(link), identityAt(link)}};
+        QCOMPARE(item->action.parts, expected);
+        QCOMPARE(item->bytes, item->action.partsBytes());
+        if (emptied)
+            QCOMPARE(item->lastUsed, QStringLiteral("Used 3 days ago"));
     }
 };
 

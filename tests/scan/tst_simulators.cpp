@@ -361,8 +361,9 @@ private slots:
         const CleanupItem &item = items.at(0);
         QCOMPARE(item.id, QStringLiteral("simcache"));
         QCOMPARE(item.name, QStringLiteral("Simulator caches"));
-        QCOMPARE(item.bytes, FixtureHome::allocated(hidden) + FixtureHome::allocated(dyld)
-                                 + FixtureHome::allocated(sdk));
+        // The hidden file is never a part, so it is not in the size either.
+        QCOMPARE(item.bytes, FixtureHome::allocated(dyld) + FixtureHome::allocated(sdk));
+        QVERIFY(FixtureHome::allocated(hidden) > 0);
         QCOMPARE(item.location, QStringLiteral("~/Library/Developer/CoreSimulator/Caches"));
         QCOMPARE(item.lastUsed, QStringLiteral("Used yesterday"));
         QCOMPARE(item.revealURL, std::optional(caches));

@@ -1,7 +1,9 @@
+#include "model/Formatters.h"
 #include "state/LargeFileRules.h"
 #include "statesupport/GatedScanners.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
+#include "support/DiskFixtures.h"
 #include "support/FoundTargets.h"
 
 #include <QAbstractItemModelTester>
@@ -44,15 +46,16 @@ QStringList modelPaths(const QAbstractItemModel &model)
     return paths;
 }
 
-// Real files in the fixture's home with the sizes the list claims.
+// Real files in the fixture's home, their blocks reserved, listed at their
+// allocated size as the search finds them.
 struct FileFixture {
     StateFixture fixture;
     QList<LargeFile> files;
 
-    LargeFile add(const QString &name, qint64 claimedBytes)
+    LargeFile add(const QString &name, qint64 bytes)
     {
-        const QString path = fixture.home.writeFile(fixture.home.homePath(name), 10);
-        LargeFile file = largeFile(path, claimedBytes);
+        const QString path = allocateFile(fixture.home.homePath(name), bytes);
+        LargeFile file = largeFile(path, FixtureHome::allocated(path));
         file.since = fixture.clock->now();
         file.identity = identityAt(path);
         files.append(file);
@@ -198,7 +201,7 @@ private slots:
         QVERIFY(state.isTrashingFiles());
         QTRY_VERIFY(!state.isTrashingFiles());
 
-        QCOMPARE(state.fileResult(), TrashResult::removed(1, 1200.0, true));
+        QCOMPARE(state.fileResult(), TrashResult::removed(1, megabytes(film.bytes), true));
         QCOMPARE(state.fileResultKind(), QStringLiteral("removed"));
         QCOMPARE(state.fileResultNoteText(), QStringLiteral("Moved 1 file to the Trash. Empty it to free 1.2 GB."));
         QCOMPARE(pathsOf(state.files()), QStringList{other.url});
@@ -289,6 +292,23 @@ private slots:
             QCOMPARE(state.history().first().summary, summary);
     }
 
+    // A file that changed since the search frees the size it had when it
+    // went, in the note and in the history alike.
+    void freedIsTheSizeJustBefore()
+    {
+        FileFixture files;
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 300'000'000);
+        QCOMPARE(allocateFile(film.url, 500'000'000), film.url);
+        QCOMPARE(identityAt(film.url), film.identity);
+        AppState &state = files.state();
+        state.setFileSelection({film.url});
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QCOMPARE(state.fileResultNoteText(), QStringLiteral("Moved 1 file to the Trash. Empty it to free 500 MB."));
+        QCOMPARE(state.history().first().summary, QStringLiteral("Film.mov · 500 MB"));
+    }
+
     // The search found Movies/Film.mov; then Movies became a link to a
     // folder outside the home holding a Film.mov of its own, which neither
     // mode may touch or bring into the Trash.
@@ -332,7 +352,7 @@ private slots:
         QCOMPARE(state.selectedFilesSizeText(), QStringLiteral("2.0 GB"));
         state.trashSelectedFiles();
         QTRY_VERIFY(!state.isTrashingFiles());
-        QCOMPARE(state.fileResult(), TrashResult::removed(1, 2000.0, true));
+        QCOMPARE(state.fileResult(), TrashResult::removed(1, megabytes(big.bytes), true));
         QVERIFY(QFile::exists(small.url));
         QCOMPARE(state.fileSelection(), QSet<QString>{small.url});
         state.trashSelectedFiles();  // nothing selected in view: nothing happens

@@ -32,9 +32,10 @@ CleanupItem command(const QString &id, qint64 bytes)
     return i;
 }
 
-ItemFacts parts(const QList<bool> &before, const QList<bool> &after)
+// Each part's presence before and after, and the size it had just before.
+ItemFacts parts(const QList<bool> &before, const QList<bool> &after, const QList<qint64> &bytesBefore)
 {
-    return ItemFacts{before, after, std::nullopt};
+    return ItemFacts{before, after, std::nullopt, bytesBefore};
 }
 
 HistoryEntry entry(const QString &summary, const QMap<QString, QString> &trashed, bool restored = false)
@@ -62,7 +63,8 @@ class TestRemovalRules : public QObject
 {
     Q_OBJECT
 private slots:
-    // Only a part that was there before and is gone after counts as freed.
+    // Only a part that was there before and is gone after counts as freed,
+    // at the size it had just before, whatever the scan measured.
     void sweepCountsWhatItFreed_data()
     {
         QTest::addColumn<QList<CleanupItem>>("items");
@@ -74,23 +76,30 @@ private slots:
         QTest::addColumn<bool>("onlyIntoTrash");
 
         const QList<CleanupItem> two{item("a", {100, 200}), item("b", {50})};
-        QTest::newRow("everything went") << two << QList<ItemFacts>{parts({1, 1}, {0, 0}), parts({1}, {0})}
+        QTest::newRow("everything went") << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {100, 200}), parts({1}, {0}, {50})}
                                          << qint64(350) << QStringList{"a", "b"} << 0 << qint64(0) << true;
-        QTest::newRow("one part stayed") << two << QList<ItemFacts>{parts({1, 1}, {1, 0}), parts({1}, {0})}
+        QTest::newRow("one part stayed") << two << QList<ItemFacts>{parts({1, 1}, {1, 0}, {100, 200}), parts({1}, {0}, {50})}
                                          << qint64(250) << QStringList{"b"} << 1 << qint64(100) << true;
         QTest::newRow("already gone frees nothing")
-            << two << QList<ItemFacts>{parts({0, 0}, {0, 0}), parts({1}, {0})} << qint64(50)
+            << two << QList<ItemFacts>{parts({0, 0}, {0, 0}, {0, 0}), parts({1}, {0}, {50})} << qint64(50)
             << QStringList{"a", "b"} << 0 << qint64(0) << true;
-        QTest::newRow("nothing went") << two << QList<ItemFacts>{parts({1, 1}, {1, 1}), parts({1}, {1})}
+        QTest::newRow("nothing went") << two << QList<ItemFacts>{parts({1, 1}, {1, 1}, {100, 200}), parts({1}, {1}, {50})}
                                       << qint64(0) << QStringList{} << 2 << qint64(300) << false;
-        QTest::newRow("no parts at all") << QList<CleanupItem>{item("e", {})} << QList<ItemFacts>{parts({}, {})}
+        QTest::newRow("no parts at all") << QList<CleanupItem>{item("e", {})} << QList<ItemFacts>{parts({}, {}, {})}
                                          << qint64(0) << QStringList{"e"} << 0 << qint64(0) << false;
+        // A part the scan measured through a link went as the link alone.
+        QTest::newRow("a link frees its own size")
+            << QList<CleanupItem>{item("l", {5'000'000})} << QList<ItemFacts>{parts({1}, {0}, {4096})}
+            << qint64(4096) << QStringList{"l"} << 0 << qint64(0) << true;
+        QTest::newRow("a part that grew frees what it held")
+            << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {700, 200}), parts({1}, {1}, {50})} << qint64(900)
+            << QStringList{"a"} << 1 << qint64(0) << true;
         QTest::newRow("command done") << QList<CleanupItem>{command("c", 900), item("b", {50})}
-                                      << QList<ItemFacts>{{{}, {}, 0}, parts({1}, {0})} << qint64(950)
+                                      << QList<ItemFacts>{{{}, {}, 0, {}}, parts({1}, {0}, {50})} << qint64(950)
                                       << QStringList{"b", "c"} << 0 << qint64(0) << false;
         QTest::newRow("command failed or missing")
             << QList<CleanupItem>{command("c", 900), command("d", 10)}
-            << QList<ItemFacts>{{{}, {}, 3}, {{}, {}, std::nullopt}} << qint64(0) << QStringList{} << 2
+            << QList<ItemFacts>{{{}, {}, 3, {}}, {{}, {}, std::nullopt, {}}} << qint64(0) << QStringList{} << 2
             << qint64(900) << false;
     }
     void sweepCountsWhatItFreed()
@@ -125,7 +134,7 @@ private slots:
     void deletedPartsAreNotInTheTrash()
     {
         const QList<CleanupItem> items{item("a", {100})};
-        const QList<ItemFacts> facts{parts({1}, {0})};
+        const QList<ItemFacts> facts{parts({1}, {0}, {100})};
         QVERIFY(!tallySweep(items, facts, {}, true).outcome.freedOnlyIntoTrash);
         const SweepOutcome deleted = tallySweep(items, facts, {}, false).outcome;
         QVERIFY(!deleted.usedTrash && !deleted.freedOnlyIntoTrash);

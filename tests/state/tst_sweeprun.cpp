@@ -5,6 +5,7 @@
 #include "statesupport/Gate.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
+#include "support/DiskFixtures.h"
 #include "support/FileFaults.h"
 #include "support/FoundTargets.h"
 
@@ -117,6 +118,94 @@ private slots:
         QCOMPARE(state.history().first().trashed.isEmpty(), !toTrash);
         QVERIFY(state.history().first().summary.startsWith(QStringLiteral("Developer sweep \u00B7 ")));
         QCOMPARE(state.sweptToTrash(), toTrash);
+    }
+
+    // A browser's cache linked into a folder of the home: the scan offers
+    // the folder's entries, the sweep empties it through the link, the link
+    // stays where the browser looks, and the freed figure is what left.
+    void aLinkedCacheIsEmptiedAndTheLinkStays_data()
+    {
+        addRemovalModeRows();
+    }
+    void aLinkedCacheIsEmptiedAndTheLinkStays()
+    {
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString target = home.homePath("Documents/cache-elsewhere");
+        const qint64 held = FixtureHome::allocated(home.writeFile(target + "/Default/blob", 2'000'000))
+                            + FixtureHome::allocated(home.writeFile(target + "/index", 300'000));
+        const QString link = home.makeSymlink(home.homePath("Library/Caches/Google/Chrome"), target);
+        const QList<CleanupItem> found = scanCrumbs(home.environment(), {});
+        QCOMPARE(ids(found), QSet<QString>{"browsers"});
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setCrumbItems(found);
+        state.setSweepSelection({"browsers"});
+
+        sweepAndWait(state, found);
+        QVERIFY(isSymlink(link));
+        QCOMPARE(folderEntries(target), QStringList());
+        QCOMPARE(state.freedMB(), double(held) / 1e6);
+        QCOMPARE(state.crumbItems(), QList<CleanupItem>());
+        const TrashMap trashed = state.history().first().trashed;
+        const QStringList moved = toTrash ? QStringList{link + "/Default", link + "/index"} : QStringList();
+        QCOMPARE(trashed.keys(), moved);
+        for (const QString &inTrash : trashed.values())
+            QVERIFY(exists(inTrash));
+    }
+
+    // "Freed" is what each removal took off the disk just then, never what
+    // the scan measured.
+    void freedIsWhatLeftTheDisk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a part measured through its link") << "link";
+        QTest::newRow("a part already gone") << "gone";
+        QTest::newRow("a part that grew since the scan") << "grew";
+    }
+    void freedIsWhatLeftTheDisk()
+    {
+        QFETCH(QString, kind);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString kept = home.writeFile(home.homePath("Library/Caches/kept.bin"), 40'000);
+        const QString other = home.homePath("Library/Caches/other");
+        CleanupItem item;
+        qint64 freed = 0;
+        if (kind == "link") {
+            const QString folder = home.homePath("Documents/elsewhere");
+            const QString blob = home.writeFile(folder + "/blob", 5'000'000);
+            makeBulkySymlink(other, folder);
+            QVERIFY(FixtureHome::allocated(other) > 0);
+            item = trashItem("x", {other, kept});
+            // As a scan that measured the link's target would have made it.
+            item.action.parts[0].bytes = FixtureHome::allocated(blob);
+            freed = FixtureHome::allocated(other) + FixtureHome::allocated(kept);
+        } else if (kind == "gone") {
+            item = trashItem("x", {home.writeFile(other, 90'000), kept});
+            QVERIFY(QFile::remove(other));
+            freed = FixtureHome::allocated(kept);
+        } else {
+            item = trashItem("x", {home.writeFile(other, 10'000), kept});
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write(QByteArray(300'000, 'x')) == 300'000);
+            file.close();
+            freed = FixtureHome::allocated(other) + FixtureHome::allocated(kept);
+        }
+        item.bytes = item.action.partsBytes();
+        QVERIFY(item.bytes != freed);
+        AppState &state = fixture.state();
+        state.setCrumbItems({item});
+        state.setSweepSelection({"x"});
+
+        sweepAndWait(state, {item});
+        QVERIFY(!exists(other) && !exists(kept));
+        QCOMPARE(state.freedMB(), double(freed) / 1e6);
+        QCOMPARE(state.history().first().summary, QStringLiteral("1 item \u00B7 ") + megabytesText(double(freed) / 1e6));
+        if (kind == "link")
+            QCOMPARE(folderEntries(home.homePath("Documents/elsewhere")), QStringList{"blob"});
     }
 
     // One part that cannot go: one failure, the item keeps that part and

@@ -1,5 +1,6 @@
 #include "model/Formatters.h"
 #include "platform/FileInfo.h"
+#include "scan/Measure.h"
 #include "state/Uninstall.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/TreeDeletion.h"
@@ -360,9 +361,14 @@ private slots:
         QVERIFY(start(helperProcess, helper));
         QVERIFY(s.isAppRunning(*app));
         QVERIFY(start(mainProcess, target.bundle));
+        // The executables changed after the scan: the removal frees what is there now.
+        QList<AppPart> present = app->parts;
+        for (AppPart &part : present)
+            part.bytes = measureItem(part.url).bytes;
+        QVERIFY(megabytes(present) > megabytes(app->parts));
         QVERIFY(uninstalled(s, *app));
 
-        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Target"), megabytes(app->parts), true));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Target"), megabytes(present), true));
         for (QProcess *ended : {&mainProcess, &helperProcess}) {
             QTRY_COMPARE(ended->state(), QProcess::NotRunning);
             QCOMPARE(ended->exitCode(), SIGTERM);
@@ -514,6 +520,20 @@ private slots:
         QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(freed), true));
     }
 
+    // A part that changed since the scan frees the size it had when it went.
+    void aPartThatGrewFreesItsSizeThen()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QList<AppPart> freed = app->parts;
+        freed[2].bytes += FixtureHome::allocated(fixture().home.writeFile(freed.at(2).url + QStringLiteral("/grown.bin"), 2'000'000));
+        QVERIFY(uninstalled(s, *app));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(freed), true));
+        QCOMPARE(s.history().first().summary, QStringLiteral("Uninstalled Kiwi · ") + megabytesText(megabytes(freed)));
+    }
+
     // The reader found the application's caches; then ~/Library/Caches
     // became a link to a folder outside the home holding a folder of the
     // same name, which neither mode may touch or bring into the Trash.
@@ -619,6 +639,7 @@ private slots:
         app.bundleID = QStringLiteral("com.example.kiwi");
         app.name = QStringLiteral("Kiwi");
         const QString helperFolder = home.homePath(QStringLiteral("Library/Caches/Kiwi Helper.app"));
+        const double helperMB = double(FixtureHome::allocated(helper)) / 1e6;  // what its removal frees
         app.parts = {{QStringLiteral("Application"), bundle, 20'000, false, identityAt(bundle)},
                      {QStringLiteral("Caches"), helperFolder, 4'000, false, identityAt(helperFolder)}};
         auto quitter = std::make_shared<FakeApplicationQuitter>(FakeApplicationQuitter::never);
@@ -632,7 +653,7 @@ private slots:
         QVERIFY(uninstalled(s, app));
         QVERIFY(quitter->requests().isEmpty());
         QVERIFY(!exists(helper));
-        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), 0.004, false));
+        QCOMPARE(s.uninstallResult(), UninstallResult::removed(QStringLiteral("Kiwi"), helperMB, false));
         QVERIFY(s.history().first().summary.startsWith(QStringLiteral("Kiwi leftovers · ")));
         QCOMPARE(listed(s, bundle)->parts.size(), 1);
     }

@@ -27,6 +27,15 @@ bool makeHardLink(const QString &existing, const QString &link)
     return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
+QString makeBulkySymlink(const QString &path, const QString &target)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QByteArray text = QByteArray(200, '/') + QFile::encodeName(target);
+    ::symlink(text.constData(), QFile::encodeName(path).constData());
+    return path;
+}
+
 QStringList listingOrder(const QString &folder)
 {
     QStringList order;

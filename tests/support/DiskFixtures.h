@@ -17,6 +17,11 @@ QString allocateFile(const QString &path, qint64 bytes);
 // Another name for the file at `existing` (a hard link); false when it could not be made.
 bool makeHardLink(const QString &existing, const QString &link);
 
+// A symbolic link at `path` to the absolute `target`, its text padded with
+// leading slashes so that the link takes a block of its own: its allocated
+// size then tells the link from an empty file. Parent folders are created.
+QString makeBulkySymlink(const QString &path, const QString &target);
+
 // The names in a folder in the order the file system lists them.
 QStringList listingOrder(const QString &folder);
 
