@@ -75,7 +75,10 @@ QStringList LargeFilesFixture::list(const QVariantList &entries)
                                 map.value(QStringLiteral("content")).toString());
         file.identity = identityAt(file.url);
         file.bytes = qint64(map.value(QStringLiteral("bytes")).toDouble());
-        reserveBlocks(file.url, file.bytes);
+        // Only where a test removes the file and reads what it freed: the
+        // lists run to hundreds of gigabytes.
+        if (map.value(QStringLiteral("reserve")).toBool())
+            reserveBlocks(file.url, file.bytes);
         file.kind = FileKind(map.value(QStringLiteral("kind"), int(FileKind::other)).toInt());
         file.since = now.addSecs(-map.value(QStringLiteral("days")).toLongLong() * day);
         if (map.contains(QStringLiteral("opened")))

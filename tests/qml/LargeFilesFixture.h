@@ -25,7 +25,8 @@ public:
     // files and as the search's next answer. Each is { name (below the
     // home), bytes (the size listed), days (idle age), kind (a FileKind),
     // opened (days since last opened; absent: never), content ("image",
-    // "text" or absent: a few bytes) }. Returns their paths.
+    // "text" or absent: a few bytes), reserve (true: the file takes `bytes` of
+    // blocks, so removing it frees that much) }. Returns their paths.
     Q_INVOKABLE QStringList list(const QVariantList &files);
     // A search of the screen's next appearance (or "Search again") is held
     // until `finishSearch`, which answers the files listed last.

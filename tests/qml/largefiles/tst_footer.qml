@@ -96,7 +96,7 @@ TestCase {
     // counts again once shown.
     function test_aHiddenTickStaysOutOfTheRemoval() {
         const paths = largeFiles.list([
-            { name: "big.iso", bytes: 2e9, days: 1 },
+            { name: "big.iso", bytes: 2e9, days: 1, reserve: true },
             { name: "small.iso", bytes: 160e6, days: 1 }
         ])
         const view = show()
@@ -138,10 +138,10 @@ TestCase {
     // leaving the screen; the next tick brings the hint back.
     function test_theRemovalsSentence(data) {
         const paths = largeFiles.list([
-            { name: "a.mov", bytes: 2.4e9, days: 1 },
-            { name: "b.mov", bytes: 800e6, days: 1 },
-            { name: "c.mov", bytes: 400e6, days: 1 },
-            { name: "d.mov", bytes: 300e6, days: 1 }
+            { name: "a.mov", bytes: 2.4e9, days: 1, reserve: true },
+            { name: "b.mov", bytes: 800e6, days: 1, reserve: true },
+            { name: "c.mov", bytes: 400e6, days: 1, reserve: true },
+            { name: "d.mov", bytes: 300e6, days: 1, reserve: true }
         ])
         AppState.alwaysUseTrash = data.trash
         if (data.fail)
