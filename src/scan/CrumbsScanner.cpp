@@ -83,23 +83,11 @@ struct BrowserParts {
 
 BrowserParts browserParts(const QStringList &places, const QString &home, std::stop_token stop)
 {
-    QStringList paths;
-    QList<qsizetype> placeOf;
-    for (qsizetype i = 0; i < places.size(); ++i)
-        for (const QString &path : placeParts(places.at(i), home)) {
-            paths.append(path);
-            placeOf.append(i);
-        }
     BrowserParts found;
-    if (stop.stop_requested())
-        return found;
-    const QList<Measurement> measured = measureItems(paths, stop);
     QSet<qsizetype> used;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (measured.at(i).bytes < 1)
-            continue;
-        found.parts.append({paths.at(i), measured.at(i).bytes, measured.at(i).identity});
-        used.insert(placeOf.at(i));
+    for (MeasuredPlacePart &measured : measurePlaceParts(places, home, stop)) {
+        found.parts.append(std::move(measured.part));
+        used.insert(measured.place);
     }
     for (qsizetype i = 0; i < places.size(); ++i)
         if (used.contains(i))

@@ -39,23 +39,12 @@ struct MeasuredCache {
 // The caches' parts (see placeParts), all measured in one walk.
 QList<MeasuredCache> measureCaches(const QStringList &folders, const QString &home, std::stop_token stop)
 {
-    QStringList paths;
-    QList<qsizetype> owners;
-    for (qsizetype i = 0; i < folders.size(); ++i)
-        for (const QString &path : placeParts(folders.at(i), home)) {
-            paths.append(path);
-            owners.append(i);
-        }
-    const QList<Measurement> measurements = measureItems(paths, stop);
     QList<MeasuredCache> caches(folders.size());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const Measurement &measured = measurements.at(i);
-        if (measured.bytes < 1)
-            continue;
-        MeasuredCache &cache = caches[owners.at(i)];
-        cache.parts.append({paths.at(i), measured.bytes, measured.identity});
-        if (measured.newest && (!cache.newest || *measured.newest > *cache.newest))
-            cache.newest = measured.newest;
+    for (MeasuredPlacePart &found : measurePlaceParts(folders, home, stop)) {
+        MeasuredCache &cache = caches[found.place];
+        cache.parts.append(std::move(found.part));
+        if (found.newest && (!cache.newest || *found.newest > *cache.newest))
+            cache.newest = found.newest;
     }
     return caches;
 }

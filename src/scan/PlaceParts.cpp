@@ -2,6 +2,7 @@
 
 #include "platform/FileInfo.h"
 #include "platform/FolderListing.h"
+#include "scan/Measure.h"
 
 #include <QFile>
 #include <algorithm>
@@ -67,6 +68,27 @@ QStringList placeParts(const QString &place, const QString &home)
     QStringList entries = folderEntries(place, HiddenEntries::include, FolderReach::namedPlace);
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+QList<MeasuredPlacePart> measurePlaceParts(const QStringList &places, const QString &home, std::stop_token stop)
+{
+    QStringList paths;
+    QList<qsizetype> owners;
+    for (qsizetype i = 0; i < places.size(); ++i)
+        for (const QString &path : placeParts(places.at(i), home)) {
+            paths.append(path);
+            owners.append(i);
+        }
+    QList<MeasuredPlacePart> found;
+    if (stop.stop_requested())
+        return found;
+    const QList<Measurement> measured = measureItems(paths, stop);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const Measurement &m = measured.at(i);
+        if (m.bytes >= 1)
+            found.append({owners.at(i), CleanupPart{paths.at(i), m.bytes, m.identity}, m.newest});
+    }
+    return found;
 }
 
 } // namespace tidwick

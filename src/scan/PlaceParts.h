@@ -1,7 +1,13 @@
 #pragma once
 
+#include "model/CleanupItem.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <stop_token>
 
 namespace tidwick {
 
@@ -17,5 +23,15 @@ namespace tidwick {
 // - any other link: the link alone, never what it points to.
 // Nothing when nothing is there.
 QStringList placeParts(const QString &place, const QString &home);
+
+// One part of a named place that measured at least one byte.
+struct MeasuredPlacePart {
+    qsizetype place = 0; // index into the places asked for
+    CleanupPart part;
+    std::optional<QDateTime> newest;
+};
+
+// Every place's parts, measured in one walk, in the places' order.
+QList<MeasuredPlacePart> measurePlaceParts(const QStringList &places, const QString &home, std::stop_token stop);
 
 } // namespace tidwick

@@ -1,4 +1,5 @@
 #include "platform/FileManagerReveal.h"
+#include "support/FakeFileManager.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -6,32 +7,8 @@
 #include <QTest>
 
 using namespace tidwick;
+using tidwick::testing::FakeFileManager;
 using tidwick::testing::PrivateBus;
-
-namespace {
-
-// The file manager's side of the call, answering in this thread's loop.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-    QStringList startupIds;
-
-signals:
-    void called();
-
-public slots:
-    void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        shown.append(uris);
-        startupIds.append(startupId);
-        emit called();
-    }
-};
-
-} // namespace
 
 class TestFileManagerReveal : public QObject
 {
@@ -59,10 +36,8 @@ private slots:
         if (!bus.isValid())
             QSKIP("dbus-daemon is not available");
         FakeFileManager manager;
-        QDBusConnection serverBus = bus.connect(QStringLiteral("manager"));
-        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
-                                         QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        QVERIFY(bus.serve(QStringLiteral("manager"), &manager, QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1")));
 
         QList<QUrl> opened;
         QSignalSpy called(&manager, &FakeFileManager::called);
@@ -71,8 +46,8 @@ private slots:
             return true;
         });
         QVERIFY(called.wait(5000));
-        QCOMPARE(manager.shown, (QList<QStringList>{{uri}}));
-        QCOMPARE(manager.startupIds, QStringList{QString()});
+        QCOMPARE(manager.shown(), (QList<QStringList>{{uri}}));
+        QCOMPARE(manager.startupIds(), QStringList{QString()});
         // The answer arrives later; it must not open the folder as well.
         QTest::qWait(100);
         QVERIFY(opened.isEmpty());

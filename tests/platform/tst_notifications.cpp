@@ -125,10 +125,8 @@ private slots:
         serverThread.start();
         FakeNotificationServer server;
         server.moveToThread(&serverThread);
-        QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
-        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                         QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(bus.serve(QStringLiteral("server"), &server, QStringLiteral("org.freedesktop.Notifications"),
+                          QStringLiteral("/org/freedesktop/Notifications")));
 
         QTemporaryDir dir;
         SettingsStore store(dir.filePath(QStringLiteral("defaults.plist")));
@@ -155,7 +153,7 @@ private slots:
         QCOMPARE(notificationPermission(restarted), PermissionStatus::granted);
 
         // Without a service the request is answered with a refusal.
-        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        bus.connect(QStringLiteral("server")).unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         QCOMPARE(notificationPermission(restarted), PermissionStatus::denied);
         QVERIFY(!restarted.add(readyNotification(true, 6200.0)));
 
@@ -179,9 +177,7 @@ private slots:
         second.moveToThread(&serverThread);
         const QString service = QStringLiteral("org.freedesktop.Notifications");
         const QString path = QStringLiteral("/org/freedesktop/Notifications");
-        QDBusConnection firstBus = bus.connect(QStringLiteral("first"));
-        QVERIFY(firstBus.registerObject(path, &first, QDBusConnection::ExportAllSlots));
-        QVERIFY(firstBus.registerService(service));
+        QVERIFY(bus.serve(QStringLiteral("first"), &first, service, path));
 
         QTemporaryDir dir;
         const QString settings = dir.filePath(QStringLiteral("defaults.plist"));
@@ -196,10 +192,8 @@ private slots:
         QCOMPARE(first.shown().at(0).replaces, 0u);
         QCOMPARE(first.shown().at(1).replaces, 41u);
 
-        firstBus.unregisterService(service);
-        QDBusConnection secondBus = bus.connect(QStringLiteral("second"));
-        QVERIFY(secondBus.registerObject(path, &second, QDBusConnection::ExportAllSlots));
-        QVERIFY(secondBus.registerService(service));
+        bus.connect(QStringLiteral("first")).unregisterService(service);
+        QVERIFY(bus.serve(QStringLiteral("second"), &second, service, path));
         postOnce(QStringLiteral("run3"));
         postOnce(QStringLiteral("run4"));
         QCOMPARE(second.shown().size(), 2);
@@ -224,9 +218,8 @@ private slots:
         server.moveToThread(&serverThread);
         const QString path = QStringLiteral("/org/freedesktop/Notifications");
         const QString interface = QStringLiteral("org.freedesktop.Notifications");
+        QVERIFY(bus.serve(QStringLiteral("server"), &server, interface, path));
         QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
-        QVERIFY(serverBus.registerObject(path, &server, QDBusConnection::ExportAllSlots));
-        QVERIFY(serverBus.registerService(interface));
 
         FreedesktopNotifications centre(bus.connect(QStringLiteral("client")));
         int opened = 0;

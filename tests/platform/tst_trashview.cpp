@@ -1,42 +1,18 @@
 #include "platform/TrashView.h"
+#include "support/FakeFileManager.h"
 #include "support/PrivateBus.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 using namespace tidwick;
+using tidwick::testing::FakeFileManager;
 using tidwick::testing::PrivateBus;
 
 namespace {
-
-// A file manager on its own thread that remembers what it was asked to show.
-class FakeFileManager : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QStringList shown() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_shown;
-    }
-
-public slots:
-    void ShowFolders(const QStringList &uris, const QString &startupId)
-    {
-        Q_UNUSED(startupId);
-        const QMutexLocker lock(&m_mutex);
-        m_shown += uris;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_shown;
-};
 
 using Files = QMap<QString, QByteArray>;
 
@@ -143,14 +119,12 @@ private slots:
         managerThread.start();
         FakeFileManager manager;
         manager.moveToThread(&managerThread);
-        QDBusConnection managerBus = bus.connect(QStringLiteral("manager"));
-        QVERIFY(managerBus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
-                                          QDBusConnection::ExportAllSlots));
-        QVERIFY(managerBus.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        QVERIFY(bus.serve(QStringLiteral("manager"), &manager, QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1")));
         int shown = 0;
         showTrashInFileManager(client, [&shown](bool answer) { shown += answer ? 1 : 100; });
         QTRY_COMPARE(shown, 1);
-        QCOMPARE(manager.shown(), QStringList{QStringLiteral("trash:///")});
+        QCOMPARE(manager.shown(), QList<QStringList>{{QStringLiteral("trash:///")}});
 
         managerThread.quit();
         managerThread.wait();

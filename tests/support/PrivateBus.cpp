@@ -79,4 +79,11 @@ QDBusConnection PrivateBus::connect(const QString &name)
     return QDBusConnection::connectToBus(m_address, name);
 }
 
+bool PrivateBus::serve(const QString &name, QObject *object, const QString &service, const QString &path)
+{
+    QDBusConnection connection = connect(name);
+    return connection.registerObject(path, object, QDBusConnection::ExportAllSlots)
+        && connection.registerService(service);
+}
+
 } // namespace tidwick::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ public:
     QString address() const { return m_address; }
     // A connection of its own, named `name` inside this process.
     QDBusConnection connect(const QString &name);
+    // Offers `object`'s slots at `path` as `service`, on a connection named
+    // `name` (reach it again with connect(name)). False when either is refused.
+    bool serve(const QString &name, QObject *object, const QString &service, const QString &path);
 
 private:
     QTemporaryDir m_configFolder;
