@@ -27,6 +27,7 @@ struct Sized {
     const char *name;
     std::optional<SidebarItem> page;
     int storageLevels = 0;
+    int fileMinMB = 0; // the sample's files are under the default minimum
 };
 
 } // namespace
@@ -38,7 +39,7 @@ std::vector<Scene> withWindowSizeScenes(std::vector<Scene> scenes)
         {"overview", SidebarItem::overview},
         {"sweep", SidebarItem::sweep},
         {"developer", SidebarItem::developer},
-        {"large-files", SidebarItem::large},
+        {"large-files", SidebarItem::large, 0, 100},
         {"storage", SidebarItem::storage},
         {"storage-deep", SidebarItem::storage, 6},
         {"uninstaller", SidebarItem::uninstaller},
@@ -48,6 +49,8 @@ std::vector<Scene> withWindowSizeScenes(std::vector<Scene> scenes)
     for (const auto &[prefix, size] : sizes) {
         for (const Sized &scene : sized) {
             auto show = [scene, size](SceneContext &context) {
+                if (scene.fileMinMB > 0)
+                    context.state.setFileMinMB(scene.fileMinMB);
                 QQuickWindow *window = showMainSized(context, scene.page, size);
                 if (window && scene.storageLevels > 0)
                     descendWhenMeasured(context.state, window, scene.storageLevels);
