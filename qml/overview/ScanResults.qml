@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tidwick
 
@@ -9,6 +10,7 @@ Flickable {
     id: results
 
     readonly property Item focusedItem: Window.activeFocusItem
+    readonly property bool overflows: contentHeight > height
 
     // Scrolls just far enough to show `item` whole, if it lies in the card.
     function reveal(item: Item) {
@@ -32,6 +34,11 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // At the smallest window the last cards run below the fold: say so.
+    ScrollBar.vertical: ScrollBar {
+        policy: results.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+
     onFocusedItemChanged: {
         if (focusedItem)
             reveal(focusedItem)
@@ -40,7 +47,8 @@ Flickable {
     ColumnLayout {
         id: content
 
-        width: results.width
+        // The bar keeps a gutter of its own rather than lying on the cards.
+        width: results.width - (results.overflows ? 12 : 0)
         spacing: 16
 
         RowLayout {
@@ -99,7 +107,7 @@ Flickable {
         Column {
             id: grid
 
-            readonly property real cellWidth: Math.max(10, (results.width - 2 * spacing) / 3)
+            readonly property real cellWidth: Math.max(10, (content.width - 2 * spacing) / 3)
 
             Layout.fillWidth: true
             spacing: 12
