@@ -3,6 +3,7 @@
 #include "model/Bounds.h"
 #include "model/DistinctPaths.h"
 #include "model/Formatters.h"
+#include "model/Results.h"
 
 #include <QFile>
 #include <cerrno>
@@ -171,10 +172,7 @@ std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, b
     const std::optional<QString> failures = failureSentence(failedCount, removedCount);
     if (!historyUnsaved)
         return failures;
-    const QString unsaved = QStringLiteral(
-        "Tidwick couldn\u2019t save this sweep to its history: the files are in the Trash, but they can\u2019t "
-        "be put back from Tidwick until it can save.");
-    return failures ? *failures + QLatin1Char(' ') + unsaved : unsaved;
+    return withHistoryUnsaved(failures.value_or(QString()), true);
 }
 
 } // namespace tidwick
