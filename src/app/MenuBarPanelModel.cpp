@@ -118,7 +118,9 @@ QString MenuBarPanelModel::doneTitle() const
 
 QString MenuBarPanelModel::doneDetail() const
 {
-    return canUndo() ? QStringLiteral("It’s in the Trash if you need it.") : QStringLiteral("Deleted for good.");
+    const QString detail =
+        canUndo() ? QStringLiteral("It’s in the Trash if you need it.") : QStringLiteral("Deleted for good.");
+    return withHistoryUnsaved(detail, m_state && m_state->menuBarHistoryUnsaved());
 }
 
 bool MenuBarPanelModel::canUndo() const

@@ -134,6 +134,8 @@ struct SweepOutcome {
     // Files went to the Trash but the history holding them could not be
     // saved: they can't be put back from here until it can.
     bool historyUnsaved = false;
+    // The removal's own sentence for what stayed, when it is surer than a guess.
+    std::optional<QString> failureReason;
 };
 
 // A list of gadgets as QML reads it.

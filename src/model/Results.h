@@ -4,6 +4,21 @@
 
 namespace tidwick {
 
+// Told after a removal whose moves to the Trash could not be recorded.
+inline QString historyUnsavedSentence()
+{
+    return QStringLiteral("Tidwick couldn\u2019t save this sweep to its history: the files are in the Trash, but "
+                          "they can\u2019t be put back from Tidwick until it can save.");
+}
+
+// Appends the unsaved-history sentence when `unsaved`.
+inline QString withHistoryUnsaved(const QString &sentence, bool unsaved)
+{
+    if (!unsaved)
+        return sentence;
+    return sentence.isEmpty() ? historyUnsavedSentence() : sentence + QLatin1Char(' ') + historyUnsavedSentence();
+}
+
 // What an uninstall reports: removed (name, decimal megabytes, whether the
 // bundle itself went, whether it went to the Trash) or failed with a sentence.
 struct UninstallResult {
@@ -14,6 +29,7 @@ struct UninstallResult {
     bool wholeApp = false;
     QString message;
     bool usedTrash = true;
+    bool historyUnsaved = false;  // what went to the Trash is not in the history
 
     static UninstallResult removed(QString name, double mb, bool wholeApp, bool usedTrash = true)
     {
@@ -26,7 +42,7 @@ struct UninstallResult {
 
     bool operator==(const UninstallResult &other) const
     {
-        if (kind != other.kind)
+        if (kind != other.kind || historyUnsaved != other.historyUnsaved)
             return false;
         if (kind == Kind::failed)
             return message == other.message;
@@ -43,6 +59,7 @@ struct TrashResult {
     double mb = 0;
     QString message;
     bool usedTrash = true;  // how the files went: the sentence tells what happened
+    bool historyUnsaved = false;  // what went to the Trash is not in the history
 
     static TrashResult removed(int count, double mb, bool usedTrash = true)
     {
@@ -52,7 +69,7 @@ struct TrashResult {
 
     bool operator==(const TrashResult &other) const
     {
-        if (kind != other.kind)
+        if (kind != other.kind || historyUnsaved != other.historyUnsaved)
             return false;
         if (kind == Kind::failed)
             return message == other.message;

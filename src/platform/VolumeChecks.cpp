@@ -36,6 +36,11 @@ bool isStatxMountRoot(int parentFd, const char *name)
     return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
+QString mountInsideReason()
+{
+    return QStringLiteral("A file system is mounted inside it, so it was left alone");
+}
+
 } // namespace
 
 std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
@@ -48,8 +53,13 @@ std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QLis
     const QString real = joinedName(target.realParent(), target.name());
     if (!mountedBelow(real, mounts) && !mountedBelow(target.path(), mounts))
         return std::nullopt;
-    return removalErrorText(target.path(), QStringLiteral("A file system is mounted inside it, so it was left alone"),
-                            toTrash);
+    return removalErrorText(target.path(), mountInsideReason(), toTrash);
+}
+
+bool isMountInsideRefusal(const QString &sentence)
+{
+    // The reason ends the sentence; the name it quotes comes before it.
+    return sentence.endsWith(QStringLiteral(". ") + mountInsideReason() + QLatin1Char('.'));
 }
 
 QString ownVolumeReason(int parentFd, const QByteArray &name, const struct stat &entry)

@@ -19,6 +19,9 @@ class OpenedTarget;
 std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
                                           bool toTrash);
 
+// Whether a removal's sentence is that refusal.
+bool isMountInsideRefusal(const QString &sentence);
+
 // Why a start that is a volume of its own is left alone: a file system
 // mounted there, a subvolume of the file system the folder is on (btrfs
 // gives each its own device without any mount), or another device.

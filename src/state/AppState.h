@@ -688,6 +688,9 @@ public:
     const QMap<QString, QString> &menuBarTrashed() const { return m_menuBarTrashed; }
     void setMenuBarTrashed(QMap<QString, QString> value);
     QVariantMap menuBarTrashedMap() const;
+    // Whether the last quick sweep's moves to the Trash could not be recorded
+    // (told with the phase).
+    bool menuBarHistoryUnsaved() const { return m_menuBarHistoryUnsaved; }
     Q_INVOKABLE void menuBarSweep();
     // Puts the quick sweep's items back as the history's put back does (the
     // crumbs and downloads come back to the lists with the next scan).
@@ -1010,6 +1013,7 @@ private:
     quint64 m_historyStateRound = 0;
     QSet<QUuid> m_puttingBack;
     std::optional<QUuid> m_menuBarEntry;  // the entry the last quick sweep recorded
+    bool m_menuBarHistoryUnsaved = false;
     std::shared_ptr<HistoryStore> m_historyStore;
     QList<std::weak_ptr<MoveJournal>> m_journals;  // of removals not yet recorded
 

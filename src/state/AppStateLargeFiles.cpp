@@ -182,8 +182,6 @@ void AppState::finishFileRemoval(const QList<LargeFile> &selected, const Removal
                                  const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter)
 {
     const FileRemovalTally tally = tallyFileRemoval(selected, sizesBefore, presentAfter);
-    if (!tally.removed.isEmpty())
-        historyEntries(removedFilesSummary(tally.removed), outcome.trashed);
     if (!tally.gone.isEmpty()) {
         QList<LargeFile> kept;
         for (const LargeFile &file : std::as_const(m_files))
@@ -192,9 +190,18 @@ void AppState::finishFileRemoval(const QList<LargeFile> &selected, const Removal
         setFiles(kept);
         setFileSelection(m_fileSelection - tally.gone);
     }
-    setFileResult(largeFileRemovalResult(tally.present, tally.removed, outcome.usedTrash, outcome.error));
-    refreshVolumeFigures();
-    setIsTrashingFiles(false);
+    // The removal is over once its entry is on disk, or known not to be.
+    const auto finished = [this, tally, outcome](bool saved) {
+        TrashResult result = largeFileRemovalResult(tally.present, tally.removed, outcome.usedTrash, outcome.error);
+        result.historyUnsaved = !saved && !outcome.trashed.isEmpty();
+        setFileResult(result);
+        refreshVolumeFigures();
+        setIsTrashingFiles(false);
+    };
+    if (!tally.removed.isEmpty())
+        historyEntries(removedFilesSummary(tally.removed), outcome.trashed, finished);
+    else
+        finished(true);
 }
 
 QString AppState::fileListSummary() const

@@ -28,6 +28,7 @@ void AppState::menuBarSweep()
         setIsSweeping(false);
         setMenuBarSweptMB(megabytes(outcome.freedBytes));
         setMenuBarTrashed(outcome.trashed);
+        m_menuBarHistoryUnsaved = outcome.historyUnsaved;
         // The sweep recorded its entry at the head of the history just now.
         m_menuBarEntry = outcome.freedBytes >= 1 && !m_history.isEmpty()
                              ? std::optional<QUuid>(m_history.first().id)
@@ -43,6 +44,7 @@ void AppState::undoMenuBarSweep()
     const QMap<QString, QString> pairs = m_menuBarTrashed;
     const std::optional<QUuid> entry = entryForUndo(m_history, pairs, m_menuBarEntry);
     m_menuBarEntry.reset();
+    m_menuBarHistoryUnsaved = false;
     setMenuBarTrashed({});
     setMenuBarSweptMB(0);
     setMenuBarPhase(MenuBarPhase::idle);

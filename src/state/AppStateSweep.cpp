@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/PropertyChange.h"
 #include "platform/ToolRunner.h"
+#include "platform/VolumeChecks.h"
 #include "state/Background.h"
 #include "state/DayChange.h"
 #include "state/PresentSizes.h"
@@ -76,7 +77,11 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
             runInBackground(toolPool(), this, [swept, before] { return factsAfter(swept, before); },
                             [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
-                finishSweep(label, tallySweep(swept, facts, removal.trashed, removal.usedTrash), done);
+                SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash);
+                // A folder left alone for what is mounted inside it is told so, not guessed in use.
+                if (removal.error && isMountInsideRefusal(*removal.error))
+                    tally.outcome.failureReason = removal.error;
+                finishSweep(label, tally, done);
             });
         };
         const QList<RemovalTarget> targets = trashPartTargets(swept);
@@ -134,7 +139,7 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
     performSweep(items, label, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
         if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size()),
-                                                       outcome.historyUnsaved))
+                                                       outcome.historyUnsaved, outcome.failureReason))
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;

@@ -155,12 +155,19 @@ void AppState::finishUninstall(const std::shared_ptr<UninstallRun> &run, const R
     for (const AppPart &part : run->app.parts)
         excluded.remove(part.url);
     setExcludedAppParts(excluded);
-    if (!tally.removed.isEmpty())
-        historyEntries(uninstallHistorySummary(run->app, tally), outcome.trashed);
     updateAppsAfterRemoval(run->app, tally.removed);
-    setUninstallResult(uninstallResultFor(run->app, run->chosen.size(), run->bundleChosen, tally, outcome));
-    refreshVolumeFigures();
-    setIsUninstalling(false);
+    // The uninstall is over once its entry is on disk, or known not to be.
+    const auto finished = [this, run, tally, outcome](bool saved) {
+        UninstallResult result = uninstallResultFor(run->app, run->chosen.size(), run->bundleChosen, tally, outcome);
+        result.historyUnsaved = !saved && !outcome.trashed.isEmpty();
+        setUninstallResult(result);
+        refreshVolumeFigures();
+        setIsUninstalling(false);
+    };
+    if (!tally.removed.isEmpty())
+        historyEntries(uninstallHistorySummary(run->app, tally), outcome.trashed, finished);
+    else
+        finished(true);
 }
 
 void AppState::updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed)

@@ -113,6 +113,11 @@ QString fileCountText(qsizetype count)
 
 QString fileResultNote(const std::optional<TrashResult> &result)
 {
+    if (result && result->historyUnsaved) {
+        TrashResult told = *result;
+        told.historyUnsaved = false;
+        return withHistoryUnsaved(fileResultNote(told), true);
+    }
     if (!result)
         return QStringLiteral("Double-click a file or press the eye to preview it with Quick Look.");
     if (result->kind == TrashResult::Kind::failed)

@@ -3,6 +3,7 @@
 #include "model/Bounds.h"
 #include "model/DistinctPaths.h"
 #include "model/Formatters.h"
+#include "model/Results.h"
 
 #include <QFile>
 #include <cerrno>
@@ -154,27 +155,26 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
 
 namespace {
 
-std::optional<QString> failureSentence(int failedCount, int removedCount)
+std::optional<QString> failureSentence(int failedCount, int removedCount, const std::optional<QString> &reason)
 {
     if (failedCount < 1)
         return std::nullopt;
     if (removedCount < 1)
-        return QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
+        return reason ? QStringLiteral("Nothing could be removed. ") + *reason
+                      : QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
     return QString::number(failedCount) + (failedCount == 1 ? QLatin1String(" item") : QLatin1String(" items"))
-           + QStringLiteral(" couldn\u2019t be removed. They may be in use.");
+           + QStringLiteral(" couldn\u2019t be removed. ") + reason.value_or(QStringLiteral("They may be in use."));
 }
 
 } // namespace
 
-std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved)
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved,
+                                            const std::optional<QString> &reason)
 {
-    const std::optional<QString> failures = failureSentence(failedCount, removedCount);
+    const std::optional<QString> failures = failureSentence(failedCount, removedCount, reason);
     if (!historyUnsaved)
         return failures;
-    const QString unsaved = QStringLiteral(
-        "Tidwick couldn\u2019t save this sweep to its history: the files are in the Trash, but they can\u2019t "
-        "be put back from Tidwick until it can save.");
-    return failures ? *failures + QLatin1Char(' ') + unsaved : unsaved;
+    return withHistoryUnsaved(failures.value_or(QString()), true);
 }
 
 } // namespace tidwick

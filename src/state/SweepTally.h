@@ -48,8 +48,10 @@ QList<DevSection> pruneSections(const QList<DevSection> &sections, const QSet<QS
 // "Developer sweep · 1.2 GB", "3 items · 12 MB", "1 item · 512 KB".
 QString sweepSummary(const std::optional<QString> &label, int removedCount, qint64 freedBytes);
 
-// The sentence under the sweep review after failures, and when the files
-// in the Trash could not be recorded; none without either.
-std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved = false);
+// The sentence under the sweep review after failures (with `reason` when
+// the removal knows why, else a guess), and when the files in the Trash
+// could not be recorded; none without either.
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved = false,
+                                            const std::optional<QString> &reason = std::nullopt);
 
 } // namespace tidwick

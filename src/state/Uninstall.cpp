@@ -149,7 +149,8 @@ QVariant uninstallResultMap(const std::optional<UninstallResult> &result)
         {QStringLiteral("mbText"), megabytesText(result->mb)},
         {QStringLiteral("wholeApp"), result->wholeApp},
         {QStringLiteral("usedTrash"), result->usedTrash},
-        {QStringLiteral("sentence"), removed ? removedSentence(*result) : result->message},
+        {QStringLiteral("sentence"),
+         withHistoryUnsaved(removed ? removedSentence(*result) : result->message, result->historyUnsaved)},
     };
 }
 

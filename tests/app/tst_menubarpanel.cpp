@@ -6,6 +6,7 @@
 #include "statesupport/GatedScanners.h"
 #include "statesupport/SweepItems.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQuickItem>
 
@@ -134,6 +135,24 @@ private slots:
         shell.appState().setMenuBarTrashed({{QStringLiteral("/home/a"), QStringLiteral("/trash/a")}});
         QCOMPARE(model.doneDetail(), QStringLiteral("It’s in the Trash if you need it."));
         QVERIFY(model.canUndo());
+    }
+
+    // A quick sweep whose history cannot be saved tells so after where things went.
+    void aSweepWhoseHistoryCannotBeSavedSaysSo()
+    {
+        ShellFixture shell;
+        FixtureHome &home = shell.state.home;
+        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
+        QVERIFY(QDir().mkpath(shell.state.historyFolder + QStringLiteral("/index.json")));
+        AppState &state = shell.appState();
+        MenuBarPanelModel model;
+        model.setState(&state);
+        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
+        state.menuBarSweep();
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        QCOMPARE(model.doneDetail(),
+                 QStringLiteral("It’s in the Trash if you need it. Tidwick couldn’t save this sweep to its history: the "
+                                "files are in the Trash, but they can’t be put back from Tidwick until it can save."));
     }
 
     void theHeaderAndDiskLine()

@@ -231,6 +231,37 @@ private slots:
         QCOMPARE(state.fileSelection(), QSet<QString>{b.url});
     }
 
+    // A history that cannot be saved: the note says what went to the Trash
+    // cannot be put back from here, after whatever else it tells.
+    void aRemovalWhoseHistoryCannotBeSavedSaysSo_data()
+    {
+        QTest::addColumn<bool>("oneFails");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("all moved") << false << QStringLiteral("Moved 2 files to the Trash. Empty it to free 300 MB.");
+        QTest::newRow("one of two") << true << QStringLiteral("Moved 1 of 2 files. The rest couldn’t be removed.");
+    }
+
+    void aRemovalWhoseHistoryCannotBeSavedSaysSo()
+    {
+        QFETCH(bool, oneFails);
+        QFETCH(QString, told);
+        FileFixture files;
+        const LargeFile a = files.add(QStringLiteral("a.mov"), 200'000'000);
+        const LargeFile b = files.add(QStringLiteral("b.mov"), 100'000'000);
+        if (oneFails)
+            files.fixture.removal->failFor({b.url});
+        QVERIFY(QDir().mkpath(files.fixture.historyFolder + QStringLiteral("/index.json")));
+        AppState &state = files.state();
+        state.setFileSelection({a.url, b.url});
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+        QVERIFY(state.fileResult()->historyUnsaved);
+        QCOMPARE(state.fileResultNoteText(),
+                 told + QStringLiteral(" Tidwick couldn\u2019t save this sweep to its history: the files are in the "
+                                       "Trash, but they can\u2019t be put back from Tidwick until it can save."));
+        QCOMPARE(state.history().size(), 1);
+    }
+
     void removingNothing()
     {
         FileFixture files;

@@ -86,6 +86,29 @@ private slots:
         QCOMPARE(state.crumbItems().first().id, QStringLiteral("caches"));
     }
 
+    // A history that cannot be saved: the quick sweep says so until its
+    // undo; one that saves again says nothing.
+    void aQuickSweepWhoseHistoryCannotBeSavedSaysSo()
+    {
+        StateFixture fixture;
+        find(fixture);
+        AppState &state = fixture.state();
+        const QString index = fixture.historyFolder + QStringLiteral("/index.json");
+        QVERIFY(QDir().mkpath(index));
+        QVERIFY(quickSweep(state));
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        QVERIFY(state.menuBarHistoryUnsaved());
+        QCOMPARE(state.history().size(), 1);
+        QVERIFY(undo(state));
+        QVERIFY(!state.menuBarHistoryUnsaved());
+
+        QVERIFY(QDir(index).removeRecursively());
+        find(fixture);
+        QVERIFY(quickSweep(state));
+        QCOMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        QVERIFY(!state.menuBarHistoryUnsaved());
+    }
+
     // The quick sweep goes through the same checks: a cache folder whose
     // parent became a link to outside data after the scan stays where it is.
     void aParentSwappedForALinkIsLeftAlone()

@@ -183,19 +183,29 @@ private slots:
     {
         QTest::addColumn<int>("failed");
         QTest::addColumn<int>("removed");
+        QTest::addColumn<std::optional<QString>>("reason");
         QTest::addColumn<std::optional<QString>>("sentence");
-        QTest::newRow("no failure") << 0 << 3 << std::optional<QString>();
-        QTest::newRow("one of several") << 1 << 2 << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
-        QTest::newRow("two of several") << 2 << 1 << std::optional<QString>("2 items couldn\u2019t be removed. They may be in use.");
+        const std::optional<QString> none;
+        const std::optional<QString> mounted(
+            QStringLiteral("\u201Cb\u201D couldn\u2019t be removed. A file system is mounted inside it, so it was left alone."));
+        QTest::newRow("no failure") << 0 << 3 << none << none;
+        QTest::newRow("one of several") << 1 << 2 << none << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
+        QTest::newRow("two of several") << 2 << 1 << none << std::optional<QString>("2 items couldn\u2019t be removed. They may be in use.");
         QTest::newRow("nothing removed")
-            << 2 << 0 << std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it.");
+            << 2 << 0 << none << std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it.");
+        QTest::newRow("one of several, mounted inside")
+            << 1 << 2 << mounted << std::optional(QStringLiteral("1 item couldn\u2019t be removed. ") + *mounted);
+        QTest::newRow("nothing removed, mounted inside")
+            << 1 << 0 << mounted << std::optional(QStringLiteral("Nothing could be removed. ") + *mounted);
+        QTest::newRow("no failure, a reason anyway") << 0 << 1 << mounted << none;
     }
     void sweepProblems()
     {
         QFETCH(int, failed);
         QFETCH(int, removed);
+        QFETCH(std::optional<QString>, reason);
         QFETCH(std::optional<QString>, sentence);
-        QCOMPARE(sweepProblemSentence(failed, removed), sentence);
+        QCOMPARE(sweepProblemSentence(failed, removed, false, reason), sentence);
     }
 
     void putBackTallies_data()

@@ -486,7 +486,11 @@ private slots:
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().id, QStringLiteral("mounted"));
         if (road != QLatin1String("panel sweep"))
-            QCOMPARE(state.sweepProblem(), std::optional<QString>("1 item couldn\u2019t be removed. They may be in use."));
+            QCOMPARE(state.sweepProblem(),
+                     std::optional<QString>(QStringLiteral("1 item couldn\u2019t be removed. \u201Ccom.f\u201D couldn\u2019t "
+                                                           "be %1. A file system is mounted inside it, so it was left "
+                                                           "alone.")
+                                                .arg(toTrash ? "moved to the Trash" : "removed")));
     }
 
     // A developer sweep mixing the Trash and a tool's command: the card must

@@ -534,6 +534,27 @@ private slots:
         QCOMPARE(s.history().first().summary, QStringLiteral("Uninstalled Kiwi · ") + megabytesText(megabytes(freed)));
     }
 
+    // A history that cannot be saved: the result says what went to the
+    // Trash cannot be put back from here; the history stays in view.
+    void anUninstallWhoseHistoryCannotBeSavedSaysSo()
+    {
+        const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        QVERIFY(QDir().mkpath(fixture().historyFolder + QStringLiteral("/index.json")));
+        QVERIFY(uninstalled(s, *app));
+        UninstallResult expected = UninstallResult::removed(QStringLiteral("Kiwi"), megabytes(app->parts), true);
+        expected.historyUnsaved = true;
+        QCOMPARE(s.uninstallResult(), expected);
+        QCOMPARE(s.uninstallResultValue().toMap().value(QStringLiteral("sentence")).toString(),
+                 QStringLiteral("Kiwi moved to the Trash. Empty it to free %1. Tidwick couldn\u2019t save this sweep "
+                                "to its history: the files are in the Trash, but they can\u2019t be put back from "
+                                "Tidwick until it can save.")
+                     .arg(megabytesText(megabytes(app->parts))));
+        QCOMPARE(s.history().size(), 1);
+    }
+
     // The reader found the application's caches; then ~/Library/Caches
     // became a link to a folder outside the home holding a folder of the
     // same name, which neither mode may touch or bring into the Trash.
