@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
+import "RowMoves.js" as RowMoves
 
 // The listed files in a card: the column titles stay on top while the
 // rows, made only as they scroll into view, move under them; a message
@@ -47,7 +48,8 @@ Card {
         Accessible.name: "Files"
         Accessible.focusable: true
 
-        // The row of the current file, or -1.
+        // The row of the current file, or -1; looked up again whenever the
+        // list changes (the count is read for its notification).
         readonly property int currentRow: AppState.filteredFileCount >= 0 ? AppState.fileRows.indexOf(AppState.focusedFileID) : -1
 
         // The file at `index` becomes the current row, scrolled into view.
@@ -73,19 +75,15 @@ Card {
         }
 
         Keys.onPressed: event => {
-            if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
-                return
-            const page = Math.max(1, Math.floor(height / 36) - 1)
-            const moves = new Map([[Qt.Key_Up, currentRow - 1], [Qt.Key_Down, currentRow + 1],
-                                   [Qt.Key_Home, 0], [Qt.Key_End, count - 1],
-                                   [Qt.Key_PageUp, currentRow - page], [Qt.Key_PageDown, currentRow + page]])
-            if (moves.has(event.key) && !(event.modifiers & Qt.ShiftModifier)) {
-                moveTo(moves.get(event.key))
+            const to = RowMoves.rowAfter(event.key, event.modifiers, currentRow, count,
+                                         Math.max(1, Math.floor(height / 36) - 1))
+            if (to >= 0) {
+                moveTo(to)
                 event.accepted = true
                 return
             }
             const row = currentItemRow()
-            if (!row)
+            if (!row || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
                 return
             if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
                 AppState.toggleFileSelected(row.path)
@@ -93,7 +91,7 @@ Card {
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 AppState.previewFile(row.path)
                 event.accepted = true
-            } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers & Qt.ShiftModifier)) {
+            } else if (RowMoves.asksForMenu(event.key, event.modifiers)) {
                 positionViewAtIndex(currentRow, ListView.Contain)
                 menu.origin = list
                 menu.openFor(row.path, row, 24, row.height / 2)

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tidwick
 import "Screen.js" as Screen
+import "qrc:/qt/qml/Tidwick/largefiles/RowMoves.js" as RowMoves
 
 // The large and old files by keys alone: Tab through the filters, the table
 // and the footer in reading order; a filter and a kind chosen; the current
@@ -63,6 +64,47 @@ TestCase {
             { name: "Installer.iso", bytes: 2e9, days: 1, kind: FileKind.DiskImage },
             { name: "Photos.zip", bytes: 1e9, days: 1, kind: FileKind.Archive }
         ])
+    }
+
+    function test_rowAfter_data() {
+        const none = Qt.NoModifier
+        return [
+            { tag: "down", key: Qt.Key_Down, current: 3, expected: 4 },
+            { tag: "up", key: Qt.Key_Up, current: 3, expected: 2 },
+            { tag: "down at the end stays", key: Qt.Key_Down, current: 9, expected: 9 },
+            { tag: "up at the top stays", key: Qt.Key_Up, current: 0, expected: 0 },
+            { tag: "page down stops at the end", key: Qt.Key_PageDown, current: 7, expected: 9 },
+            { tag: "page up", key: Qt.Key_PageUp, current: 8, expected: 4 },
+            { tag: "page up stops at the top", key: Qt.Key_PageUp, current: 2, expected: 0 },
+            { tag: "home", key: Qt.Key_Home, current: 6, expected: 0 },
+            { tag: "end", key: Qt.Key_End, current: 2, expected: 9 },
+            { tag: "from none, up starts at the first", key: Qt.Key_Up, current: -1, expected: 0 },
+            { tag: "from none, page down too", key: Qt.Key_PageDown, current: -1, expected: 0 },
+            { tag: "from none, end at the last", key: Qt.Key_End, current: -1, expected: 9 },
+            { tag: "a current row gone from the list", key: Qt.Key_Down, current: 12, expected: 0 },
+            { tag: "an empty list", key: Qt.Key_Down, current: -1, count: 0, expected: -1 },
+            { tag: "another key", key: Qt.Key_Space, current: 3, expected: -1 },
+            { tag: "a shortcut", key: Qt.Key_Down, modifiers: Qt.ControlModifier, current: 3, expected: -1 },
+            { tag: "shift extends nothing", key: Qt.Key_Down, modifiers: Qt.ShiftModifier, current: 3, expected: -1 }
+        ].map(row => Object.assign({ modifiers: none, count: 10 }, row))
+    }
+
+    function test_rowAfter(data) {
+        compare(RowMoves.rowAfter(data.key, data.modifiers, data.current, data.count, 4), data.expected)
+    }
+
+    function test_asksForMenu_data() {
+        return [
+            { tag: "menu key", key: Qt.Key_Menu, modifiers: Qt.NoModifier, asks: true },
+            { tag: "shift f10", key: Qt.Key_F10, modifiers: Qt.ShiftModifier, asks: true },
+            { tag: "f10 alone", key: Qt.Key_F10, modifiers: Qt.NoModifier, asks: false },
+            { tag: "control shift f10", key: Qt.Key_F10, modifiers: Qt.ShiftModifier | Qt.ControlModifier, asks: false },
+            { tag: "another key", key: Qt.Key_Return, modifiers: Qt.NoModifier, asks: false }
+        ]
+    }
+
+    function test_asksForMenu(data) {
+        compare(RowMoves.asksForMenu(data.key, data.modifiers), data.asks)
     }
 
     function test_tabWalksTheScreenInReadingOrder() {
