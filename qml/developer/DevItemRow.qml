@@ -4,7 +4,9 @@ import Tidwick
 
 // One developer item: its tick, name over location, last use, size and
 // safety in fixed columns, so that the rows of every card line up. A hairline
-// above it parts it from the header or the row before.
+// above it parts it from the header or the row before. By keyboard the tick
+// is the row's stop: Space or Return ticks, Up and Down move to the row above
+// or below (across cards), the Menu key or Shift+F10 opens the row's menu.
 Item {
     id: row
 
@@ -16,6 +18,11 @@ Item {
     signal toggled
     // The context menu's place, in this row's coordinates.
     signal menuRequested(real x, real y)
+    // Up or Down on the tick: the list moves the keyboard.
+    signal stepped(Item from, bool down)
+
+    // The row's keyboard stop.
+    readonly property alias check: check
 
     implicitHeight: 0.5 + layout.implicitHeight + 16
 
@@ -41,10 +48,28 @@ Item {
         spacing: 12
 
         CheckBox {
+            id: check
+
             objectName: "check"
             checkState: row.checked ? CheckState.on : CheckState.off
             Accessible.name: row.item.name ?? ""
+            Accessible.description: [row.item.sizeText ?? "", Design.safetyLabel(row.item.safety ?? 0),
+                                     row.item.location ?? ""]
+                                    .filter(part => part !== "").join(", ")
             onAction: row.toggled()
+            Keys.onPressed: event => {
+                if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                    return
+                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                    row.stepped(check, event.key === Qt.Key_Down)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Menu
+                           || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                    const at = check.mapToItem(row, check.width, check.height)
+                    row.menuRequested(at.x, at.y)
+                    event.accepted = true
+                }
+            }
         }
 
         ColumnLayout {

@@ -22,6 +22,9 @@ Card {
     // Rows made beyond the visible part, so a short scroll finds them ready.
     readonly property real overscan: 240
 
+    // Up or Down on a row's tick (`from`); the view moves the keyboard.
+    signal stepped(Item from, bool down)
+
     radius: 12
     // A tall card would be clipped through one texture its full height; its
     // content never reaches the corners, so the plain clip is enough.
@@ -117,6 +120,7 @@ Card {
                     checked: AppState.devSelection.indexOf(item.id) >= 0
                     onToggled: AppState.toggleDevItem(item.id)
                     onMenuRequested: (x, y) => card.openMenu(item, itemRow, x, y)
+                    onStepped: (from, down) => card.stepped(from, down)
                 }
             }
         }
@@ -135,10 +139,12 @@ Card {
     }
 
     // An item without a place to show has nothing to offer: no menu opens.
-    function openMenu(item: var, row: Item, x: real, y: real) {
+    function openMenu(item: var, row: DevItemRow, x: real, y: real) {
         if (!item.revealPath)
             return
         menu.revealPath = item.revealPath
+        // The keyboard goes back where it was once the menu closes.
+        menu.origin = row.check.activeFocus ? row.check : null
         const at = row.mapToItem(card, x, y)
         menu.popup(card, at.x, at.y)
     }
@@ -147,8 +153,14 @@ Card {
         id: menu
 
         property string revealPath
+        property Item origin
 
         objectName: "rowMenu"
+        onClosed: {
+            if (origin && origin.visible)
+                origin.forceActiveFocus(Qt.TabFocusReason)
+            origin = null
+        }
 
         Action {
             text: "Show in Finder"

@@ -19,6 +19,79 @@ Item {
 
     Component.onCompleted: AppState.showDeveloperFiles()
 
+    // Up or Down from a row's tick: the next tick along the Tab order, which
+    // runs through the rows in reading order (rows next to the one in view
+    // are always made), staying put at either end of the list.
+    // (Untyped: the linter of Qt 6.4 crashes on a typed `from` here.)
+    function step(from, down) {
+        const next = (from as Item).nextItemInFocusChain(down)
+        if (!next || next.objectName !== "check" || !view.holds(pageColumn, next))
+            return
+        // The chain wraps around at the ends.
+        const gap = next.mapToItem(from, 0, 0).y
+        if (down ? gap > 0 : gap < 0)
+            next.forceActiveFocus(down ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    // The made row showing the item `id`, if any.
+    function rowShowing(within: Item, id: string): DevItemRow {
+        for (let i = 0; i < within.children.length; ++i) {
+            const child = within.children[i]
+            const row = child as DevItemRow
+            if (row && row.item.id === id)
+                return row
+            const found = rowShowing(child, id)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function holds(ancestor: Item, item: Item): bool {
+        for (let at = item; at !== null; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Whatever the keyboard reaches in the list comes into view, clear of
+    // the toolbar and the footer, with the next row in reach. Scrolling
+    // hands the made rows other items: the keyboard stays with its item.
+    function reveal(item) {
+        if (!holds(pageColumn, item))
+            return
+        let row = null
+        for (let at = item; at !== null && row === null; at = at.parent)
+            row = at as DevItemRow
+        const id = row ? row.item.id ?? "" : ""
+        // A card's first row brings its header along.
+        let card = null
+        for (let at = row && row.y === 0 ? row : null; at !== null && card === null; at = at.parent)
+            card = at as DevSectionCard
+        const top = (card ? card.y : item.mapToItem(pageColumn, 0, 0).y) - 20
+        const bottom = item.mapToItem(pageColumn, 0, item.height).y + 20
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(0, top)
+        else if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.max(0, Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height))
+        else
+            return
+        const kept = id !== "" ? rowShowing(pageColumn, id) : null
+        if (kept && !kept.check.activeFocus)
+            kept.check.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Connections {
+        target: view.Window.window
+
+        function onActiveFocusItemChanged() {
+            const item = view.Window.activeFocusItem
+            if (item)
+                view.reveal(item)
+        }
+    }
+
     // Where a toolbar's primary action would sit.
     Item {
         id: toolbar
@@ -177,6 +250,7 @@ Item {
                     section: modelData
                     visibleTop: scroller.contentY - y
                     visibleBottom: visibleTop + scroller.height
+                    onStepped: (from, down) => view.step(from, down)
                 }
             }
         }

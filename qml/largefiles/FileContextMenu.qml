@@ -6,10 +6,19 @@ AppMenu {
     id: menu
 
     property string path
+    // What held the keyboard when the menu opened by the keyboard; it gets
+    // it back once the menu closes.
+    property Item origin
 
     function openFor(file: string, item: Item, x: real, y: real) {
         path = file
         popup(item, x, y)
+    }
+
+    onClosed: {
+        if (origin && origin.visible)
+            origin.forceActiveFocus(Qt.TabFocusReason)
+        origin = null
     }
 
     AppMenuItem {

@@ -5,7 +5,8 @@ import Tidwick
 
 // One listed file: its tick, badge and name, kind, last opening, size,
 // folder and eye button. A click anywhere focuses it, a double click or the
-// eye previews it; the full path shows as its tooltip.
+// eye previews it; the full path shows as its tooltip. The table works it by
+// keyboard; the row only shows the ring while the keyboard is on its file.
 Item {
     id: row
 
@@ -20,6 +21,8 @@ Item {
     required property string location
     required property bool selected
     required property bool focused
+    // The table holds the keyboard.
+    property bool keyboardHere: false
 
     // Asks for the context menu of this row's file at a point of the row.
     signal menuRequested(string path, real x, real y)
@@ -28,10 +31,23 @@ Item {
 
     implicitHeight: 36
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name + ", " + row.sizeText
+    Accessible.description: row.location
+    Accessible.checkable: true
+    Accessible.checked: row.selected
+    Accessible.selected: row.focused
+
     Rectangle {
         objectName: "background"
         anchors.fill: parent
         color: row.focused ? Color.accentWash : row.isStriped ? Color.hoverFill : "transparent"
+    }
+
+    FocusRing {
+        anchors.margins: 2
+        shown: row.focused && row.keyboardHere
+        controlRadius: 4
     }
 
     MouseArea {
@@ -64,6 +80,9 @@ Item {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         checkState: row.selected ? CheckState.on : CheckState.off
+        // The table is the Tab stop; Space there ticks the current row.
+        focusPolicy: Qt.NoFocus
+        Accessible.name: "Select " + row.name
         onAction: {
             AppState.focusedFileID = row.path
             AppState.toggleFileSelected(row.path)

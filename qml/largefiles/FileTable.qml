@@ -3,10 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
+import "RowMoves.js" as RowMoves
 
 // The listed files in a card: the column titles stay on top while the
 // rows, made only as they scroll into view, move under them; a message
-// stands in for the rows when nothing is listed.
+// stands in for the rows when nothing is listed. By keyboard the list is
+// one Tab stop: Up and Down (Home, End) move the current row, Space ticks
+// it, Return previews it, and the Menu key or Shift+F10 opens its menu.
 Card {
     id: table
 
@@ -34,9 +37,75 @@ Card {
         model: AppState.fileRows
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        activeFocusOnTab: true
+        // The keys below move the current row; the view's own would not
+        // follow AppState.
+        keyNavigationEnabled: false
+        // No row of the view's own takes the keyboard from the list.
+        currentIndex: -1
+
+        Accessible.role: Accessible.List
+        Accessible.name: "Files"
+        Accessible.focusable: true
+
+        // The row of the current file, or -1; looked up again whenever the
+        // list changes (the count is read for its notification).
+        readonly property int currentRow: AppState.filteredFileCount >= 0 ? AppState.fileRows.indexOf(AppState.focusedFileID) : -1
+
+        // The file at `index` becomes the current row, scrolled into view.
+        function moveTo(index: int) {
+            if (count === 0)
+                return
+            const at = Math.max(0, Math.min(count - 1, index))
+            positionViewAtIndex(at, ListView.Contain)
+            const row = itemAtIndex(at) as FileRow
+            if (row)
+                AppState.focusedFileID = row.path
+        }
+
+        function currentItemRow(): FileRow {
+            return currentRow >= 0 ? itemAtIndex(currentRow) as FileRow : null
+        }
+
+        // Coming in by keyboard shows where the keyboard is: the current
+        // row, or the first.
+        onActiveFocusChanged: {
+            if (activeFocus)
+                moveTo(Math.max(0, currentRow))
+        }
+
+        Keys.onPressed: event => {
+            const to = RowMoves.rowAfter(event.key, event.modifiers, currentRow, count,
+                                         Math.max(1, Math.floor(height / 36) - 1))
+            if (to >= 0) {
+                moveTo(to)
+                event.accepted = true
+                return
+            }
+            const row = currentItemRow()
+            if (!row || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+                return
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                AppState.toggleFileSelected(row.path)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                AppState.previewFile(row.path)
+                event.accepted = true
+            } else if (RowMoves.asksForMenu(event.key, event.modifiers)) {
+                positionViewAtIndex(currentRow, ListView.Contain)
+                menu.origin = list
+                menu.openFor(row.path, row, 24, row.height / 2)
+                event.accepted = true
+            }
+        }
+        // Return previews the current row, not the window's default button.
+        Keys.onShortcutOverride: event => {
+            event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        }
 
         delegate: FileRow {
             width: list.width
+            keyboardHere: list.activeFocus
             onMenuRequested: (path, x, y) => menu.openFor(path, this, x, y)
         }
 

@@ -6,7 +6,8 @@ import Tidwick
 
 // A small pop-up button for the kind filter: its label is the chosen
 // kind, its menu "All kinds", a divider and the kinds. `kind` is a FileKind
-// value, or undefined for every kind; a choice emits `chosen`.
+// value, or undefined for every kind; a choice emits `chosen`. Space, Return
+// or Down opens the menu from the keyboard, where the arrows and Return choose.
 T.AbstractButton {
     id: control
 
@@ -36,8 +37,16 @@ T.AbstractButton {
     Accessible.role: Accessible.ComboBox
     Accessible.name: "Kind"
     Accessible.description: label
+    Accessible.focusable: true
 
     onClicked: menu.popup(control, 0, control.height + 2)
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Keys.onDownPressed: control.clicked()
+    // Return opens the focused picker, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     background: Rectangle {
         radius: 5
@@ -45,6 +54,11 @@ T.AbstractButton {
         color: control.down ? Color.controlFill : Color.cardBackground
         border.width: 0.5
         border.color: Color.checkBorder
+
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: 5
+        }
     }
 
     contentItem: Row {

@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Tidwick
 
 // A button drawn as its label alone: an optional symbol before the title,
-// dimmed while pressed.
+// dimmed while pressed. Space or Return presses it once the keyboard is on it;
+// Up and Down emit `stepped` so a list of rows can move the keyboard along.
 T.AbstractButton {
     id: control
 
@@ -17,8 +18,20 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
 
+    signal stepped(int step)
+
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.focusable: true
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    // Return works the focused button, not the window's default button.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
+    Keys.onUpPressed: control.stepped(-1)
+    Keys.onDownPressed: control.stepped(1)
 
     contentItem: Row {
         spacing: 4
@@ -42,13 +55,8 @@ T.AbstractButton {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 4
-        visible: control.visualFocus
-        color: "transparent"
-        border.width: 2
-        border.color: Color.accentWash
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 4
     }
 }

@@ -9,6 +9,12 @@ RowLayout {
 
     // A row of AppState.historyRows.
     property var entry: ({})
+    readonly property alias restoreButton: restore
+
+    // Up or Down on the row's "Restore".
+    signal stepped(int step)
+    // "Restore" pressed while the keyboard was on it.
+    signal restoredWithFocus
 
     spacing: 12
 
@@ -49,6 +55,8 @@ RowLayout {
     }
 
     BorderlessButton {
+        id: restore
+
         objectName: "restore"
         Layout.alignment: Qt.AlignVCenter
         visible: row.entry.putBackState === "available"
@@ -57,7 +65,13 @@ RowLayout {
         text: "Restore"
         tint: Color.accent
         weight: Font.DemiBold
-        onClicked: AppState.putBack(row.entry.id)
+        Accessible.description: (row.entry.dateText ?? "") + ", " + (row.entry.summary ?? "")
+        onStepped: step => row.stepped(step)
+        onClicked: {
+            if (restore.activeFocus)
+                row.restoredWithFocus()
+            AppState.putBack(row.entry.id)
+        }
     }
 
     Text {

@@ -3,8 +3,67 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tidwick
 
-// The last sweeps, newest first, each with its way back from the Trash.
+// The last sweeps, newest first, each with its way back from the Trash. Up
+// and Down move the keyboard between the rows' "Restore" buttons; one that
+// goes away once pressed hands the keyboard to the nearest one left.
 FormSection {
+    id: section
+
+    // The row whose "Restore" was pressed by keyboard, until the rows change.
+    property int focusAfterRestore: -1
+
+    function restoreAt(index: int): Item {
+        const holder = rows.itemAt(index) as FormRow
+        const row = holder ? holder.item as HistoryRowView : null
+        return row && row.restoreButton.visible && row.restoreButton.enabled ? row.restoreButton : null
+    }
+
+    // The first "Restore" from `from` on, `by` rows at a time.
+    function nextRestore(from: int, by: int): Item {
+        for (let i = from; i >= 0 && i < rows.count; i += by) {
+            const found = restoreAt(i)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function step(from: int, by: int) {
+        const next = nextRestore(from + by, by)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function refocus() {
+        if (focusAfterRestore < 0)
+            return
+        const at = focusAfterRestore
+        const holder = rows.itemAt(at) as FormRow
+        const row = holder ? holder.item as HistoryRowView : null
+        // Still putting back: wait for the outcome.
+        if (row && row.restoreButton.visible && !row.restoreButton.enabled)
+            return
+        focusAfterRestore = -1
+        const next = nextRestore(at, 1) ?? nextRestore(at, -1)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // After the rows have been made anew.
+    Timer {
+        id: refocusLater
+
+        interval: 0
+        onTriggered: section.refocus()
+    }
+
+    Connections {
+        target: AppState
+
+        function onHistoryRowsChanged() {
+            refocusLater.restart()
+        }
+    }
     title: "Sweep history"
     description: "Your last 10 sweeps. Anything still in the Trash can be put back."
 
@@ -21,6 +80,8 @@ FormSection {
     }
 
     Repeater {
+        id: rows
+
         objectName: "historyRows"
         model: AppState.historyRows
 
@@ -28,9 +89,13 @@ FormSection {
             id: historyRow
 
             required property var modelData
+            required property int index
 
             HistoryRowView {
+                objectName: "historyRow"
                 entry: historyRow.modelData
+                onStepped: step => section.step(historyRow.index, step)
+                onRestoredWithFocus: section.focusAfterRestore = historyRow.index
             }
         }
     }

@@ -3,12 +3,74 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tidwick
 
-// The folders Tidwick never looks inside, and the way to add more.
+// The folders Tidwick never looks inside, and the way to add more. Up and
+// Down move the keyboard along the rows' buttons, keeping to the column, and
+// on to "Add Folder…" below the last row.
 FormSection {
+    id: section
+
+    // Where the keyboard goes once a row removed by keyboard is gone: the
+    // row now at its place, or "Add Folder…".
+    property int focusAfterRemoval: -1
+
+    function rowAt(index: int): IgnoredFolderRow {
+        const holder = folders.itemAt(index) as FormRow
+        return holder ? holder.item as IgnoredFolderRow : null
+    }
+
+    function stopsAt(index: int) {
+        if (index === folders.count)
+            return [addFolder]
+        const row = rowAt(index)
+        return row && !row.leaving ? row.stops() : []
+    }
+
+    function step(from: int, name: string, by: int) {
+        for (let i = from + by; i >= 0 && i <= folders.count; i += by) {
+            const stops = stopsAt(i)
+            if (stops.length === 0)
+                continue
+            const kept = stops.find(stop => stop.objectName === name) ?? stops[0]
+            kept.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+    }
+
+    function refocus() {
+        const leaving = rowAt(focusAfterRemoval)
+        if (focusAfterRemoval < 0 || (leaving && leaving.leaving))
+            return
+        const at = Math.min(focusAfterRemoval, folders.count)
+        focusAfterRemoval = -1
+        const row = rowAt(at)
+        const landing = at === folders.count ? addFolder : row ? row.removeButton : null
+        if (landing)
+            landing.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // After the list has been made anew.
+    Timer {
+        id: refocusLater
+
+        interval: 0
+        onTriggered: section.refocus()
+    }
+
     title: "Ignore list"
     description: "Tidwick never looks inside these folders or suggests anything from them."
 
+    // The list is made anew when a folder leaves.
+    Connections {
+        target: AppState
+
+        function onIgnoredFolderRowsChanged() {
+            refocusLater.restart()
+        }
+    }
+
     Repeater {
+        id: folders
+
         objectName: "ignoredFolders"
         model: AppState.ignoredFolderRows
 
@@ -16,9 +78,13 @@ FormSection {
             id: folderRow
 
             required property var modelData
+            required property int index
 
             IgnoredFolderRow {
+                objectName: "ignoredFolder"
                 folder: folderRow.modelData
+                onStepped: (from, step) => section.step(folderRow.index, from, step)
+                onLeftWithFocus: section.focusAfterRemoval = folderRow.index
             }
         }
     }
@@ -36,6 +102,10 @@ FormSection {
                 text: "Add Folder…"
                 tint: Color.accent
                 onClicked: AppState.chooseIgnoredFolders()
+                onStepped: step => {
+                    if (step < 0)
+                        section.step(folders.count, "remove", -1)
+                }
             }
         }
     }

@@ -17,6 +17,23 @@ RowLayout {
     // Set once "Remove" is pressed: the row fades out before the list drops
     // its folder.
     property bool leaving: false
+    readonly property alias removeButton: remove
+
+    // Up or Down on one of the row's buttons (by its name).
+    signal stepped(string from, int step)
+    // "Remove" pressed while the keyboard was on it: the list hands the
+    // keyboard on once the row is gone.
+    signal leftWithFocus
+
+    // The row's keyboard stops, in reading order.
+    function stops() {
+        const stops = []
+        for (const stop of [showInFinder, remove]) {
+            if (stop.visible && stop.enabled)
+                stops.push(stop)
+        }
+        return stops
+    }
 
     spacing: 10
 
@@ -24,6 +41,8 @@ RowLayout {
         if (leaving)
             return
         leaving = true
+        if (remove.activeFocus)
+            row.leftWithFocus()
         fadeOut.start()
     }
 
@@ -76,17 +95,25 @@ RowLayout {
     }
 
     BorderlessButton {
+        id: showInFinder
+
         objectName: "showInFinder"
         Layout.alignment: Qt.AlignVCenter
         visible: row.exists
         text: "Show in Finder"
+        Accessible.description: row.folder.shownPath ?? ""
         onClicked: AppState.revealInFinder(row.folder.path)
+        onStepped: step => row.stepped(objectName, step)
     }
 
     BorderlessButton {
+        id: remove
+
         objectName: "remove"
         Layout.alignment: Qt.AlignVCenter
         text: "Remove"
+        Accessible.description: row.folder.shownPath ?? ""
         onClicked: row.leave()
+        onStepped: step => row.stepped(objectName, step)
     }
 }

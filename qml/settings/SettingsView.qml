@@ -29,6 +29,32 @@ Item {
     }
     onTrashCheckChanged: recheckDisk()
 
+    // A control the keyboard reaches below or above the scrolled part comes
+    // into view, with a little room around it.
+    function reveal(item: Item) {
+        let inside = false
+        for (let at = item; at !== null && !inside; at = at.parent)
+            inside = at === form
+        if (!inside)
+            return
+        const top = item.mapToItem(form, 0, 0).y + form.y - 12
+        const bottom = top + item.height + 24
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(0, top)
+        else if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.max(0, Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height))
+    }
+
+    Connections {
+        target: view.Window.window
+
+        function onActiveFocusItemChanged() {
+            const item = view.Window.activeFocusItem
+            if (item)
+                view.reveal(item)
+        }
+    }
+
     Connections {
         target: Qt.application
 

@@ -1,0 +1,239 @@
+import QtQuick
+import QtTest
+import Tidwick
+
+// The settings by keys alone: Tab through the form in reading order, the
+// schedule chosen and the toggles worked, the ignore list's buttons moved
+// along with the arrows, a folder added and removed, a sweep put back, the
+// form scrolled to what the keyboard reaches, and what a screen reader is
+// told. A click shows no ring.
+TestCase {
+    id: test
+
+    name: "SettingsKeyboard"
+    width: 900
+    height: 900
+    visible: true
+    when: windowShown
+
+    Component {
+        id: viewComponent
+
+        SettingsView {
+            width: 900
+            height: 900
+        }
+    }
+
+    Component {
+        id: shortComponent
+
+        SettingsView {
+            width: 900
+            height: 300
+        }
+    }
+
+    function init() {
+        settings.reset()
+    }
+
+    function makeView(component) {
+        const view = createTemporaryObject(component ?? viewComponent, test)
+        waitForRendering(view)
+        return view
+    }
+
+    function focused() {
+        return test.Window.activeFocusItem
+    }
+
+    // The focused control's name, after its toggle's or row's.
+    function where() {
+        const item = focused()
+        if (!item)
+            return "nothing"
+        for (let at = item.parent; at !== null; at = at.parent) {
+            if (at.objectName.endsWith("Toggle") || at.objectName === "schedulePicker")
+                return at.objectName + "/" + item.objectName
+            if (at.objectName === "ignoredFolder")
+                return at.folder.shownPath + "/" + item.objectName
+            if (at.objectName === "historyRow")
+                return at.entry.summary + "/" + item.objectName
+        }
+        return item.objectName
+    }
+
+    function tabTo(stop) {
+        for (let i = 0; i < 40 && where() !== stop; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(where(), stop)
+    }
+
+    function twoFolders() {
+        const first = settings.folder("Projects/old")
+        const second = settings.folder("Movies/Exports")
+        AppState.ignoredFolders = [first, second]
+        return [first, second]
+    }
+
+    function test_tabWalksTheFormInReadingOrder() {
+        twoFolders()
+        settings.addHistory("available", "older · 4 KB")
+        settings.addHistory("deleted", "middle · 4 KB")
+        settings.addHistory("available", "newer · 4 KB")
+        const view = makeView()
+        tryVerify(() => findChild(view, "historyRows").count === 3)
+        tryVerify(() => findChild(findChild(view, "historyRows").itemAt(0).item, "restore").visible)
+        const expected = [
+            "schedulePicker/segment0", "schedulePicker/segment1", "schedulePicker/segment2",
+            "reminderToggle/switch", "menuBarToggle/switch", "trashToggle/switch",
+            "~/Projects/old/showInFinder", "~/Projects/old/remove",
+            "~/Movies/Exports/showInFinder", "~/Movies/Exports/remove", "addFolder",
+            "newer · 4 KB/restore", "older · 4 KB/restore", "checksAutomatically"
+        ]
+        tabTo(expected[0])
+        for (let i = 1; i < expected.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            compare(where(), expected[i])
+        }
+        for (let i = expected.length - 2; i >= 0; --i) {
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(where(), expected[i])
+        }
+    }
+
+    function test_theScheduleAndTheTogglesByKeys_data() {
+        return [
+            { tag: "space", key: Qt.Key_Space },
+            { tag: "return", key: Qt.Key_Return }
+        ]
+    }
+
+    function test_theScheduleAndTheTogglesByKeys(data) {
+        const view = makeView()
+        tabTo("schedulePicker/segment0")
+        keyClick(Qt.Key_Right)
+        keyClick(data.key)
+        compare(AppState.schedule, ScanSchedule.Weekly)
+        const toggles = [["menuBarToggle", "showInMenuBar"], ["trashToggle", "alwaysUseTrash"]]
+        for (const [toggle, property] of toggles) {
+            tabTo(toggle + "/switch")
+            const before = AppState[property]
+            compare(focused().Accessible.role, Accessible.CheckBox)
+            compare(focused().Accessible.checked, before)
+            keyClick(data.key)
+            compare(AppState[property], !before)
+            compare(focused().Accessible.checked, !before)
+            compare(settings.savedSettings()[property], !before)
+        }
+    }
+
+    function test_theArrowsMoveAlongTheIgnoreList() {
+        twoFolders()
+        const gone = settings.folder("Gone")
+        AppState.ignoredFolders = AppState.ignoredFolders.concat([gone])
+        settings.remove(gone)
+        const view = makeView()
+        tryVerify(() => !findChild(findChild(view, "ignoredFolders").itemAt(2).item, "showInFinder").visible)
+        tabTo("~/Projects/old/remove")
+        keyClick(Qt.Key_Up)
+        compare(where(), "~/Projects/old/remove")
+        // Down keeps to the column; the missing folder has only "Remove".
+        keyClick(Qt.Key_Down)
+        compare(where(), "~/Movies/Exports/remove")
+        keyClick(Qt.Key_Down)
+        compare(where(), "~/Gone/remove")
+        keyClick(Qt.Key_Down)
+        compare(where(), "addFolder")
+        keyClick(Qt.Key_Down)
+        compare(where(), "addFolder")
+        keyClick(Qt.Key_Up)
+        compare(where(), "~/Gone/remove")
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        compare(where(), "~/Movies/Exports/showInFinder")
+        keyClick(Qt.Key_Up)
+        compare(where(), "~/Projects/old/showInFinder")
+        keyClick(Qt.Key_Return)
+        compare(fixture.revealedPaths(), [AppState.ignoredFolders[0]])
+    }
+
+    function test_addingAndRemovingFoldersByKeys() {
+        const [first, second] = twoFolders()
+        const view = makeView()
+        tabTo("addFolder")
+        keyClick(Qt.Key_Return)
+        compare(settings.chooserCount(), 1)
+        const third = settings.folder("Third")
+        settings.choose([third])
+        compare(AppState.ignoredFolders, [first, second, third])
+        // Remove the middle one: the keyboard lands on the row that takes
+        // its place, and from the last one on "Add Folder…".
+        tabTo("~/Movies/Exports/remove")
+        keyClick(Qt.Key_Space)
+        tryCompare(AppState, "ignoredFolders", [first, third])
+        tryCompare(test, "whereNow", "~/Third/remove")
+        keyClick(Qt.Key_Return)
+        tryCompare(AppState, "ignoredFolders", [first])
+        tryCompare(test, "whereNow", "addFolder")
+        verify(findChild(focused(), "focusRing").visible)
+        compare(settings.savedSettings().ignoredFolders, [first])
+    }
+
+    readonly property string whereNow: Window.activeFocusItem ? where() : "nothing"
+
+    function test_puttingBackByKeys() {
+        const older = settings.addHistory("available", "older · 4 KB")
+        const newer = settings.addHistory("available", "newer · 4 KB")
+        const view = makeView()
+        const rows = findChild(view, "historyRows")
+        tryVerify(() => rows.count === 2 && findChild(rows.itemAt(1).item, "restore").visible)
+        tabTo("newer · 4 KB/restore")
+        keyClick(Qt.Key_Down)
+        compare(where(), "older · 4 KB/restore")
+        keyClick(Qt.Key_Up)
+        compare(where(), "newer · 4 KB/restore")
+        compare(focused().Accessible.role, Accessible.Button)
+        compare(focused().Accessible.name, "Restore")
+        verify(focused().Accessible.description.endsWith(", newer · 4 KB"))
+        keyClick(Qt.Key_Return)
+        tryVerify(() => settings.exists(newer))
+        verify(!settings.exists(older))
+        // The button went with the put-back: the keyboard is on the other one.
+        tryCompare(test, "whereNow", "older · 4 KB/restore")
+        keyClick(Qt.Key_Space)
+        tryVerify(() => settings.exists(older))
+    }
+
+    // A short window: the form scrolls to whatever the keyboard reaches.
+    function test_theFormScrollsToTheKeyboard() {
+        twoFolders()
+        settings.addHistory("available", "older · 4 KB")
+        const view = makeView(shortComponent)
+        const form = findChild(view, "form")
+        tabTo("schedulePicker/segment0")
+        const stops = ["addFolder", "older · 4 KB/restore", "checksAutomatically", "schedulePicker/segment0"]
+        for (const stop of stops) {
+            tabTo(stop)
+            const top = focused().mapToItem(view, 0, 0).y
+            verify(top >= 0 && top + focused().height <= view.height, stop + " at " + top)
+        }
+    }
+
+    function test_theRingShowsForTheKeyboardOnly() {
+        twoFolders()
+        const view = makeView()
+        const show = findChild(findChild(view, "ignoredFolders").itemAt(0).item, "showInFinder")
+        const ring = findChild(show, "focusRing")
+        mouseClick(show)
+        compare(fixture.revealedPaths().length, 1)
+        verify(!ring.visible)
+        tabTo("~/Projects/old/showInFinder")
+        verify(ring.visible)
+        compare(ring.border.color, Color.accent)
+        keyClick(Qt.Key_Tab)
+        verify(!ring.visible)
+        verify(findChild(focused(), "focusRing").visible)
+    }
+}
