@@ -218,7 +218,9 @@ TestCase {
 
     readonly property string focusedName: Window.activeFocusItem?.objectName ?? ""
 
+    // Whole, not squeezed to the room left at the edge.
     function verifyInsideTheWindow(menu) {
+        compare(menu.width, menu.implicitWidth)
         const at = menu.parent.mapToItem(null, menu.x, menu.y)
         verify(at.x >= 0 && at.x + menu.width <= test.Window.width,
                "menu from " + at.x + " to " + (at.x + menu.width) + " in " + test.Window.width)
