@@ -35,10 +35,17 @@ MenuBar {
         // A menu that closes while the pointer rests on its title (Escape,
         // a shortcut) leaves the bar counting it open, so that the next
         // click on a title would only close it again. Unless a click on the
-        // title is what closed it, the bar is told the menu is gone, and the
-        // keyboard focus stays where the menu left it.
+        // title is what closed it (the bar counts that one itself, on the
+        // release), the bar is told the menu is gone, and the keyboard focus
+        // stays where the menu left it.
+        property bool pressedSinceShown: false
+
+        onPressed: barItem.pressedSinceShown = true
+
         function settle() {
-            if (!barItem.menu || barItem.menu.visible || barItem.pressed || !barItem.highlighted)
+            const clicked = barItem.pressedSinceShown
+            barItem.pressedSinceShown = false
+            if (clicked || !barItem.menu || barItem.menu.visible || !barItem.highlighted)
                 return
             const focused = barItem.Window.activeFocusItem
             barItem.triggered()
@@ -46,8 +53,7 @@ MenuBar {
                 focused.forceActiveFocus()
         }
 
-        // Settles once the event that closed the menu is done with: a click
-        // on the title has pressed it by then.
+        // Settles once the event that closed the menu is done with.
         Timer {
             id: settling
 
@@ -57,6 +63,10 @@ MenuBar {
 
         Connections {
             target: barItem.menu
+
+            function onAboutToShow() {
+                barItem.pressedSinceShown = false
+            }
 
             function onClosed() {
                 settling.restart()

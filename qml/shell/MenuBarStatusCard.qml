@@ -10,11 +10,41 @@ Rectangle {
     id: card
 
     required property MenuBarPanelModel model
+    // The keyboard pressed the card's button: it goes on to the button the
+    // card shows next (Undo once swept, Sweep or Scan after).
+    property bool keyboardInCard: false
 
     implicitHeight: content.implicitHeight + 24
     radius: 11
     antialiasing: true
     color: Color.hoverFill
+
+    function followKeyboard() {
+        if (!card.keyboardInCard)
+            return
+        if (undo.visible && done.visible) {
+            undo.forceActiveFocus(Qt.TabFocusReason)
+        } else if (mainButton.visible && mainButton.enabled) {
+            mainButton.forceActiveFocus(Qt.TabFocusReason)
+            card.keyboardInCard = false
+        }
+    }
+
+    // Once the card shows the new phase.
+    Timer {
+        id: following
+
+        interval: 0
+        onTriggered: card.followKeyboard()
+    }
+
+    Connections {
+        target: AppState
+
+        function onMenuBarPhaseChanged() {
+            following.restart()
+        }
+    }
 
     Item {
         id: content
@@ -60,13 +90,18 @@ Rectangle {
             }
 
             PushButton {
+                id: mainButton
+
                 objectName: "mainButton"
                 Layout.fillWidth: true
                 prominent: true
                 large: true
                 text: card.model.buttonTitle
                 enabled: card.model.buttonEnabled
-                onClicked: card.model.sweepOrScan(card.model.ready)
+                onClicked: {
+                    card.keyboardInCard = mainButton.activeFocus
+                    card.model.sweepOrScan(card.model.ready)
+                }
             }
         }
 
@@ -166,7 +201,16 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: text
-                onClicked: card.model.undo()
+                Accessible.focusable: true
+                Keys.onReturnPressed: undo.clicked()
+                Keys.onEnterPressed: undo.clicked()
+                Keys.onShortcutOverride: event => {
+                    event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                }
+                onClicked: {
+                    card.keyboardInCard = undo.activeFocus
+                    card.model.undo()
+                }
 
                 contentItem: Text {
                     text: undo.text
@@ -174,6 +218,11 @@ Rectangle {
                     font: Fonts.system(12, Font.DemiBold)
                     color: Color.accent
                     opacity: undo.down ? 0.7 : 1
+                }
+
+                FocusRing {
+                    shown: undo.visualFocus
+                    controlRadius: 4
                 }
             }
         }

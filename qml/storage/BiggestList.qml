@@ -4,10 +4,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tidwick
+import "RowKeys.js" as RowKeys
 
 // The right-hand column: every child of the folder in view, in the tree's
 // order, with the volume's free space below. While the first measurement
-// has nothing to list, a labelled spinner says so.
+// has nothing to list, a labelled spinner says so. The keyboard reaches the
+// list at its current row (one Tab stop) and moves along it with the arrows;
+// Return, Space or Right opens a folder, Left or Backspace goes back to the
+// one above, Shift+F10 or the Menu key opens the row's context menu.
 Rectangle {
     id: list
 
@@ -16,6 +20,42 @@ Rectangle {
 
     implicitWidth: 300
     color: Color.panelBackground
+
+    // Gives row `index` the keyboard focus as a keyboard move does, and makes
+    // it the list's current row.
+    function focusRow(index: int) {
+        if (index < 0 || index >= rowsView.count)
+            return
+        rowsView.positionViewAtIndex(index, ListView.Contain)
+        rowsView.itemAtIndex(index)?.forceActiveFocus(Qt.TabFocusReason)
+        rowsView.currentIndex = index
+    }
+
+    function rowKey(event: KeyEvent, index: int, row: BiggestRow) {
+        const action = RowKeys.actionOf(event.key, event.modifiers, row.opens, AppState.storagePath.length > 0,
+                                         row.url !== "")
+        event.accepted = action !== ""
+        if (action === "up" || action === "down") {
+            list.focusRow(index + (action === "up" ? -1 : 1))
+        } else if (action === "open") {
+            row.clicked()
+            list.focusRow(0)
+        } else if (action === "back") {
+            const left = list.node?.name ?? ""
+            AppState.storageHover = ""
+            AppState.storageBack()
+            const children = (list.node?.children ?? []).map(child => child.name)
+            list.focusRow(Math.max(0, children.indexOf(left)))
+        } else if (action === "menu") {
+            list.openMenu(row, Qt.point(row.width / 2, row.height / 2), true)
+        }
+    }
+
+    function openMenu(row: BiggestRow, at: point, byKeyboard: bool) {
+        contextMenu.place = row.url
+        contextMenu.row = byKeyboard ? row : null
+        contextMenu.popup(row, at)
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -70,7 +110,7 @@ Rectangle {
                 policy: ScrollBar.AsNeeded
             }
 
-            delegate: Item {
+            delegate: FocusScope {
                 id: entry
 
                 required property int index
@@ -97,11 +137,18 @@ Rectangle {
                     fraction: entry.fraction
                     opens: entry.opens
                     url: entry.url
+                    focus: true
+                    // The current row alone is the list's Tab stop (and the
+                    // focused one while a new folder moves the current row).
+                    focusPolicy: entry.ListView.isCurrentItem || row.activeFocus ? Qt.TabFocus : Qt.NoFocus
 
-                    onMenuRequested: at => {
-                        contextMenu.place = row.url
-                        contextMenu.popup(row, at)
+                    Keys.onPressed: event => list.rowKey(event, entry.index, row)
+                    // Return opens the focused row, not the window's default button.
+                    Keys.onShortcutOverride: event => {
+                        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                     }
+
+                    onMenuRequested: at => list.openMenu(row, at, false)
                 }
             }
 
@@ -161,8 +208,15 @@ Rectangle {
         id: contextMenu
 
         property string place
+        // The row it was opened on from the keyboard, which has it back after.
+        property Item row
 
         objectName: "contextMenu"
+
+        onClosed: {
+            contextMenu.row?.forceActiveFocus(Qt.TabFocusReason)
+            contextMenu.row = null
+        }
 
         AppMenuItem {
             objectName: "showInFinder"

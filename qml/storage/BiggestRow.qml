@@ -27,7 +27,10 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
 
+    Accessible.role: Accessible.ListItem
     Accessible.name: name + ", " + sizeText
+    Accessible.description: opens ? "Folder" : ""
+    Accessible.focusable: true
 
     // Moving from one row straight onto the next may bring the new row's
     // entry before the old one's exit: an exit clears only its own name.
@@ -35,7 +38,7 @@ T.AbstractButton {
         isHovered = hovered
         if (hovered)
             AppState.storageHover = name
-        else if (AppState.storageHover === name)
+        else if (!activeFocus && AppState.storageHover === name)
             AppState.storageHover = ""
     }
 
@@ -43,8 +46,16 @@ T.AbstractButton {
     // takes the new child's name while it stays hovered, and the chart
     // follows it.
     onNameChanged: {
-        if (hovered)
+        if (hovered || activeFocus)
             AppState.storageHover = name
+    }
+
+    // The keyboard's row is highlighted in the chart as the pointer's is.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            AppState.storageHover = name
+        else if (!hovered && AppState.storageHover === name)
+            AppState.storageHover = ""
     }
 
     onClicked: {
@@ -53,7 +64,7 @@ T.AbstractButton {
         AppState.storageHover = ""
         AppState.openStorageChild(name)
         // A child of the same name may now be under the pointer.
-        if (hovered)
+        if (hovered || activeFocus)
             AppState.storageHover = name
     }
 
@@ -62,6 +73,11 @@ T.AbstractButton {
         radius: 9
         antialiasing: true
         color: control.isHovered ? Color.controlFill : "transparent"
+
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: 9
+        }
     }
 
     contentItem: ColumnLayout {

@@ -29,6 +29,10 @@ RowLayout {
 
     // The least a crumb's button takes: its whole name, or 80 points of a
     // long one, and its padding.
+    // The level whose crumb takes the keyboard once the crumbs are made
+    // anew, after a crumb that held it cut the path; -1 for none.
+    property int focusAfterJump: -1
+
     function leastWidth(name: string): real {
         return Math.min(Math.ceil(metrics.advanceWidth(name)) + 16, 80)
     }
@@ -69,11 +73,32 @@ RowLayout {
                 bottomPadding: 3
                 focusPolicy: Qt.TabFocus
 
+                Accessible.role: Accessible.Button
                 Accessible.name: crumbs.chain[crumb.index]?.name ?? ""
+                Accessible.focusable: true
+
+                Keys.onReturnPressed: button.clicked()
+                Keys.onEnterPressed: button.clicked()
+                // Return works the focused crumb, not the window's default button.
+                Keys.onShortcutOverride: event => {
+                    event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                }
+
+                Component.onCompleted: {
+                    if (crumb.index === crumbs.focusAfterJump)
+                        button.forceActiveFocus(Qt.TabFocusReason)
+                }
 
                 onClicked: {
+                    crumbs.focusAfterJump = button.activeFocus ? crumb.index : -1
                     AppState.storageJumpTo(crumb.index)
                     AppState.storageHover = ""
+                    crumbs.focusAfterJump = -1
+                }
+
+                FocusRing {
+                    shown: button.visualFocus
+                    controlRadius: 5
                 }
 
                 contentItem: Text {

@@ -20,7 +20,15 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.TabFocus
 
+        Accessible.role: Accessible.Button
         Accessible.name: "Measure again"
+        Accessible.focusable: true
+
+        Keys.onReturnPressed: button.clicked()
+        Keys.onEnterPressed: button.clicked()
+        Keys.onShortcutOverride: event => {
+            event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        }
 
         ToolTip.visible: hovered
         ToolTip.delay: 700
@@ -33,6 +41,11 @@ Item {
             pointSize: 11
             weight: Font.Medium
             color: Color.textTertiary
+        }
+
+        FocusRing {
+            shown: button.visualFocus
+            controlRadius: 8
         }
     }
 

@@ -20,8 +20,16 @@ T.AbstractButton {
     hoverEnabled: false
     focusPolicy: Qt.TabFocus
 
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
     Accessible.name: centre.showsBack ? centre.name + ", " + centre.sizeText + ", Back"
                                       : centre.name + ", " + centre.sizeText
+
+    Keys.onReturnPressed: centre.clicked()
+    Keys.onEnterPressed: centre.clicked()
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+    }
 
     containmentMask: QtObject {
         function contains(point: point): bool {
@@ -32,6 +40,11 @@ T.AbstractButton {
     }
 
     contentItem: Item {
+        FocusRing {
+            shown: centre.visualFocus
+            controlRadius: 58
+        }
+
         ColumnLayout {
             anchors.centerIn: parent
             spacing: 0

@@ -18,6 +18,11 @@ Rectangle {
     property var app: ({})
     // AppState.selectedAppParts.
     property var parts: []
+    // The part whose box the keyboard ticked last, while the same app is shown.
+    property string refocusPath
+    readonly property string appPath: app.path ?? ""
+
+    onAppPathChanged: refocusPath = ""
 
     color: Color.panelBackground
 
@@ -132,6 +137,8 @@ Rectangle {
                                 objectName: "partRow"
                                 Layout.fillWidth: true
                                 part: modelData
+                                takesKeyboard: modelData.path === panel.refocusPath
+                                onTicking: byKeyboard => panel.refocusPath = byKeyboard ? modelData.path : ""
                             }
                         }
                     }

@@ -3,10 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
+import "GridMoves.js" as GridMoves
 
 // The applications as tiles, as many columns of at least 112 points as
 // fit, 6 points apart, made only where the view shows them. With no tile
-// to show, one line says why.
+// to show, one line says why. The keyboard reaches the grid at one tile
+// (the chosen one, else the first), moves along it with the arrows and
+// chooses with Return or Space.
 Item {
     id: area
 
@@ -21,6 +24,27 @@ Item {
     readonly property int columns: Math.max(1, Math.floor((usableWidth + gap) / (112 + gap)))
 
     clip: true
+
+    // Gives tile `index` the keyboard focus as a keyboard move does.
+    function focusTile(index: int) {
+        grid.positionViewAtIndex(index, GridView.Contain)
+        grid.itemAtIndex(index)?.forceActiveFocus(Qt.TabFocusReason)
+        grid.currentIndex = index
+    }
+
+    function tileKey(event: KeyEvent, index: int, path: string) {
+        if (event.modifiers === Qt.NoModifier
+                && [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space].includes(event.key)) {
+            event.accepted = true
+            AppState.chooseApp(path)
+            return
+        }
+        const next = GridMoves.target(event.key, event.modifiers, index, grid.count, area.columns)
+        // An arrow at the edge is used up too, so it scrolls nothing.
+        event.accepted = next >= 0 || [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down].includes(event.key)
+        if (next >= 0)
+            area.focusTile(next)
+    }
 
     GridView {
         id: grid
@@ -51,9 +75,10 @@ Item {
             policy: ScrollBar.AsNeeded
         }
 
-        delegate: Item {
+        delegate: FocusScope {
             id: cell
 
+            required property int index
             required property string path
             required property string name
             required property string sizeText
@@ -62,6 +87,16 @@ Item {
 
             width: grid.cellWidth
             height: grid.cellHeight
+
+            // The keyboard enters the grid at the chosen tile.
+            onSelectedChanged: {
+                if (cell.selected)
+                    grid.currentIndex = cell.index
+            }
+            Component.onCompleted: {
+                if (cell.selected)
+                    grid.currentIndex = cell.index
+            }
 
             AppTile {
                 objectName: "appTile"
@@ -72,7 +107,19 @@ Item {
                 sizeText: cell.sizeText
                 lastUsedText: cell.lastUsedText
                 isSelected: cell.selected
-                onAction: AppState.chooseApp(cell.path)
+                focus: true
+                // One tile is the grid's Tab stop.
+                activeFocusOnTab: cell.GridView.isCurrentItem
+                onAction: {
+                    grid.currentIndex = cell.index
+                    AppState.chooseApp(cell.path)
+                }
+
+                Keys.onPressed: event => area.tileKey(event, cell.index, cell.path)
+                // Return chooses the focused tile, not the window's default button.
+                Keys.onShortcutOverride: event => {
+                    event.accepted = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                }
             }
         }
     }

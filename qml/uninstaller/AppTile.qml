@@ -25,7 +25,10 @@ Item {
     implicitHeight: lastUsedLine.y + lastUsedLine.height + 12
 
     Accessible.role: Accessible.Button
-    Accessible.name: name
+    Accessible.name: name + ", " + sizeText
+    Accessible.focusable: true
+    Accessible.selectable: true
+    Accessible.selected: isSelected
     Accessible.onPressAction: tile.action()
 
     Rectangle {
@@ -35,6 +38,12 @@ Item {
         radius: 12
         antialiasing: true
         color: tile.fill
+    }
+
+    // Only the keyboard gives a tile the focus: a click chooses it without.
+    FocusRing {
+        shown: tile.activeFocus
+        controlRadius: 12
     }
 
     AppIconTile {

@@ -18,6 +18,12 @@ Rectangle {
     antialiasing: true
     color: Color.controlFill
 
+    // A text field shows where typing goes however it got the focus.
+    FocusRing {
+        shown: input.activeFocus
+        controlRadius: field.radius
+    }
+
     Row {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -52,7 +58,14 @@ Rectangle {
                 selectedTextColor: Color.textPrimary
                 selectByMouse: true
                 clip: true
+                activeFocusOnTab: true
                 onTextEdited: field.edited(text)
+                // Escape clears the search, as the clear button does.
+                Keys.onEscapePressed: event => {
+                    event.accepted = input.text.length > 0
+                    if (event.accepted)
+                        field.edited("")
+                }
 
                 Accessible.role: Accessible.EditableText
                 Accessible.name: field.prompt

@@ -78,6 +78,27 @@ void click(QQuickWindow *window, QQuickItem *item)
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
+// The menu bar's title of the menu called `name`.
+QQuickItem *menuTitle(QQuickWindow *window, const QString &name)
+{
+    auto *menu = window->findChild<QObject *>(name);
+    for (QQuickItem *item : allItems(window->contentItem())) {
+        if (menu && item->property("menu").value<QObject *>() == menu)
+            return item;
+    }
+    return nullptr;
+}
+
+// Moves the pointer onto the middle of a menu title, as a mouse would on its
+// way to a click, and waits until the title has it.
+void pointAt(QQuickWindow *window, QQuickItem *title)
+{
+    // From elsewhere first: a move to where the pointer already is moves nothing.
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 2));
+    QTest::mouseMove(window, title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint());
+    QTRY_VERIFY(title->property("hovered").toBool());
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -276,6 +297,60 @@ private slots:
         QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::overview));
         scanners->openAll();
         QTRY_VERIFY(shell.appState().scanPhase() != ScanPhase::scanning);
+    }
+
+    // However a menu closes while the pointer rests on its title, the next
+    // click on a title opens its menu, and the one after closes it.
+    void oneClickOpensAMenuAfterItCloses_data()
+    {
+        QTest::addColumn<QKeySequence>("closeWith");
+        QTest::addColumn<QString>("nextMenu");
+        QTest::newRow("Escape, the same menu") << QKeySequence(Qt::Key_Escape) << "sweepMenu";
+        QTest::newRow("Escape, the other menu") << QKeySequence(Qt::Key_Escape) << "applicationMenu";
+        QTest::newRow("a shortcut, the same menu") << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << "sweepMenu";
+        // The open menu's own command: another menu's shortcuts wait while a menu is open.
+        QTest::newRow("a shortcut, the other menu") << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << "applicationMenu";
+    }
+
+    void oneClickOpensAMenuAfterItCloses()
+    {
+        QFETCH(QKeySequence, closeWith);
+        QFETCH(QString, nextMenu);
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *sweepMenu = window->findChild<QObject *>(QStringLiteral("sweepMenu"));
+        auto *next = window->findChild<QObject *>(nextMenu);
+        QQuickItem *sweepTitle = menuTitle(window, QStringLiteral("sweepMenu"));
+        QQuickItem *nextTitle = menuTitle(window, nextMenu);
+        QVERIFY(sweepMenu && next && sweepTitle && nextTitle);
+        // The titles follow the pointer as on a desktop with a mouse, which
+        // the offscreen platform doesn't announce.
+        for (const char *name : {"sweepMenu", "applicationMenu"})
+            menuTitle(window, QLatin1String(name))->setProperty("hoverEnabled", true);
+
+        for (int round = 0; round < 2; ++round) {
+            pointAt(window, sweepTitle);
+            click(window, sweepTitle);
+            QTRY_VERIFY(sweepMenu->property("opened").toBool());
+            QVERIFY(sweepTitle->property("hovered").toBool());
+            QTest::keySequence(window, closeWith);
+            QTRY_VERIFY(!sweepMenu->property("visible").toBool());
+            // The pointer stayed on the title all along; the user takes a
+            // moment before the next click, as anyone does.
+            QVERIFY(sweepTitle->property("hovered").toBool());
+            QTest::qWait(100);
+        }
+
+        pointAt(window, nextTitle);
+        click(window, nextTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(next->property("opened").toBool(), 3000);
+        // And a second click on its title closes it again, for good.
+        click(window, nextTitle);
+        QTRY_VERIFY(!next->property("visible").toBool());
+        QTest::qWait(100);
+        QVERIFY(!next->property("visible").toBool());
+        QVERIFY(!sweepMenu->property("visible").toBool());
     }
 
     void selectionCommandsOpenNoWindow()

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 #include <QSignalSpy>
@@ -45,6 +47,17 @@ void click(QQuickWindow *window, QQuickItem *item)
 {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+QString focusedName(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    return item ? item->objectName() : QStringLiteral("nothing");
+}
+
+QVariant attached(QQuickItem *item, const QString &name)
+{
+    return QQmlProperty(item, name, qmlContext(item)).read();
 }
 
 } // namespace
@@ -203,6 +216,69 @@ private slots:
         QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::idle);
         QTRY_VERIFY(QFile::exists(cache));
         QTRY_VERIFY(state.history().first().restored);
+    }
+
+    // By keys alone: Tab from the card's button through the rows and round
+    // again, Return sweeps and undoes with the keyboard following the card,
+    // Escape closes the panel.
+    void theKeyboardWorksThePanel()
+    {
+        ShellFixture shell;
+        FixtureHome &home = shell.state.home;
+        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
+        AppState &state = shell.appState();
+        state.setHasOnboarded(true);
+        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
+        state.setScannedAt(state.now());
+
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        const QStringList order = {QStringLiteral("mainButton"), QStringLiteral("openTidwick"), QStringLiteral("review"),
+                                   QStringLiteral("settings"), QStringLiteral("mainButton")};
+        const QStringList names = {QStringLiteral("Sweep"), QStringLiteral("Open Tidwick"),
+                                   QStringLiteral("Review Before Sweeping…"), QStringLiteral("Settings…"),
+                                   QStringLiteral("Sweep")};
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(panel, Qt::Key_Tab);
+            QCOMPARE(focusedName(panel), order.at(i));
+            QQuickItem *item = panel->activeFocusItem();
+            QVERIFY(item->property("visualFocus").toBool());
+            QVERIFY(findItem(item, QStringLiteral("focusRing"))->isVisible());
+            QCOMPARE(attached(item, QStringLiteral("Accessible.name")).toString(), names.at(i));
+        }
+        QTest::keyClick(panel, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(panel), QStringLiteral("settings"));
+        QTest::keyClick(panel, Qt::Key_Tab);
+
+        QTest::keyClick(panel, Qt::Key_Return);
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        QVERIFY(!QFile::exists(cache));
+        // The keyboard goes on to Undo.
+        QTRY_COMPARE(focusedName(panel), QStringLiteral("undo"));
+        QQuickItem *undo = panel->activeFocusItem();
+        QVERIFY(undo->property("visualFocus").toBool());
+        QCOMPARE(attached(undo, QStringLiteral("Accessible.name")).toString(), QStringLiteral("Undo"));
+        QTest::keyClick(panel, Qt::Key_Return);
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::idle);
+        QTRY_VERIFY(QFile::exists(cache));
+        QTRY_COMPARE(focusedName(panel), QStringLiteral("mainButton"));
+
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
+    void theRowsActByReturn()
+    {
+        ShellFixture shell;
+        shell.appState().setHasOnboarded(true);
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        for (int i = 0; i < 4 && focusedName(panel) != QStringLiteral("settings"); ++i)
+            QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(focusedName(panel), QStringLiteral("settings"));
+        QTest::keyClick(panel, Qt::Key_Return);
+        QCOMPARE(shell.appState().selection(), std::optional(SidebarItem::settings));
+        QVERIFY(shell.windows->window(QStringLiteral("main")));
     }
 
     void scanningFromThePanelLeavesThePageAlone()
