@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -263,8 +264,11 @@ private slots:
         QTRY_VERIFY(QFile::exists(cache));
         QTRY_COMPARE(focusedName(panel), QStringLiteral("mainButton"));
 
+        // Closing deletes the window.
+        const QPointer<QQuickWindow> closing = panel;
         QTest::keyClick(panel, Qt::Key_Escape);
-        QTRY_VERIFY(!panel->isVisible());
+        QTRY_VERIFY(!closing || !closing->isVisible());
+        QVERIFY(!shell.windows->window(QStringLiteral("panel")));
     }
 
     void theRowsActByReturn()
