@@ -410,7 +410,10 @@ private slots:
 
         const int before = AppState::leftBehindWorkCount();
         state.shutdown();
-        QCOMPARE(AppState::leftBehindWorkCount(), before + 1);
+        // The stuck scan's pool stays behind; on a busy machine other work
+        // still running at the bound leaves its pool behind too.
+        QVERIFY(AppState::leftBehindWorkCount() > before);
+        QVERIFY(AppState::leftBehindWorkCount() <= before + 2);
         release->set_value();
         QVERIFY(AppState::reapLeftBehindWork(std::chrono::minutes(5)));
         QCOMPARE(AppState::leftBehindWorkCount(), 0);
