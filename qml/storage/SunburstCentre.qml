@@ -18,7 +18,8 @@ T.AbstractButton {
     padding: 0
     // The pointer over the middle stays the chart's, which keeps its highlight.
     hoverEnabled: false
-    focusPolicy: Qt.TabFocus
+    // At the root there is nowhere to go back to: no stop for the keyboard.
+    focusPolicy: centre.showsBack ? Qt.TabFocus : Qt.NoFocus
 
     Accessible.role: Accessible.Button
     Accessible.focusable: true

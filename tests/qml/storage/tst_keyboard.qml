@@ -108,6 +108,17 @@ TestCase {
         compare(where(), "item0")
     }
 
+    // At the root the middle has no Back: Tab passes it by.
+    function test_theRootsMiddleIsNoStop() {
+        const view = makeView([])
+        const reached = []
+        for (let i = 0; i < 3; ++i) {
+            keyClick(Qt.Key_Tab)
+            reached.push(where())
+        }
+        compare(reached, ["crumb0", "measureAgain", "item0"])
+    }
+
     function test_screenReaderNames() {
         const view = makeView(["Users", "ann"])
         const names = {
