@@ -147,6 +147,9 @@ Card {
         menu.origin = row.check.activeFocus ? row.check : null
         const at = row.mapToItem(card, x, y)
         menu.popup(card, at.x, at.y)
+        // From the keyboard the first item is lit, so Return takes it at once.
+        if (menu.origin)
+            menu.currentIndex = 0
     }
 
     AppMenu {

@@ -13,6 +13,9 @@ AppMenu {
     function openFor(file: string, item: Item, x: real, y: real) {
         path = file
         popup(item, x, y)
+        // From the keyboard the first item is lit, so Return takes it at once.
+        if (origin)
+            currentIndex = 0
     }
 
     onClosed: {

@@ -55,6 +55,9 @@ Rectangle {
         contextMenu.place = row.url
         contextMenu.row = byKeyboard ? row : null
         contextMenu.popup(row, at)
+        // From the keyboard the first item is lit, so Return takes it at once.
+        if (byKeyboard)
+            contextMenu.currentIndex = 0
     }
 
     ColumnLayout {

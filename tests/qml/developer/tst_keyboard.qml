@@ -182,7 +182,8 @@ TestCase {
         // Inside the window, by the row.
         const at = menu.contentItem.mapToItem(null, 0, 0)
         verify(at.x >= 0 && at.y >= 0 && at.x + menu.width <= test.width && at.y + menu.height <= test.height)
-        keyClick(Qt.Key_Down)
+        // Its one item is lit: Return takes it.
+        compare(menu.currentIndex, 0)
         keyClick(Qt.Key_Return)
         compare(fixture.revealedPaths(), ["/Users/ann/dd/Weather"])
         tryCompare(menu, "visible", false)

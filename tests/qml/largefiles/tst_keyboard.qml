@@ -248,8 +248,8 @@ TestCase {
         compare(menu.path, paths[2])
         const at = menu.contentItem.mapToItem(null, 0, 0)
         verify(at.x >= 0 && at.y >= 0 && at.x + menu.width <= test.width && at.y + menu.height <= test.height)
-        // Down to "Show in Finder".
-        keyClick(Qt.Key_Down)
+        // The first item is lit; down to "Show in Finder".
+        compare(menu.currentIndex, 0)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)

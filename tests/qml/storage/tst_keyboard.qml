@@ -216,8 +216,8 @@ TestCase {
         const menu = findChild(view, "contextMenu")
         tryVerify(() => menu.opened)
         verifyInsideTheWindow(menu)
-        if (data.then === Qt.Key_Return)
-            keyClick(Qt.Key_Down)
+        // Its one item is lit: Return takes it.
+        compare(menu.currentIndex, 0)
         keyClick(data.then)
         tryVerify(() => !menu.visible)
         compare(fixture.revealedPaths(), data.revealed)
