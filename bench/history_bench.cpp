@@ -103,7 +103,8 @@ AppServices servicesFor(const QString &dir, std::shared_ptr<SettingsStore> setti
 struct StartRound {
     double storeMs = 0;  // the history store's read alone
     double settingsMs = 0;
-    double stateMs = 0;  // AppState's constructor: the history is read there
+    double stateMs = 0;  // AppState's constructor: the history's index is read there
+    double pairsMs = 0;  // after it, until every entry's pairs are in memory (read off the main thread)
     qsizetype pairs = 0;
 };
 
@@ -121,8 +122,10 @@ StartRound timeStart(const QString &dir)
     timer.restart();
     AppState state(servicesFor(dir, settings, history));
     round.stateMs = elapsedMs(timer);
+    timer.restart();
     for (const HistoryEntry &entry : state.history())
         round.pairs += entry.trashed.size();
+    round.pairsMs = elapsedMs(timer);
     return round;
 }
 
@@ -211,18 +214,21 @@ int main(int argc, char **argv)
                 QFileInfo(root + QStringLiteral("/settings.plist")).size());
 
     timeStart(root);  // warm-up
-    std::vector<double> storeMs, settingsMs, stateMs;
+    std::vector<double> storeMs, settingsMs, stateMs, pairsMs;
     qsizetype pairs = 0;
     for (int i = 0; i < options.rounds; ++i) {
         const StartRound round = timeStart(root);
         storeMs.push_back(round.storeMs);
         settingsMs.push_back(round.settingsMs);
         stateMs.push_back(round.stateMs);
+        pairsMs.push_back(round.pairsMs);
         pairs = round.pairs;
     }
     std::printf("start-up read (median of %d): settings %.2f ms, AppState with the history %.1f ms"
-                " (%lld pairs read; the history store's read alone %.1f ms)\n",
-                options.rounds, median(settingsMs), median(stateMs), qlonglong(pairs), median(storeMs));
+                " (the history store's read alone %.1f ms); then %.1f ms until its %lld pairs were in"
+                " memory, read off the main thread\n",
+                options.rounds, median(settingsMs), median(stateMs), median(storeMs), median(pairsMs),
+                qlonglong(pairs));
 
     std::vector<double> setterMs, onDiskMs;
     const QStringList historyBefore = folderState(root + QStringLiteral("/history"));

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string_view>
 
 namespace tidwick {
@@ -54,6 +56,116 @@ BytePairs splitPairs(QByteArrayView bytes)
 }
 
 } // namespace
+
+struct TrashMap::Deferred {
+    std::once_flag once;
+    std::function<std::optional<TrashMap>()> read;
+    qsizetype count = 0;
+    bool hasTrashPaths = false;
+    std::shared_ptr<const Data> data;  // once read
+    bool damaged = false;
+    std::atomic<bool> done{false};
+};
+
+TrashMap TrashMap::deferred(qsizetype count, bool hasTrashPaths, std::function<std::optional<TrashMap>()> read)
+{
+    TrashMap map;
+    map.m_deferred = std::make_shared<Deferred>();
+    map.m_deferred->count = count;
+    map.m_deferred->hasTrashPaths = hasTrashPaths;
+    map.m_deferred->read = std::move(read);
+    return map;
+}
+
+const TrashMap::Data *TrashMap::data() const
+{
+    if (!m_deferred)
+        return d.get();
+    Deferred &deferred = *m_deferred;
+    std::call_once(deferred.once, [&deferred] {
+        const std::optional<TrashMap> map = deferred.read();
+        deferred.read = nullptr;
+        if (map && map->size() == deferred.count)
+            deferred.data = map->sharedData();
+        else
+            deferred.damaged = true;
+        deferred.done.store(true, std::memory_order_release);
+    });
+    return deferred.data.get();
+}
+
+std::shared_ptr<const TrashMap::Data> TrashMap::sharedData() const
+{
+    if (!m_deferred)
+        return d;
+    data();
+    return m_deferred->data;
+}
+
+bool TrashMap::isRead() const
+{
+    return !m_deferred || m_deferred->done.load(std::memory_order_acquire);
+}
+
+bool TrashMap::isDamaged() const
+{
+    return m_deferred && m_deferred->done.load(std::memory_order_acquire) && m_deferred->damaged;
+}
+
+qsizetype TrashMap::count() const
+{
+    return isRead() ? size() : m_deferred->count;
+}
+
+qsizetype TrashMap::size() const
+{
+    const Data *pairs = data();
+    return pairs ? qsizetype(pairs->records.size()) : 0;
+}
+
+bool TrashMap::hasTrashPaths() const
+{
+    if (!isRead())
+        return m_deferred->hasTrashPaths;
+    const Data *pairs = data();
+    return pairs && pairs->hasTrashPaths;
+}
+
+bool TrashMap::isSharedWith(const TrashMap &other) const
+{
+    if (m_deferred == other.m_deferred && d == other.d)
+        return true;
+    // A deferred map once read holds the very pairs its reading gave.
+    return isRead() && other.isRead() && data() && data() == other.data();
+}
+
+TrashMap TrashMap::withTrashPathsCleared(std::shared_ptr<const TrashPathSet> taken) const
+{
+    if (taken->isEmpty())
+        return *this;
+    if (!isRead()) {
+        return deferred(count(), hasTrashPaths(), [source = *this, taken]() -> std::optional<TrashMap> {
+            source.size();  // read now, so the clearing below happens on these pairs
+            return source.withTrashPathsCleared(taken);
+        });
+    }
+    qsizetype i = 0;
+    while (i < size() && !taken->contains(valueBytes(i)))
+        ++i;
+    if (i == size())
+        return *this;
+    Builder kept;
+    for (qsizetype j = 0; j < size(); ++j)
+        kept.append(keyBytes(j), taken->contains(valueBytes(j)) ? QByteArrayView() : valueBytes(j));
+    return kept.finish();
+}
+
+TrashPathSet::TrashPathSet(TrashMap map) : m_map(std::move(map))
+{
+    for (qsizetype i = 0; i < m_map.size(); ++i)
+        if (const QByteArrayView path = m_map.valueBytes(i); !path.isEmpty())
+            m_paths.emplace(path.data(), size_t(path.size()));
+}
 
 std::optional<TrashMap> TrashMap::indexed(std::shared_ptr<Data> data)
 {
@@ -129,20 +241,23 @@ TrashMap TrashMap::fromUnorderedBytes(QByteArrayView bytes)
 
 QByteArrayView TrashMap::bytes() const
 {
-    return d ? d->bytes : QByteArrayView();
+    const Data *pairs = data();
+    return pairs ? pairs->bytes : QByteArrayView();
 }
 
 QByteArrayView TrashMap::keyBytes(qsizetype i) const
 {
-    qsizetype at = d->records.at(size_t(i));
-    return *readField(d->bytes, at);
+    const Data *pairs = data();
+    qsizetype at = pairs->records.at(size_t(i));
+    return *readField(pairs->bytes, at);
 }
 
 QByteArrayView TrashMap::valueBytes(qsizetype i) const
 {
-    qsizetype at = d->records.at(size_t(i));
-    readField(d->bytes, at);
-    return *readField(d->bytes, at);
+    const Data *pairs = data();
+    qsizetype at = pairs->records.at(size_t(i));
+    readField(pairs->bytes, at);
+    return *readField(pairs->bytes, at);
 }
 
 qsizetype TrashMap::indexOfKey(QByteArrayView needle) const

@@ -6,13 +6,18 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace tidwick {
+
+class TrashPathSet;
 
 // What one removal moved: for each item, the path it was taken from (key)
 // and its path in the Trash (value), ordered by key. The history keeps up to
@@ -40,8 +45,21 @@ public:
     // short at the end is left out, and a key given again keeps its first value.
     static TrashMap fromUnorderedBytes(QByteArrayView bytes);
 
-    qsizetype size() const { return d ? qsizetype(d->records.size()) : 0; }
-    bool isEmpty() const { return size() == 0; }
+    // Pairs read only when first asked for, by `read` on whichever thread
+    // asks first (a history's file is read once it is needed, never at
+    // start). How many and whether any has a Trash path are known before.
+    // Pairs that can't be read, or not `count` of them, read as none, and
+    // the map as damaged.
+    static TrashMap deferred(qsizetype count, bool hasTrashPaths, std::function<std::optional<TrashMap>()> read);
+    // Whether the pairs are in memory: asking for them won't touch the disk.
+    bool isRead() const;
+    // Whether the pairs were read and found damaged; reads nothing.
+    bool isDamaged() const;
+    // The number of pairs, without reading them.
+    qsizetype count() const;
+
+    qsizetype size() const;
+    bool isEmpty() const { return count() == 0; }
     QString key(qsizetype i) const { return QString::fromUtf8(keyBytes(i)); }
     QString value(qsizetype i) const { return QString::fromUtf8(valueBytes(i)); }
     QByteArrayView keyBytes(qsizetype i) const;
@@ -57,15 +75,23 @@ public:
     QStringList values() const;
     QMap<QString, QString> toMap() const;
     // Whether some pair still has a Trash path (one may have been cleared).
-    bool hasTrashPaths() const { return d && d->hasTrashPaths; }
+    // Reads nothing: before the pairs are read, what was known of them.
+    bool hasTrashPaths() const;
+    // These pairs with every Trash path in `taken` cleared; pairs not read
+    // yet stay unread, and are cleared as they are read.
+    TrashMap withTrashPathsCleared(std::shared_ptr<const TrashPathSet> taken) const;
 
     // Changes make a new copy of the pairs: meant for a few pairs at a time.
     void insert(const QString &key, const QString &value);
     void remove(const QString &key);
-    void clear() { d.reset(); }
+    void clear()
+    {
+        d.reset();
+        m_deferred.reset();
+    }
 
-    // Whether both are the very same pairs, not a copy.
-    bool isSharedWith(const TrashMap &other) const { return d == other.d; }
+    // Whether both are the very same pairs, not a copy; reads nothing.
+    bool isSharedWith(const TrashMap &other) const;
 
     class const_iterator
     {
@@ -89,7 +115,10 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    friend bool operator==(const TrashMap &a, const TrashMap &b) { return a.bytes() == b.bytes(); }
+    friend bool operator==(const TrashMap &a, const TrashMap &b)
+    {
+        return a.isSharedWith(b) || a.bytes() == b.bytes();
+    }
 
     // Builds a map from pairs given in ascending key order (as another
     // map's pairs are read), without decoding anything.
@@ -111,10 +140,32 @@ private:
         std::vector<qsizetype> records;  // where each pair starts in `bytes`
         bool hasTrashPaths = false;
     };
+    struct Deferred;
     static std::optional<TrashMap> indexed(std::shared_ptr<Data> data);
     static TrashMap fromPairs(std::vector<std::pair<QByteArray, QByteArray>> pairs);
+    // The pairs, read first if they are deferred; null when there are none.
+    const Data *data() const;
+    std::shared_ptr<const Data> sharedData() const;
 
     std::shared_ptr<const Data> d;
+    std::shared_ptr<Deferred> m_deferred;
+};
+
+// Trash paths to look up by their bytes: a new entry's, among the older
+// entries' pairs. Keeps its map's pairs alive.
+class TrashPathSet
+{
+public:
+    explicit TrashPathSet(TrashMap map);  // its pairs' non-empty Trash paths
+    bool isEmpty() const { return m_paths.empty(); }
+    bool contains(QByteArrayView path) const
+    {
+        return m_paths.count(std::string_view(path.data(), size_t(path.size()))) > 0;
+    }
+
+private:
+    TrashMap m_map;
+    std::unordered_set<std::string_view> m_paths;
 };
 
 } // namespace tidwick

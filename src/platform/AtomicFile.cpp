@@ -126,39 +126,38 @@ bool readExactly(int fd, char *into, size_t length)
 
 } // namespace
 
-std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes)
+std::optional<OwnedBytes> readOpenFileShared(int fd, qint64 maxBytes)
 {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)
         return std::nullopt;
-    }
-    if (st.st_size == 0) {
-        ::close(fd);
+    if (st.st_size == 0)
         return OwnedBytes{};
-    }
     const auto length = size_t(st.st_size);
     // Anonymous memory populated in one call and filled by one read: a
     // history of ten 100,000-file sweeps is some 200 MB, and page faults one
     // at a time would cost more than the copy.
     void *address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED) {
-        ::close(fd);
+    if (address == MAP_FAILED)
         return std::nullopt;
-    }
     ::madvise(address, length, MADV_POPULATE_WRITE);
     std::shared_ptr<const void> keeper(address, [length](const void *owned) {
         ::munmap(const_cast<void *>(owned), length);
     });
-    const bool whole = readExactly(fd, static_cast<char *>(address), length);
-    ::close(fd);
-    if (!whole)
+    if (!readExactly(fd, static_cast<char *>(address), length))
         return std::nullopt;
     ::mprotect(address, length, PROT_READ);
     return OwnedBytes{QByteArrayView(static_cast<const char *>(address), qsizetype(length)), std::move(keeper)};
+}
+
+std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    auto bytes = readOpenFileShared(fd, maxBytes);
+    ::close(fd);
+    return bytes;
 }
 
 bool syncFolder(const QString &folder)

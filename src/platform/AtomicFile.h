@@ -40,6 +40,7 @@ struct OwnedBytes {
     std::shared_ptr<const void> keeper;
 };
 std::optional<OwnedBytes> readOwnFileShared(const QString &path, qint64 maxBytes);
+std::optional<OwnedBytes> readOpenFileShared(int fd, qint64 maxBytes);
 
 // Makes what was renamed into `folder` survive a power cut.
 bool syncFolder(const QString &folder);

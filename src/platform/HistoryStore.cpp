@@ -96,18 +96,29 @@ struct IndexEntry {
     QJsonObject object;
 };
 
-QJsonObject indexObject(const HistoryEntry &entry, const QString &file, qint64 bytes)
+// Reads none of the entry's pairs: what the index says of them is known before.
+QJsonObject indexObject(const HistoryWriter::Stored &stored)
 {
+    const HistoryEntry &entry = stored.entry;
     QJsonObject object{{QStringLiteral("id"), idText(entry.id)},
                        {QStringLiteral("date"), referenceSeconds(entry.date)},
                        {QStringLiteral("summary"), entry.summary},
                        {QStringLiteral("restored"), entry.restored},
-                       {QStringLiteral("count"), double(entry.trashed.size())}};
-    if (!file.isEmpty()) {
-        object.insert(QStringLiteral("pairs"), file);
-        object.insert(QStringLiteral("bytes"), double(bytes));
+                       {QStringLiteral("count"), double(entry.trashed.count())}};
+    if (!stored.file.isEmpty()) {
+        object.insert(QStringLiteral("pairs"), stored.file);
+        object.insert(QStringLiteral("bytes"), double(stored.bytes));
+        if (!stored.modified.isEmpty())
+            object.insert(QStringLiteral("modified"), stored.modified);
+        if (!entry.trashed.hasTrashPaths())
+            object.insert(QStringLiteral("cleared"), true);
     }
     return object;
+}
+
+QString modifiedText(const struct stat &st)
+{
+    return QString::number(qint64(st.st_mtim.tv_sec) * 1'000'000'000 + qint64(st.st_mtim.tv_nsec));
 }
 
 std::optional<IndexEntry> indexEntry(const QJsonValue &value)
@@ -134,34 +145,93 @@ std::optional<QList<QJsonValue>> readIndex(const QString &folder)
     return QList<QJsonValue>(array.begin(), array.end());
 }
 
-std::optional<TrashMap> readPairs(const QString &path, qint64 cap, const QJsonValue &bytes)
+// What a pairs file was when the index was read: read later, it must be
+// the very same file, else it reads as damaged.
+struct PairsIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 bytes = 0;
+    QString modified;
+
+    bool matches(const struct stat &st) const
+    {
+        return S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode && qint64(st.st_size) == bytes
+               && modifiedText(st) == modified;
+    }
+};
+
+bool startsWithMagic(int fd)
 {
-    // Copied into memory of our own: a file mapped instead would take the
-    // process down if another program cut it short while we held it.
-    const auto file = readOwnFileShared(path, cap);
-    if (!file || !file->bytes.startsWith(pairsMagic)
-        || (!bytes.isUndefined() && double(file->bytes.size()) != bytes.toDouble(-1)))
-        return std::nullopt;
-    return TrashMap::fromBytes(file->bytes.sliced(pairsMagic.size()), file->keeper);
+    QByteArray head(pairsMagic.size(), Qt::Uninitialized);
+    return ::pread(fd, head.data(), size_t(head.size()), 0) == head.size() && head == pairsMagic;
 }
 
-std::optional<HistoryEntry> readEntry(const QString &folder, const IndexEntry &index, qint64 cap)
+// The file as the index describes it (its size, and its modification time
+// where the index gives one), looked at without reading its pairs.
+std::optional<PairsIdentity> pairsIdentity(const QString &path, qint64 cap, const QJsonObject &index)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= cap && startsWithMagic(fd);
+    ::close(fd);
+    const QJsonValue bytes = index.value(QStringLiteral("bytes"));
+    const QJsonValue modified = index.value(QStringLiteral("modified"));
+    if (!plain || (!bytes.isUndefined() && double(st.st_size) != bytes.toDouble(-1))
+        || (!modified.isUndefined() && modified.toString() != modifiedText(st)))
+        return std::nullopt;
+    return PairsIdentity{st.st_dev, st.st_ino, qint64(st.st_size), modifiedText(st)};
+}
+
+// The pairs, read when first asked for; a file that is no longer the one
+// the index described is set aside, and the entry reads as damaged.
+TrashMap deferredPairs(const QString &folder, const QString &file, const PairsIdentity &identity, qint64 cap,
+                       qsizetype count, bool hasTrashPaths)
+{
+    return TrashMap::deferred(count, hasTrashPaths, [folder, file, identity, cap, count]() -> std::optional<TrashMap> {
+        const QString path = folder + QLatin1Char('/') + file;
+        // Copied into memory of our own: a file mapped instead would take the
+        // process down if another program cut it short while we held it.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        struct stat st;
+        std::optional<OwnedBytes> bytes;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && identity.matches(st))
+            bytes = readOpenFileShared(fd, cap);
+        if (fd >= 0)
+            ::close(fd);
+        std::optional<TrashMap> pairs;
+        if (bytes && bytes->bytes.startsWith(pairsMagic))
+            pairs = TrashMap::fromBytes(bytes->bytes.sliced(pairsMagic.size()), bytes->keeper);
+        if (pairs && pairs->size() != count)
+            pairs.reset();
+        // Not under the folder's lock: this may run inside a save that holds it.
+        if (!pairs && fd >= 0)
+            setAside(folder, file);
+        return pairs;
+    });
+}
+
+std::optional<HistoryWriter::Stored> readEntry(const QString &folder, const IndexEntry &index, qint64 cap)
 {
     const QJsonValue summary = index.object.value(QStringLiteral("summary"));
     const QJsonValue restored = index.object.value(QStringLiteral("restored"));
     const QJsonValue count = index.object.value(QStringLiteral("count"));
     if (!summary.isString() || !restored.isBool() || !count.isDouble())
         return std::nullopt;
-    HistoryEntry entry{index.id, index.date, summary.toString(), TrashMap(), restored.toBool()};
-    if (!index.file.isEmpty()) {
-        auto pairs = readPairs(folder + QLatin1Char('/') + index.file, cap, index.object.value(QStringLiteral("bytes")));
-        if (!pairs)
-            return std::nullopt;
-        entry.trashed = std::move(*pairs);
-    }
-    if (double(entry.trashed.size()) != count.toDouble())
+    HistoryWriter::Stored stored{{index.id, index.date, summary.toString(), TrashMap(), restored.toBool()},
+                                 index.file, 0, QString()};
+    if (index.file.isEmpty())
+        return count.toDouble() == 0 ? std::optional(stored) : std::nullopt;
+    const auto identity = pairsIdentity(folder + QLatin1Char('/') + index.file, cap, index.object);
+    const double pairs = count.toDouble();
+    if (!identity || pairs < 1 || pairs != double(qsizetype(pairs)))
         return std::nullopt;
-    return entry;
+    stored.bytes = identity->bytes;
+    stored.modified = index.object.value(QStringLiteral("modified")).toString();
+    stored.entry.trashed = deferredPairs(folder, index.file, *identity, cap, qsizetype(pairs),
+                                         !index.object.value(QStringLiteral("cleared")).toBool());
+    return stored;
 }
 
 // Pairs files no index entry names, and the leftovers of writes cut short;
@@ -211,18 +281,18 @@ std::optional<QList<HistoryEntry>> loadInto(HistoryWriter &writer, qsizetype lim
         const auto index = indexEntry(value);
         if (index)
             writer.seen.insert(index->id);  // so the next save leaves a damaged one out
-        const auto entry = index && !writer.stored.contains(index->id)
-                               ? readEntry(folder, *index, writer.pairsCap)
-                               : std::nullopt;
-        if (!entry) {
+        const auto stored = index && !writer.stored.contains(index->id)
+                                ? readEntry(folder, *index, writer.pairsCap)
+                                : std::nullopt;
+        if (!stored) {
             // Damage stays with its own entry; its file is kept aside.
             if (index && !index->file.isEmpty() && !named.contains(index->file) && lock.held())
                 setAside(folder, index->file);
             continue;
         }
-        entries.append(*entry);
-        writer.stored.insert(entry->id, {*entry, index->file});
-        writer.seen.insert(entry->id);
+        entries.append(stored->entry);
+        writer.stored.insert(index->id, *stored);
+        writer.seen.insert(index->id);
         named.insert(index->file);
     }
     if (lock.held())
@@ -257,26 +327,31 @@ public:
 
     bool add(const HistoryEntry &entry)
     {
+        // Pairs found damaged when read are left out, as a load leaves them out.
+        if (entry.trashed.isDamaged())
+            return true;
         const auto base = m_writer.stored.constFind(entry.id);
         const auto disk = m_disk.constFind(entry.id);
         const bool known = base != m_writer.stored.constEnd();
         if (known && disk != m_disk.constEnd() && sameEntry(base->entry, entry)
-            && (disk->file != base->file || disk->object != indexObject(entry, base->file, bytesOf(*base)))) {
+            && (disk->file != base->file || disk->object != indexObject(*base))) {
             // Changed by another writer only: theirs stands.
-            m_stored.insert(entry.id, {base->entry, disk->file});
+            m_stored.insert(entry.id, {base->entry, disk->file,
+                                       qint64(disk->object.value(QStringLiteral("bytes")).toDouble()),
+                                       disk->object.value(QStringLiteral("modified")).toString()});
             return keep(*disk);
         }
-        QString file;
-        qint64 bytes = 0;
+        HistoryWriter::Stored stored{entry, QString(), 0, QString()};
         if (known && !base->file.isEmpty() && disk != m_disk.constEnd() && disk->file == base->file
-            && (base->entry.trashed.isSharedWith(entry.trashed) || base->entry.trashed == entry.trashed)) {
-            file = base->file;
-            bytes = bytesOf(*base);
-        } else if (!entry.trashed.isEmpty() && !writePairs(entry, file, bytes)) {
-            return false;
+            && base->entry.trashed == entry.trashed) {
+            stored.file = base->file;
+            stored.bytes = base->bytes;
+            stored.modified = base->modified;
+        } else if (!entry.trashed.isEmpty() && !writePairs(stored)) {
+            return entry.trashed.isDamaged();
         }
-        m_stored.insert(entry.id, {entry, file});
-        return keep({entry.id, entry.date, file, indexObject(entry, file, bytes)});
+        m_stored.insert(entry.id, stored);
+        return keep({entry.id, entry.date, stored.file, indexObject(stored)});
     }
 
     // Entries of other writers that this process never had, each before
@@ -320,12 +395,7 @@ private:
     static bool sameEntry(const HistoryEntry &a, const HistoryEntry &b)
     {
         return a.id == b.id && a.date == b.date && a.summary == b.summary && a.restored == b.restored
-               && (a.trashed.isSharedWith(b.trashed) || a.trashed == b.trashed);
-    }
-
-    static qint64 bytesOf(const HistoryWriter::Stored &stored)
-    {
-        return stored.file.isEmpty() ? 0 : pairsMagic.size() + stored.entry.trashed.bytes().size();
+               && a.trashed == b.trashed;
     }
 
     bool keep(const IndexEntry &entry)
@@ -336,17 +406,28 @@ private:
     }
 
     // The reader refuses what is over the cap, so it is never written.
-    bool writePairs(const HistoryEntry &entry, QString &file, qint64 &bytes)
+    bool writePairs(HistoryWriter::Stored &stored)
     {
-        bytes = pairsMagic.size() + entry.trashed.bytes().size();
-        if (bytes > m_writer.pairsCap)
+        const QByteArrayView pairs = stored.entry.trashed.bytes();
+        if (stored.entry.trashed.isDamaged())
             return false;
-        file = idText(entry.id) + QLatin1Char('.') + QString::number(m_generation++) + QStringLiteral(".pairs");
+        stored.bytes = pairsMagic.size() + pairs.size();
+        if (stored.bytes > m_writer.pairsCap)
+            return false;
+        stored.file = idText(stored.entry.id) + QLatin1Char('.') + QString::number(m_generation++)
+                      + QStringLiteral(".pairs");
         QByteArray data;
-        data.reserve(bytes);
+        data.reserve(stored.bytes);
         data.append(pairsMagic);
-        data.append(entry.trashed.bytes());
-        return replaceFile(m_writer.folder() + QLatin1Char('/') + file, data);
+        data.append(pairs);
+        const QString path = m_writer.folder() + QLatin1Char('/') + stored.file;
+        if (!replaceFile(path, data))
+            return false;
+        const auto st = lstatPath(path);
+        if (!st)
+            return false;
+        stored.modified = modifiedText(*st);
+        return true;
     }
 
     HistoryWriter &m_writer;

@@ -40,7 +40,9 @@ public:
     // put on disk are here.
     struct Stored {
         HistoryEntry entry;
-        QString file;
+        QString file;      // empty when the entry moved nothing
+        qint64 bytes = 0;  // the file's size and modification time, as the index holds them
+        QString modified;
     };
     QHash<QUuid, Stored> stored;
     // Every entry this process ever had: one of them missing from a save

@@ -5,6 +5,9 @@
 #include "state/Background.h"
 #include "state/StoredSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tidwick {
 
 namespace {
@@ -90,7 +93,9 @@ QVariantMap AppState::restoreProblemMap() const
 }
 
 // Which entries still have something in the Trash is the disk's answer, so
-// it is asked off the main thread and the rows follow when it comes.
+// it is asked off the main thread and the rows follow when it comes. That
+// reads every entry's pairs: one whose file turns out damaged leaves the
+// history, as it would have at start.
 void AppState::refreshHistoryStates()
 {
     const quint64 round = ++m_historyStateRound;
@@ -104,6 +109,11 @@ void AppState::refreshHistoryStates()
                     [this, round](const QHash<QUuid, HistoryEntry::PutBackState> &states) {
         if (round != m_historyStateRound)
             return;
+        QList<HistoryEntry> whole;
+        std::copy_if(m_history.begin(), m_history.end(), std::back_inserter(whole),
+                     [](const HistoryEntry &entry) { return !entry.trashed.isDamaged(); });
+        if (whole.size() != m_history.size())
+            return setHistory(whole);  // which asks again
         m_historyStates = states;
         emit historyRowsChanged();
     });
@@ -156,6 +166,12 @@ void AppState::finishPutBack(const std::optional<QUuid> &entryId, const TrashMap
                              const PutBackTally &tally, bool undo)
 {
     const qsizetype index = entryId ? indexOf(m_history, *entryId) : -1;
+    if (index >= 0 && !m_history.at(index).trashed.isRead()) {
+        // A sweep since changed the entry, and its pairs are not read yet.
+        runInBackground(toolPool(), this, [pairs = m_history.at(index).trashed] { return pairs.size(); },
+                        [this, entryId, pairs, tally, undo](qsizetype) { finishPutBack(entryId, pairs, tally, undo); });
+        return;
+    }
     const auto finished = [&] {
         if (undo || !tally.changedNothing())
             refreshVolumeFigures();

@@ -4,36 +4,20 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
-#include <unordered_set>
 
 namespace tidwick {
 
 QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryEntry> &older,
                                  qsizetype limit)
 {
-    // By bytes, without decoding: an older entry may hold 100,000 pairs.
-    std::unordered_set<std::string_view> taken;
-    for (qsizetype i = 0; i < entry.trashed.size(); ++i)
-        if (const QByteArrayView path = entry.trashed.valueBytes(i); !path.isEmpty())
-            taken.emplace(path.data(), size_t(path.size()));
-    const auto isTaken = [&](QByteArrayView path) {
-        return taken.count(std::string_view(path.data(), size_t(path.size()))) > 0;
-    };
+    // By bytes, without decoding: an older entry may hold 100,000 pairs,
+    // and one not read yet is cleared when it is read, off this thread.
+    const auto taken = std::make_shared<const TrashPathSet>(entry.trashed);
     QList<HistoryEntry> entries{entry};
     for (HistoryEntry earlier : older) {
         if (entries.size() >= limit)
             break;
-        const TrashMap &pairs = earlier.trashed;
-        qsizetype i = 0;
-        while (i < pairs.size() && !isTaken(pairs.valueBytes(i)))
-            ++i;
-        if (i < pairs.size()) {
-            TrashMap::Builder kept;
-            for (qsizetype j = 0; j < pairs.size(); ++j)
-                kept.append(pairs.keyBytes(j), isTaken(pairs.valueBytes(j)) ? QByteArrayView() : pairs.valueBytes(j));
-            earlier.trashed = kept.finish();
-        }
+        earlier.trashed = earlier.trashed.withTrashPathsCleared(taken);
         entries.append(std::move(earlier));
     }
     return entries;
@@ -138,8 +122,9 @@ std::optional<QUuid> entryForUndo(const QList<HistoryEntry> &history, const QMap
     for (const HistoryEntry &entry : history)
         if (recorded && entry.id == *recorded)
             return entry.id;
+    // Pairs still on disk are an older sweep's: the one undone is in memory.
     const auto sameKeys = [&pairs](const TrashMap &trashed) {
-        return trashed.size() == pairs.size()
+        return trashed.isRead() && trashed.size() == pairs.size()
                && std::all_of(pairs.keyBegin(), pairs.keyEnd(), [&](const QString &k) { return trashed.contains(k); });
     };
     for (const HistoryEntry &entry : history)

@@ -2,6 +2,9 @@
 
 #include <QTest>
 #include <QtEndian>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace tidwick;
 
@@ -115,6 +118,83 @@ private slots:
         builder.append("/z", "/t/z");
         builder.append("/y", "/t/y");  // out of order: sorted once
         QCOMPARE(builder.finish().keys(), (QStringList{"/y", "/z"}));
+    }
+
+    // Pairs left on disk until asked for: what is known before costs no
+    // read, the read happens once whichever thread asks, and pairs that
+    // can't be read, or not as many as promised, read as none.
+    void deferredPairsAreReadOnceWhenNeeded_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("promised");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("read as promised") << true << 2 << false;
+        QTest::newRow("fewer than promised") << true << 3 << true;
+        QTest::newRow("not readable") << false << 2 << true;
+    }
+    void deferredPairsAreReadOnceWhenNeeded()
+    {
+        QFETCH(bool, readable);
+        QFETCH(int, promised);
+        QFETCH(bool, damaged);
+        const TrashMap stored{{QStringLiteral("/a"), QStringLiteral("/t/a")}, {QStringLiteral("/b"), QString()}};
+        std::atomic<int> reads = 0;
+        const TrashMap map = TrashMap::deferred(promised, true, [&]() -> std::optional<TrashMap> {
+            ++reads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // so the threads meet inside
+            return readable ? std::optional(stored) : std::nullopt;
+        });
+        QVERIFY(!map.isRead());
+        QCOMPARE(map.count(), promised);
+        QVERIFY(!map.isEmpty());
+        QVERIFY(map.hasTrashPaths());
+        const TrashMap copy = map;
+        QVERIFY(copy.isSharedWith(map));
+        QCOMPARE(reads.load(), 0);
+
+        std::vector<std::thread> threads;
+        std::vector<qsizetype> sizes(4);
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            threads.emplace_back([&, i] { sizes[i] = (i % 2 ? copy : map).size(); });
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(reads.load(), 1);
+        QVERIFY(copy.isRead());
+        QCOMPARE(map.isDamaged(), damaged);
+        for (const qsizetype size : sizes)
+            QCOMPARE(size, damaged ? 0 : 2);
+        QCOMPARE(map.toMap(), damaged ? Pairs() : stored.toMap());
+        QCOMPARE(map.isEmpty(), damaged);
+        QCOMPARE(map == stored, !damaged);
+        QVERIFY(map.isSharedWith(copy));
+        QCOMPARE(map.isSharedWith(stored), !damaged);  // the very pairs the read gave
+    }
+
+    // A new entry's Trash paths are cleared from older entries: one still
+    // on disk stays there, and is cleared as it is read.
+    void trashPathsAreClearedFromPairsNotReadYet()
+    {
+        const TrashMap stored{{QStringLiteral("/a"), QStringLiteral("/t/a")}, {QStringLiteral("/b"), QStringLiteral("/t/b")}};
+        std::atomic<int> reads = 0;
+        const TrashMap older = TrashMap::deferred(2, true, [&] {
+            ++reads;
+            return std::optional(stored);
+        });
+        const auto taken = std::make_shared<const TrashPathSet>(TrashMap{{QStringLiteral("/new"), QStringLiteral("/t/b")}});
+        const TrashMap cleared = older.withTrashPathsCleared(taken);
+        const auto nothingTaken = std::make_shared<const TrashPathSet>(TrashMap{{QStringLiteral("/new"), QString()}});
+        QVERIFY(older.withTrashPathsCleared(nothingTaken).isSharedWith(older));
+        QVERIFY(!cleared.isRead());
+        QCOMPARE(cleared.count(), 2);
+        QCOMPARE(reads.load(), 0);
+        QCOMPARE(cleared.toMap(), (Pairs{{"/a", "/t/a"}, {"/b", QString()}}));
+        QCOMPARE(older.toMap(), stored.toMap());
+        QCOMPARE(reads.load(), 1);
+
+        // Pairs already read are cleared at once, and left shared when nothing is taken.
+        QCOMPARE(stored.withTrashPathsCleared(taken).toMap(), cleared.toMap());
+        const auto elsewhere = std::make_shared<const TrashPathSet>(TrashMap{{QStringLiteral("/new"), QStringLiteral("/t/c")}});
+        QVERIFY(stored.withTrashPathsCleared(elsewhere).isSharedWith(stored));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,19 @@ std::pair<ino_t, qint64> identity(const QString &path)
     const auto st = lstatPath(path);
     return st ? std::pair(st->st_ino, qint64(st->st_mtim.tv_nsec) + qint64(st->st_mtim.tv_sec) * 1'000'000'000)
               : std::pair(ino_t(0), qint64(0));
+}
+
+// The entries whose pairs read whole, once every entry's pairs are read
+// (as the application reads them just after start).
+QList<HistoryEntry> readWhole(const QList<HistoryEntry> &entries)
+{
+    QList<HistoryEntry> whole;
+    for (const HistoryEntry &entry : entries) {
+        entry.trashed.size();
+        if (!entry.trashed.isDamaged())
+            whole.append(entry);
+    }
+    return whole;
 }
 
 QString folderIn(FixtureHome &fx)
@@ -180,27 +194,32 @@ private slots:
 
     // Damage stays with its own entry: the others load and keep their
     // files, the damaged one is left out and its file set aside, never
-    // deleted; nothing outside the folder is read.
+    // deleted; nothing outside the folder is read. A load looks at each
+    // file without reading its pairs, so some damage shows only once the
+    // pairs are read (`whenRead`).
     void damageStaysWithItsEntry_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("setAside");
-        QTest::newRow("pairs file missing") << "missing" << false;
-        QTest::newRow("pairs file of another kind") << "magic" << true;
-        QTest::newRow("pairs file cut short") << "short" << true;
-        QTest::newRow("pairs file emptied") << "empty" << true;
-        QTest::newRow("pairs file rewritten, same size") << "rewritten" << true;
-        QTest::newRow("pairs file grown") << "grown" << true;
-        QTest::newRow("pairs file a folder") << "folder" << true;
-        QTest::newRow("pairs file over the cap") << "cap" << true;
-        QTest::newRow("count does not match") << "count" << true;
-        QTest::newRow("pairs file outside the folder") << "outside" << false;
-        QTest::newRow("date out of range") << "date" << false;
+        QTest::addColumn<bool>("whenRead");
+        QTest::newRow("pairs file missing") << "missing" << false << false;
+        QTest::newRow("pairs file of another kind") << "magic" << true << false;
+        QTest::newRow("pairs file cut short") << "short" << true << false;
+        QTest::newRow("pairs file emptied") << "empty" << true << false;
+        QTest::newRow("pairs file rewritten, same size") << "rewritten" << true << false;
+        QTest::newRow("pairs file rewritten, same size and time") << "sametime" << true << true;
+        QTest::newRow("pairs file grown") << "grown" << true << false;
+        QTest::newRow("pairs file a folder") << "folder" << true << false;
+        QTest::newRow("pairs file over the cap") << "cap" << true << false;
+        QTest::newRow("count does not match") << "count" << true << true;
+        QTest::newRow("pairs file outside the folder") << "outside" << false << false;
+        QTest::newRow("date out of range") << "date" << false << false;
     }
     void damageStaysWithItsEntry()
     {
         QFETCH(QString, damage);
         QFETCH(bool, setAside);
+        QFETCH(bool, whenRead);
         FixtureHome fx;
         const QString folder = folderIn(fx);
         const HistoryEntry intact = entry("intact", {{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}});
@@ -226,10 +245,16 @@ private slots:
             fx.writeText(pairs, bytes.chopped(1));
         } else if (damage == QLatin1String("empty")) {
             fx.writeText(pairs, "");
-        } else if (damage == QLatin1String("rewritten")) {
+        } else if (damage == QLatin1String("rewritten") || damage == QLatin1String("sametime")) {
             QByteArray swapped = bytes;
             swapped.replace("/h/c", "/h/e");  // out of order now, same length
+            const auto before = lstatPath(pairs);
+            QVERIFY(before);
             fx.writeText(pairs, swapped);
+            // As a copy that keeps times does.
+            const struct timespec times[2] = {before->st_atim, before->st_mtim};
+            if (damage == QLatin1String("sametime"))
+                QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(pairs).constData(), times, 0), 0);
         } else if (damage == QLatin1String("grown")) {
             fx.writeText(pairs, bytes + bytes.mid(8));
         } else if (damage == QLatin1String("folder")) {
@@ -252,16 +277,21 @@ private slots:
             fx.writeText(index, QJsonDocument(root).toJson());
         }
         const QByteArray intactBytes = contents(intactFile);
+        {
+            HistoryStore store(folder, cap);
+            const auto loaded = store.load(10);
+            QVERIFY(loaded);
+            QCOMPARE(loaded->size(), whenRead ? 3 : 2);
+            QCOMPARE(readWhole(*loaded), (QList<HistoryEntry>{intact, deleted}));
+            QCOMPARE(contents(intactFile), intactBytes);
+            QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
+            // A later save leaves the damaged entry out and the set-aside file alone.
+            store.save(*loaded);
+            store.flush();
+        }
         QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
+        QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
         QCOMPARE(contents(intactFile), intactBytes);
-        QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
-        // A later save leaves the damaged entry out and the set-aside file alone.
-        HistoryStore store(folder, cap);
-        QVERIFY(store.load(10));
-        store.save({intact, deleted});
-        store.flush();
-        QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
-        QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
     }
 
     // An index that does not read leaves an empty history; it and every
@@ -285,8 +315,9 @@ private slots:
         QCOMPARE(filesIn(folder, QStringLiteral("*")), aside);
     }
 
-    // Entries read stay whole while another program cuts their files short
-    // or writes over them in place (as a sync tool restoring the folder does).
+    // Pairs read stay whole while another program cuts their files short or
+    // writes over them in place (as a sync tool restoring the folder does);
+    // pairs not read yet then read as damaged, and their file is set aside.
     void filesChangedUnderAReadHistory_data()
     {
         QTest::addColumn<QString>("change");
@@ -308,6 +339,7 @@ private slots:
         HistoryStore store(folder);
         const auto loaded = store.load(10);
         QVERIFY(loaded && loaded->size() == 2);
+        QCOMPARE(loaded->first().trashed.size(), 20'000);
         for (const QString &name : filesIn(folder, QStringLiteral("*.pairs"))) {
             QFile file(folder + QLatin1Char('/') + name);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -322,6 +354,11 @@ private slots:
         QCOMPARE(loaded->first().trashed.toMap(), many);
         QCOMPARE(loaded->first().trashed.value(QStringLiteral("/home/ann/.cache/app/19999")),
                  QStringLiteral("/t/files/19999"));
+        const TrashMap &unread = loaded->at(1).trashed;
+        QVERIFY(!unread.isRead());
+        QCOMPARE(unread.size(), 0);
+        QVERIFY(unread.isDamaged());
+        QCOMPARE(filesIn(folder, QStringLiteral("*.damaged")).size(), 1);
         QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>()));
     }
 

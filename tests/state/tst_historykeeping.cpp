@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -169,6 +172,40 @@ private slots:
         fixture.savedHistory();
         QCOMPARE(identities(fixture.historyFolder), before);
         QVERIFY(QFileInfo(fixture.settingsPath).size() < settingsBefore + 1024);
+    }
+
+    // The history's pairs are read after start, off the main thread: an
+    // entry whose file turns out damaged then leaves the history on its
+    // own, its file set aside; the other stays and puts back.
+    void anEntryFoundDamagedAfterStartLeavesAlone()
+    {
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        const QString kept = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Logs/kept.log")), "kept");
+        state.historyEntries(QStringLiteral("1 item"), manyPairs(fixture, 1, {kept}));
+        state.historyEntries(QStringLiteral("3 items"), manyPairs(fixture, 3, {}));
+        const QList<HistoryEntry> saved = fixture.savedHistory();
+        QCOMPARE(saved.size(), 2);
+        // The newer entry's count no longer matches its file, which shows
+        // only once its pairs are read.
+        const QString index = fixture.historyFolder + QStringLiteral("/index.json");
+        QJsonObject root = QJsonDocument::fromJson(fileText(index)).object();
+        QJsonArray entries = root.value(QStringLiteral("entries")).toArray();
+        QJsonObject newer = entries.at(0).toObject();
+        newer.insert(QStringLiteral("count"), 4);
+        entries.replace(0, newer);
+        root.insert(QStringLiteral("entries"), entries);
+        fixture.home.writeText(index, QJsonDocument(root).toJson());
+        const QString damaged = fixture.historyFolder + QLatin1Char('/') + newer.value(QStringLiteral("pairs")).toString();
+
+        fixture.restart();
+        AppState &next = fixture.state();
+        QTRY_COMPARE(next.history().size(), 1);
+        QCOMPARE(next.history().first().id, saved.at(1).id);
+        QVERIFY(exists(damaged + QStringLiteral(".damaged")));
+        QCOMPARE(fixture.savedHistory(), next.history());
+        QVERIFY(putBackAndWait(next, next.history().first()));
+        QCOMPARE(fileText(kept), QByteArray("kept"));
     }
 
     // What the settings held before the history moved out is read once,
