@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -224,8 +225,9 @@ std::optional<HistoryWriter::Stored> readEntry(const QString &folder, const Inde
     if (index.file.isEmpty())
         return count.toDouble() == 0 ? std::optional(stored) : std::nullopt;
     const auto identity = pairsIdentity(folder + QLatin1Char('/') + index.file, cap, index.object);
+    // Each pair takes at least two lengths' bytes: a count past that is no count of this file.
     const double pairs = count.toDouble();
-    if (!identity || pairs < 1 || pairs != double(qsizetype(pairs)))
+    if (!identity || !(pairs >= 1 && pairs <= double(identity->bytes)) || pairs != std::floor(pairs))
         return std::nullopt;
     stored.bytes = identity->bytes;
     stored.modified = index.object.value(QStringLiteral("modified")).toString();
