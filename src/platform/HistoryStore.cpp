@@ -329,7 +329,7 @@ public:
 
     bool add(const HistoryEntry &entry)
     {
-        // Pairs found damaged when read are left out, as a load leaves them out.
+        // Pairs found damaged when read: the files' entry stands, if any (see writeHistory).
         if (entry.trashed.isDamaged())
             return true;
         const auto base = m_writer.stored.constFind(entry.id);
@@ -460,7 +460,14 @@ bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
                 disk.append(*entry);
     }
     for (const HistoryEntry &entry : entries)
-        writer.seen.insert(entry.id);
+        if (!entry.trashed.isDamaged())
+            writer.seen.insert(entry.id);
+    // Pairs that could not be read leave their entry as the files hold it,
+    // as if this process never had it: another writer may have rewritten
+    // them since our load, and real damage is left out at the next load.
+    for (auto it = writer.stored.cbegin(); it != writer.stored.cend(); ++it)
+        if (it->entry.trashed.isDamaged())
+            writer.seen.remove(it.key());
     Save save(writer, disk);
     for (const HistoryEntry &entry : entries)
         if (!save.add(entry))

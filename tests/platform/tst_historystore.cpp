@@ -499,6 +499,18 @@ private slots:
         QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2After, a2, b1, threes[3]}));
         QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 4);
 
+        // Pairs read only after the other rewrote their entry are gone
+        // with its old file: that entry stays as the other has it, whether
+        // this one still holds it or has let it go.
+        QCOMPARE(threes[0].trashed.size(), 0);
+        QVERIFY(threes[0].trashed.isDamaged());
+        three.save(threes);
+        three.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2After, a2, b1, threes[3]}));
+        three.save(threes.mid(1));
+        three.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{b2After, a2, b1, threes[3]}));
+
         // An entry one of them let go of (past its limit) goes.
         one.save({a2});
         one.flush();
