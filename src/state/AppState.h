@@ -41,6 +41,7 @@ namespace tidwick {
 struct AppScanRun;
 struct DiskRun;
 struct FileSearch;
+class FreedSpace;
 struct QuitRequests;
 struct ScanRun;
 struct StorageRun;
@@ -845,7 +846,7 @@ private:
                           std::function<void(bool)> done);
     void unloadAndDiscard(const std::shared_ptr<UninstallRun> &run);
     void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
-                         const QList<bool> &presentAfter);
+                         const FreedSpace &space);
     void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
 
     // The uninstaller screen.
@@ -904,8 +905,7 @@ private:
     void refreshFileRows();
     void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
                         QList<LargeFile> found);
-    void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                           const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter);
+    void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome, const FreedSpace &space);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk
