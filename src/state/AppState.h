@@ -621,6 +621,10 @@ public:
     // Trash when alwaysUseTrash is on, deletes them otherwise, off the main
     // thread; `done` gets what happened, on the main thread.
     void discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done);
+    // discard(), then what left the disk since `before` (its paths those of
+    // the targets, see FreedSpace), looked at off the main thread.
+    void discardAndLook(const QList<RemovalTarget> &targets, const FreedSpace &before,
+                        std::function<void(const RemovalOutcome &, const FreedSpace &)> done);
     // Records one removal at the head of the history. `saved` learns, on
     // the main thread, whether the history holding it reached the disk.
     using HistorySaved = std::function<void(bool saved)>;

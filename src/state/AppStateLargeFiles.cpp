@@ -5,8 +5,8 @@
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
 #include "state/Background.h"
-#include "state/LargeFileRules.h"
 #include "state/FreedSpace.h"
+#include "state/LargeFileRules.h"
 #include "state/ScanRules.h"
 
 #include <QThread>
@@ -169,14 +169,8 @@ void AppState::trashSelectedFiles()
     // frees nothing.
     runInBackground(toolPool(), this, [paths] { return FreedSpace::before(paths); },
                     [this, selected, targets](const FreedSpace &before) {
-        discard(targets, [this, selected, before](const RemovalOutcome &outcome) {
-            runInBackground(
-                toolPool(), this,
-                [space = before, trashed = outcome.trashed, usedTrash = outcome.usedTrash]() mutable {
-                    space.after(trashed, usedTrash);
-                    return space;
-                },
-                [this, selected, outcome](const FreedSpace &after) { finishFileRemoval(selected, outcome, after); });
+        discardAndLook(targets, before, [this, selected](const RemovalOutcome &outcome, const FreedSpace &after) {
+            finishFileRemoval(selected, outcome, after);
         });
     });
 }

@@ -125,15 +125,10 @@ void AppState::unloadAndDiscard(const std::shared_ptr<UninstallRun> &run)
             return before;
         },
         [this, run](const FreedSpace &before) {
-            discard(run->chosenTargets(), [this, run, before](const RemovalOutcome &outcome) {
-                runInBackground(
-                    toolPool(), this,
-                    [space = before, trashed = outcome.trashed, usedTrash = outcome.usedTrash]() mutable {
-                        space.after(trashed, usedTrash);
-                        return space;
-                    },
-                    [this, run, outcome](const FreedSpace &after) { finishUninstall(run, outcome, after); });
-            });
+            discardAndLook(run->chosenTargets(), before,
+                           [this, run](const RemovalOutcome &outcome, const FreedSpace &after) {
+                               finishUninstall(run, outcome, after);
+                           });
         });
 }
 
