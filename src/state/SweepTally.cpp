@@ -26,11 +26,12 @@ QList<RemovalTarget> trashPartTargets(const QList<CleanupItem> &items)
     for (const CleanupItem &item : items)
         if (item.action.isTrash())
             for (const CleanupPart &part : item.action.parts) {
-                paths.append({part.url, part.bytes});
+                paths.append(sizedPath(part, part.bytes));
                 all.append({part.url, part.identity});
             }
-    // A folder two items hold goes once; a part inside another goes with it.
-    const QList<bool> counted = countedOnce(paths);
+    // A place two items hold (by two paths, maybe) goes once; a part inside
+    // another goes with it.
+    const QList<bool> counted = countedOnce(paths, Sameness::place);
     QList<RemovalTarget> targets;
     for (qsizetype i = 0; i < all.size(); ++i)
         if (counted.at(i))
@@ -65,7 +66,7 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
             left.append(part);
         } else if (before) {
             // What the part held just before it went, not the scan's figure.
-            freed.append({part.url, facts.bytesBefore.value(i, 0)});
+            freed.append(sizedPath(part, facts.bytesBefore.value(i, 0)));
             if (!wentToTrash(part.url, trashed))
                 tally.outcome.freedOnlyIntoTrash = false;
         }
