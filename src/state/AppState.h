@@ -661,6 +661,8 @@ public:
     Q_INVOKABLE void removeIgnoredFolder(const QString &path);
     void ignoredFoldersDidChange(const QStringList &oldFolders);
     void applyIgnoreList(const IgnoreList &list);
+    // Every result list and selection through the list as it now stands.
+    void filterByIgnoreList();
 
     // The history's put back, off the main thread; putBackFinished follows.
     void putBack(const HistoryEntry &entry);
@@ -881,7 +883,9 @@ private:
     void finishScan(const std::shared_ptr<ScanRun> &run);
     void remindIfReady();
     void postReminder(double megabytes);
+    // The ignore list with where each ignored folder really is, as last asked.
     IgnoreList currentIgnoreList() const;
+    void resolveIgnoredFolders();
 
     // The storage map.
     void connectStorageNotices();
@@ -998,6 +1002,8 @@ private:
     TaskHandle m_autoScanTask;
 
     QStringList m_ignoredFolders;
+    QHash<QString, QString> m_ignoredTargets;  // ignored folders that lead elsewhere, to where
+    quint64 m_ignoredTargetRound = 0;
     QList<HistoryEntry> m_history;
     QMap<QUuid, QString> m_restoreProblem;
 

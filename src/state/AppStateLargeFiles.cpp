@@ -4,6 +4,7 @@
 
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
+#include "scan/RealPlaces.h"
 #include "state/Background.h"
 #include "state/LargeFileRules.h"
 #include "state/PresentSizes.h"
@@ -45,17 +46,6 @@ QHash<QString, qint64> sizesBefore(const QStringList &paths)
         if (sizes.at(i))
             present.insert(paths.at(i), *sizes.at(i));
     return present;
-}
-
-QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
-{
-    if (ignore.isEmpty())
-        return files;
-    QList<LargeFile> kept;
-    for (const LargeFile &file : files)
-        if (!ignore.contains(file.url))
-            kept.append(file);
-    return kept;
 }
 
 } // namespace
@@ -112,7 +102,7 @@ void AppState::scanFiles(bool force)
         runInBackground(
             diskPool(), this,
             [env = m_services.env, find = m_services.scanners.largeFiles, root, excluded,
-             stop = task->stopToken()] { return find(env, root, excluded, stop); },
+             stop = task->stopToken()] { return withRealPlaces(find(env, root, excluded, stop)); },
             [this, task, search](QList<LargeFile> found) { takeFoundFiles(task, search, std::move(found)); });
     }
 }
@@ -123,14 +113,14 @@ void AppState::takeFoundFiles(const TaskHandle &task, const std::shared_ptr<File
     search->collected.append(found);
     // A list that starts empty grows root by root.
     if (search->wasEmpty && !task->isCancelled()) {
-        found = outsideIgnored(found, currentIgnoreList());
+        found = currentIgnoreList().filterFiles(found);
         if (!found.isEmpty())
             setFiles(m_files + found);
     }
     if (--search->pending > 0)
         return;
     if (!task->isCancelled()) {
-        setFiles(outsideIgnored(search->collected, currentIgnoreList()));
+        setFiles(currentIgnoreList().filterFiles(search->collected));
         QSet<QString> present;
         for (const LargeFile &file : std::as_const(m_files))
             present.insert(file.url);

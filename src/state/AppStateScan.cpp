@@ -4,6 +4,7 @@
 
 #include "model/IgnoreList.h"
 #include "platform/RunningApplications.h"
+#include "scan/RealPlaces.h"
 #include "state/Background.h"
 #include "state/ScanRules.h"
 #include "state/SweepReview.h"
@@ -39,11 +40,6 @@ void AppState::connectScanNotices()
                          &AppState::devSectionsChanged, &AppState::filesChanged,
                          &AppState::finishedCategoriesChanged})
         connect(this, changed, this, &AppState::foundChanged);
-}
-
-IgnoreList AppState::currentIgnoreList() const
-{
-    return IgnoreList(m_ignoredFolders);
 }
 
 void AppState::startScan(bool navigate)
@@ -126,7 +122,7 @@ void AppState::scanCrumbsAndDownloads(TaskHandle task, std::function<void()> don
         diskPool(), this,
         [env, scan = scanners.crumbs, stop = task->stopToken()] {
             const auto running = env.runningApplications;
-            return scan(env, running ? running->bundleIdentifiers() : QSet<QString>(), stop);
+            return withRealPlaces(scan(env, running ? running->bundleIdentifiers() : QSet<QString>(), stop));
         },
         [found, store](QList<CleanupItem> items) {
             found->crumbs = std::move(items);
@@ -139,7 +135,7 @@ void AppState::scanCrumbsAndDownloads(TaskHandle task, std::function<void()> don
     runInBackground(
         diskPool(), this,
         [env, installed = scanners.installedAppIdentifiers, scan = scanners.downloads,
-         stop = task->stopToken()] { return scan(env, installed(env).names, stop); },
+         stop = task->stopToken()] { return withRealPlaces(scan(env, installed(env).names, stop)); },
         [found, store](QList<CleanupItem> items) {
             found->downloads = std::move(items);
             store();
@@ -168,7 +164,7 @@ void AppState::runDeveloperScan(const TaskHandle &task, std::function<void()> do
     runInBackground(
         toolPool(), this,
         [env = m_services.env, sections = m_services.scanners.developerSections,
-         stop = task->stopToken()] { return sections(env, stop); },
+         stop = task->stopToken()] { return withRealPlaces(sections(env, stop)); },
         [this, task, done](QList<DevSection> sections) {
             if (m_developerRun == task)
                 m_developerRun.reset();
@@ -208,7 +204,9 @@ void AppState::scanLeftoverItems(const TaskHandle &task, std::function<void()> d
         diskPool(), this,
         [env = m_services.env, installed = m_services.scanners.installedAppIdentifiers,
          scan = m_services.scanners.leftovers, access,
-         stop = task->stopToken()] { return scan(env, installed(env).bundleIDs, access, stop); },
+         stop = task->stopToken()] {
+            return withRealPlaces(scan(env, installed(env).bundleIDs, access, stop));
+        },
         [this, task, done](QList<CleanupItem> items) {
             if (!task->isCancelled()) {
                 setLeftoverItems(currentIgnoreList().filterItems(items));
@@ -250,7 +248,7 @@ void AppState::scanBackupItems(const TaskHandle &task, std::function<void()> don
     runInBackground(
         diskPool(), this,
         [env = m_services.env, scan = m_services.scanners.backups, stop = task->stopToken()] {
-            return scan(env, stop);
+            return withRealPlaces(scan(env, stop));
         },
         store);
 }

@@ -71,7 +71,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
 {
     // Parts inside ignored folders are never touched, whatever list the
     // caller held on to.
-    const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
+    const QList<CleanupItem> swept = currentIgnoreList().filterItems(items);
     runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
                     [this, swept, label, done](const QList<ItemFacts> &before) {
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
