@@ -634,7 +634,9 @@ public:
     void sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label);
     // The screens' entry: CleanupItem values as QML holds them; an empty label is none.
     Q_INVOKABLE void sweepSelected(const QVariantList &items, const QString &label = QString());
-    void pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems);
+    // Returns the ids of every item that left the lists.
+    QSet<QString> pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems,
+                                  const GoneParts &gone = {});
     QString lastSweptText() const;
     bool sweptToTrash() const { return m_sweptToTrash; }
     void setSweptToTrash(bool value);
@@ -859,8 +861,9 @@ private:
     // The settings form.
     void connectSettingsFormNotices();
     void checkDayChange();
-    void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
+    void finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
+    void pruneGoneFiles(const GoneParts &gone);
     void loadHistory();
     void foldLeftJournals(const QSet<QUuid> &recorded);
     void saveHistory(HistorySaved saved);
