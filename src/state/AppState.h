@@ -830,7 +830,12 @@ private:
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
-    QList<SizedPath> foundPaths(ScanCategory category) const;
+    QList<SizedPath> foundPaths(ScanCategory category, const QList<LargeFile> &stale) const;
+    // Sums over the findings of a scope: categories, and the sweep items
+    // ever chosen for the user (those whose safety is not "review").
+    static quint32 categoryScope(ScanCategory category);
+    static constexpr quint32 readyScope = 1u << 8;
+    qint64 foundBytes(quint32 scope) const;
 
     void assignRemindWhenReady(bool value);
     void refreshAfterAccessChange(PermissionStatus previous);
@@ -949,6 +954,7 @@ private:
     bool m_isSweeping = false;
     std::optional<QString> m_sweepProblem;
     std::optional<QList<DevSection>> m_devSections;
+    mutable QHash<quint64, qint64> m_foundBytes;  // sums kept until a list changes (foundBytes)
     QSet<QString> m_devSelection;
     bool m_isScanningDeveloper = false;
 
