@@ -62,7 +62,8 @@ bool IgnoreList::contains(const QString &path, const QString &realPlace) const
 {
     if (m_paths.isEmpty())
         return false;
-    return covers(standardizedPath(path)) || (!realPlace.isEmpty() && covers(standardizedPath(realPlace)));
+    // A real place is named as the kernel knows it: already standard.
+    return covers(standardizedPath(path)) || (!realPlace.isEmpty() && covers(realPlace));
 }
 
 std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
