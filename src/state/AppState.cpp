@@ -36,6 +36,7 @@ AppState::AppState(AppServices services, QObject *parent)
 
     const StoredSettings stored = readStoredSettings(store());
     loadSettings(stored);
+    resolveIgnoredFolders();
     loadHistory();
     m_fullDiskAccess = m_services.probeFullDiskAccess();
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());

@@ -639,7 +639,9 @@ public:
     void sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label);
     // The screens' entry: CleanupItem values as QML holds them; an empty label is none.
     Q_INVOKABLE void sweepSelected(const QVariantList &items, const QString &label = QString());
-    void pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems);
+    // Returns the ids of every item that left the lists.
+    QSet<QString> pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems,
+                                  const GoneParts &gone = {});
     QString lastSweptText() const;
     bool sweptToTrash() const { return m_sweptToTrash; }
     void setSweptToTrash(bool value);
@@ -666,6 +668,8 @@ public:
     Q_INVOKABLE void removeIgnoredFolder(const QString &path);
     void ignoredFoldersDidChange(const QStringList &oldFolders);
     void applyIgnoreList(const IgnoreList &list);
+    // Every result list and selection through the list as it now stands.
+    void filterByIgnoreList();
 
     // The history's put back, off the main thread; putBackFinished follows.
     void putBack(const HistoryEntry &entry);
@@ -831,7 +835,12 @@ private:
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
-    QList<SizedPath> foundPaths(ScanCategory category) const;
+    QList<SizedPath> foundPaths(ScanCategory category, const QList<LargeFile> &stale) const;
+    // Sums over the findings of a scope: categories, and the sweep items
+    // ever chosen for the user (those whose safety is not "review").
+    static quint32 categoryScope(ScanCategory category);
+    static constexpr quint32 readyScope = 1u << 8;
+    qint64 foundBytes(quint32 scope) const;
 
     void assignRemindWhenReady(bool value);
     void refreshAfterAccessChange(PermissionStatus previous);
@@ -862,8 +871,9 @@ private:
     // The settings form.
     void connectSettingsFormNotices();
     void checkDayChange();
-    void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
+    void finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
+    void pruneGoneFiles(const GoneParts &gone);
     void loadHistory();
     void foldLeftJournals(const QSet<QUuid> &recorded);
     void saveHistory(HistorySaved saved);
@@ -886,7 +896,9 @@ private:
     void finishScan(const std::shared_ptr<ScanRun> &run);
     void remindIfReady();
     void postReminder(double megabytes);
+    // The ignore list with where each ignored folder really is, as last asked.
     IgnoreList currentIgnoreList() const;
+    void resolveIgnoredFolders();
 
     // The storage map.
     void connectStorageNotices();
@@ -946,6 +958,7 @@ private:
     bool m_isSweeping = false;
     std::optional<QString> m_sweepProblem;
     std::optional<QList<DevSection>> m_devSections;
+    mutable QHash<quint64, qint64> m_foundBytes;  // sums kept until a list changes (foundBytes)
     QSet<QString> m_devSelection;
     bool m_isScanningDeveloper = false;
 
@@ -1002,6 +1015,8 @@ private:
     TaskHandle m_autoScanTask;
 
     QStringList m_ignoredFolders;
+    QHash<QString, QString> m_ignoredTargets;  // ignored folders that lead elsewhere, to where
+    quint64 m_ignoredTargetRound = 0;
     QList<HistoryEntry> m_history;
     QMap<QUuid, QString> m_restoreProblem;
 

@@ -9,6 +9,7 @@
 #include "state/Background.h"
 #include "state/DayChange.h"
 #include "state/FreedSpace.h"
+#include "state/SweepReview.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -81,7 +82,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
 {
     // Parts inside ignored folders are never touched, whatever list the
     // caller held on to.
-    const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
+    const QList<CleanupItem> swept = currentIgnoreList().filterItems(items);
     runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
                     [this, swept, label, done](const SweepFacts &before) {
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
@@ -94,7 +95,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
                 // A folder left alone for what is mounted inside it is told so, not guessed in use.
                 if (removal.error && isMountInsideRefusal(*removal.error))
                     tally.outcome.failureReason = removal.error;
-                finishSweep(label, tally, done);
+                finishSweep(label, swept, tally, done);
             });
         };
         const QList<RemovalTarget> targets = trashPartTargets(swept);
@@ -105,13 +106,15 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
     });
 }
 
-void AppState::finishSweep(const std::optional<QString> &label, const SweepTally &tally,
-                           const std::function<void(const SweepOutcome &)> &done)
+void AppState::finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept,
+                           const SweepTally &tally, const std::function<void(const SweepOutcome &)> &done)
 {
     const SweepOutcome &outcome = tally.outcome;
-    pruneSweptItems(outcome.removedIDs, tally.updatedItems);
-    setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
-    setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
+    const QSet<QString> left =
+        pruneSweptItems(outcome.removedIDs, tally.updatedItems, GoneParts(swept, outcome.removedIDs, tally.updatedItems))
+        + outcome.removedIDs;
+    setSweepSelection(withoutIds(m_sweepSelection, left));
+    setDevSelection(withoutIds(m_devSelection, left));
     // The sweep is over once its entry is on disk, or known not to be.
     const auto finished = [this, done, outcome](bool saved) {
         refreshVolumeFigures();
@@ -132,15 +135,39 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     }
 }
 
-void AppState::pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems)
+QSet<QString> AppState::pruneSweptItems(const QSet<QString> &removedIDs,
+                                        const QMap<QString, CleanupItem> &updatedItems, const GoneParts &gone)
 {
     // The lists as they stand now: a scan may have replaced them meanwhile.
-    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems));
-    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems));
-    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems));
-    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems));
-    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems))
+    QSet<QString> listed = idsOf(allSweepItems()) + idsOf(allDevItems());
+    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems, gone));
+    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems, gone));
+    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems, gone));
+    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems, gone));
+    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems, gone))
                                  : std::nullopt);
+    pruneGoneFiles(gone);
+    return listed.subtract(idsOf(allSweepItems()) + idsOf(allDevItems()));
+}
+
+// A large file that a sweep took (an installer in Downloads) is gone from
+// the large files too.
+void AppState::pruneGoneFiles(const GoneParts &gone)
+{
+    if (gone.isEmpty())
+        return;
+    QList<LargeFile> kept;
+    QSet<QString> went;
+    for (const LargeFile &file : std::as_const(m_files)) {
+        if (gone.holds(file.url, file.realPlace, file.identity))
+            went.insert(file.url);
+        else
+            kept.append(file);
+    }
+    if (went.isEmpty())
+        return;
+    setFiles(kept);
+    setFileSelection(m_fileSelection - went);
 }
 
 void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label)
