@@ -262,7 +262,7 @@ void setIndexAside(const QString &folder)
 std::optional<QList<HistoryEntry>> loadInto(HistoryWriter &writer, qsizetype limit)
 {
     const QString &folder = writer.folder();
-    if (!exists(folder + QLatin1Char('/') + indexName))
+    if (folder.isEmpty() || !exists(folder + QLatin1Char('/') + indexName))
         return std::nullopt;
     const FolderLock lock(folder);
     writer.stored.clear();
@@ -444,6 +444,8 @@ private:
 // files then still describe the history before).
 bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
 {
+    if (writer.folder().isEmpty())
+        return false;
     const FolderLock lock(writer.folder());
     if (!lock.held())
         return false;
@@ -487,6 +489,11 @@ HistoryStore::HistoryStore(QString folder, qint64 pairsCap)
 HistoryStore::~HistoryStore()
 {
     flush();
+}
+
+QString HistoryStore::problem() const
+{
+    return m_writer->problem();
 }
 
 std::optional<QList<HistoryEntry>> HistoryStore::load(qsizetype limit)

@@ -81,6 +81,10 @@ public:
     HistoryStore &operator=(const HistoryStore &) = delete;
 
     QString folder() const { return m_folder; }
+    // Why nothing can be kept in the folder, as the end of a sentence that
+    // names it; empty when it is the user's own (a link there is followed
+    // to such a folder, as dotfile setups make). The store then keeps nothing.
+    QString problem() const;
 
     // The stored entries, newest first, at most `limit`; none when no
     // history was ever stored here. Damage stays with its own entry: one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/HistoryEntry.h"
+#include "platform/AtomicFile.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -28,7 +30,11 @@ public:
     HistoryWriter(const HistoryWriter &) = delete;
     HistoryWriter &operator=(const HistoryWriter &) = delete;
 
-    const QString &folder() const { return m_folder; }
+    // Where the files go, once the writer's thread has looked: the folder
+    // given, with a link there followed to a folder of the user's own;
+    // empty when none was given or it leads elsewhere (`problem` says why).
+    const QString &folder() const { return m_place.get().path; }
+    const QString &problem() const { return m_place.get().problem; }
     // The largest pairs file read or written, and the largest journal.
     const qint64 pairsCap;
     void post(std::function<void()> task);
@@ -64,7 +70,9 @@ public:
 private:
     void run();
 
-    const QString m_folder;
+    const QString m_given;
+    std::promise<OwnFolder> m_placed;
+    std::shared_future<OwnFolder> m_place = m_placed.get_future().share();
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_tasks;

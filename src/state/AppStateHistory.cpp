@@ -2,6 +2,7 @@
 // back from the Trash.
 #include "state/AppState.h"
 
+#include "platform/FileInfo.h"
 #include "state/Background.h"
 #include "state/StoredSettings.h"
 
@@ -30,6 +31,10 @@ void AppState::loadHistory()
 {
     m_historyStore = m_services.history ? m_services.history : std::make_shared<HistoryStore>(QString());
     const std::optional<QList<HistoryEntry>> stored = m_historyStore->load(historyLimit);
+    if (const QString problem = m_historyStore->problem(); !problem.isEmpty())
+        m_historyProblem = QStringLiteral("Tidwick can\u2019t keep its sweep history: %1 %2. Sweeps can be put back "
+                                          "until it quits.")
+                               .arg(abbreviatedPath(m_historyStore->folder(), m_services.env.home), problem);
     const bool migrating = !stored && store().value(settingsKey::sweepHistory).isValid();
     m_history = stored ? *stored : settingsHistory(store(), historyLimit);
     if (migrating)

@@ -453,6 +453,84 @@ private slots:
         QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{second, first}));
     }
 
+    // A history folder that is a link (as dotfile setups make) is followed
+    // to a folder of the user's own: the entries and the journals go there
+    // through it, are read back, and a journal goes once its entry is kept.
+    void aLinkedFolderOfOurOwnIsFollowed()
+    {
+        FixtureHome fx;
+        const QString real = fx.makeFolder(fx.rootPath(QStringLiteral("dotfiles/history")));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString folder = fx.makeSymlink(folderIn(fx), real);
+        const QUuid cut = QUuid::createUuid();
+        journalInChild(folder, cut, {{"/h/b", "/t/files/b"}});
+        const HistoryEntry moved = entry("moved", {{"/h/a", "/t/files/a"}});
+        HistoryStore store(folder);
+        QCOMPARE(store.problem(), QString());
+        std::optional<bool> saved;
+        store.save({moved}, [&](bool written) { saved = written; });
+        store.flush();
+        QCOMPARE(saved, std::optional(true));
+        QVERIFY(isSymlink(folder));
+        QCOMPARE(filesIn(real, QStringLiteral("*.pairs")).size(), 1);
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{moved}));
+
+        const QList<LeftJournal> left = store.leftJournals({moved.id});
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id, cut);
+        const HistoryEntry folded{cut, left.first().started, QStringLiteral("1 item"), left.first().moves, false};
+        store.save({folded, moved});
+        store.dropJournal(cut);
+        store.flush();
+        QCOMPARE(filesIn(real, QStringLiteral("*.journal")), QStringList());
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{folded, moved}));
+    }
+
+    // A link to anything else is not followed: the store says why, keeps
+    // nothing, and writes nothing where the link leads.
+    void aLinkedFolderElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a folder other users can change") << "open" << "leads to a folder that other users can change";
+        QTest::newRow("another user's folder") << "theirs" << "leads to a folder that belongs to another user";
+        QTest::newRow("a file") << "file" << "leads to something that isn\u2019t a folder";
+        QTest::newRow("nothing") << "none" << "is a link to a folder that isn\u2019t there";
+    }
+    void aLinkedFolderElsewhereIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, problem);
+        FixtureHome fx;
+        const QString elsewhere = fx.rootPath(QStringLiteral("elsewhere"));
+        if (target == QLatin1String("file")) {
+            fx.writeText(elsewhere, "x");
+        } else if (target != QLatin1String("none")) {
+            fx.makeFolder(elsewhere);
+            if (target == QLatin1String("open"))
+                QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+            else if (::geteuid() != 0)
+                QSKIP("needs root to give a folder to another user");
+            else
+                QCOMPARE(::chown(QFile::encodeName(elsewhere).constData(), 65534, 65534), 0);
+        }
+        const QString folder = fx.makeSymlink(folderIn(fx), elsewhere);
+        HistoryStore store(folder);
+        QCOMPARE(store.problem(), problem);
+        QCOMPARE(store.load(10), std::nullopt);
+        std::optional<bool> saved;
+        store.save({entry("moved", {{"/h/a", "/t/files/a"}})}, [&](bool written) { saved = written; });
+        const auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+        journal->append(QStringLiteral("/h/a"), QStringLiteral("/t/files/a"));
+        store.flush();
+        QCOMPARE(saved, std::optional(false));
+        QVERIFY(store.leftJournals({}).isEmpty());
+        if (target == QLatin1String("file"))
+            QCOMPARE(contents(elsewhere), QByteArray("x"));
+        else
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
     // Two processes on one store (two sessions of one user) keep each
     // other's entries and never delete each other's files.
     void twoWritersKeepEachOthersEntries()

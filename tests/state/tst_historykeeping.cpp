@@ -314,6 +314,78 @@ private slots:
             QCOMPARE(fileText(path), fileName(path).toUtf8());
     }
 
+    // A history folder linked elsewhere (as dotfile setups make) to a folder
+    // of the user's own works as the folder itself: a sweep killed midway is
+    // folded in at the next start, kept, and its journal removed through the
+    // link; later sweeps are kept without a word.
+    void aLinkedHistoryFolderKeepsItsSweeps()
+    {
+        StateFixture fixture;
+        const QString real = fixture.home.makeFolder(fixture.home.rootPath(QStringLiteral("dotfiles/history")));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        fixture.home.makeSymlink(fixture.historyFolder, real);
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        QVERIFY(killSweep(fixture, 4, QStringLiteral("moved")));
+
+        AppState &state = fixture.state();
+        QCOMPARE(state.historyProblem(), QString());
+        QTRY_COMPARE(state.history().size(), 1);
+        QCOMPARE(state.history().first().trashed.keys(), files.first(4));
+        QTRY_COMPARE(folderEntries(real).filter(QStringLiteral(".journal")), QStringList());
+        QCOMPARE(fixture.savedHistory(), state.history());
+        state.sweepSelected({trashItem(QStringLiteral("rest"), {files.at(4)})}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+
+        fixture.restart();
+        AppState &next = fixture.state();
+        QCOMPARE(next.history().size(), 2);
+        QVERIFY(putBackAndWait(next, next.history().at(1)));
+        for (const QString &path : files.first(4))
+            QCOMPARE(fileText(path), fileName(path).toUtf8());
+        QVERIFY(isSymlink(fixture.historyFolder));
+    }
+
+    // A history folder linked to a folder other users can change is not
+    // used: the window says why once, no sweep says it again, put back works
+    // until Tidwick quits, nothing is written there, and the history the
+    // settings held before stays where it is.
+    void aHistoryFolderLinkedElsewhereIsSaidOnce()
+    {
+        StateFixture fixture;
+        const QString elsewhere = fixture.home.makeFolder(fixture.home.rootPath(QStringLiteral("shared/history")));
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+        fixture.home.makeSymlink(fixture.historyFolder, elsewhere);
+        const QList<HistoryEntry> legacy{legacyEntry(1)};
+        fixture.writeSettings({{settingsKey::sweepHistory, encodeHistory(legacy)}});
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+
+        AppState &state = fixture.state();
+        const QString said = QStringLiteral("Tidwick can\u2019t keep its sweep history: %1 leads to a folder that other "
+                                            "users can change. Sweeps can be put back until it quits.")
+                                 .arg(fixture.historyFolder);
+        QCOMPARE(state.historyProblem(), said);
+        QCOMPARE(state.history(), legacy);
+        for (const QString &path : files) {
+            state.sweepSelected({trashItem(fileName(path), {path})}, std::nullopt);
+            QTRY_VERIFY(!state.isSweeping());
+            QCOMPARE(state.sweepProblem(), std::nullopt);
+        }
+        QCOMPARE(state.history().size(), 6);
+        QVERIFY(putBackAndWait(state, state.history().first()));
+        QCOMPARE(fileText(files.last()), fileName(files.last()).toUtf8());
+        QCOMPARE(folderEntries(elsewhere), QStringList());
+        QVERIFY(fixture.savedSettings().contains(settingsKey::sweepHistory));
+
+        fixture.restart();
+        QCOMPARE(fixture.state().historyProblem(), said);
+        QCOMPARE(fixture.state().history(), legacy);
+    }
+
     // Two sessions of one user share the history: neither loses the other's sweep.
     void twoSessionsKeepEachOthersSweeps()
     {
