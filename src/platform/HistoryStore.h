@@ -93,6 +93,12 @@ public:
     // is set aside with every pairs file.
     std::optional<QList<HistoryEntry>> load(qsizetype limit);
 
+    // Where entries loaded turn out damaged once their pairs are read: the
+    // next whole ones of the index behind the load's limit, in its order,
+    // but for `have`; at most `count`. Their pairs are read here, so never
+    // on the main thread; damage found goes aside as at load.
+    QList<HistoryEntry> entriesBehind(const QSet<QUuid> &have, qsizetype count);
+
     // Makes `entries` the stored history, with the entries another process
     // stored meanwhile; pairs are written only for entries whose pairs
     // changed. `done` runs on the writer's thread once it is all on disk

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QHash>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,10 @@ public:
     // was dropped here, while an entry never seen is another writer's.
     QSet<QUuid> seen;
     qsizetype limit = -1;  // the most entries kept; none until a load says
+    // Index entries the last load left behind its limit, in the index's
+    // order: where one of ours turns out damaged, the next whole one of
+    // these takes its place, on disk and in the application.
+    QList<QJsonValue> behind;
 
     // The newest history waiting to be written, and who waits for it.
     using Written = std::function<void(bool saved)>;

@@ -2,6 +2,7 @@
 #include "platform/HistoryStore.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
+#include "support/HistoryIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,13 @@
 #include <QJsonObject>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tidwick;
+using tidwick::testing::changeHistoryIndex;
 using tidwick::testing::FixtureHome;
 
 namespace {
@@ -71,6 +74,14 @@ QList<HistoryEntry> readWhole(const QList<HistoryEntry> &entries)
 QString folderIn(FixtureHome &fx)
 {
     return fx.rootPath(QStringLiteral("state/history"));
+}
+
+QSet<QUuid> idsOf(const QList<HistoryEntry> &entries)
+{
+    QSet<QUuid> ids;
+    for (const HistoryEntry &entry : entries)
+        ids.insert(entry.id);
+    return ids;
 }
 
 // A removal's journal left the way a process that dies leaves it: written,
@@ -188,8 +199,15 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(*loaded, entries.first(10));
         QCOMPARE(loaded->first().trashed.size(), 100'000);
-        // The two past the cap are gone with the next start's tidying.
+        // The two past the cap stay until the next save, in case one of the
+        // ten turns out damaged, and are gone with it.
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 12);
+        {
+            HistoryStore store(folder);
+            store.save(*store.load(10));
+        }
         QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 10);
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(entries.first(10)));
     }
 
     // Damage stays with its own entry: the others load and keep their
@@ -292,6 +310,103 @@ private slots:
         QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
         QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
         QCOMPARE(contents(intactFile), intactBytes);
+    }
+
+    // Entries whose files don't hold what the index says, in front of whole
+    // ones, never take the places of the ten kept: those that show at load
+    // are passed over; those that show only once their pairs are read give
+    // way to the next whole ones behind, and a save made before anything
+    // was read keeps those whole ones on disk.
+    void damagedEntriesTakeNoPlace_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("loadedWhole");  // of the ten the load gives
+        QTest::addColumn<bool>("saveFirst");
+        const QList<std::tuple<const char *, const char *, int>> kinds{
+            {"count past what the file could hold", "toomany", 10},
+            {"count one more than the file holds", "onemore", 0},
+            {"count one fewer", "onefewer", 0},
+            {"pairs file missing", "missing", 10},
+            {"pairs file of the entry before", "shared", 0},
+            {"pairs file rewritten, same size and time", "sametime", 0},
+            {"summary not text", "summary", 10},
+        };
+        for (const auto &[name, damage, loadedWhole] : kinds) {
+            QTest::addRow("%s, read first", name) << damage << loadedWhole << false;
+            QTest::addRow("%s, saved first", name) << damage << loadedWhole << true;
+        }
+    }
+    void damagedEntriesTakeNoPlace()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, loadedWhole);
+        QFETCH(bool, saveFirst);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        QList<HistoryEntry> crafted, whole;
+        for (int i = 0; i < 25; ++i)
+            crafted.append(entry(QStringLiteral("crafted %1").arg(i),
+                                 {{QStringLiteral("/h/c%1").arg(i), QStringLiteral("/t/files/c%1").arg(i)},
+                                  {QStringLiteral("/h/d%1").arg(i), QStringLiteral("/t/files/d%1").arg(i)}}));
+        for (int i = 0; i < 12; ++i)
+            whole.append(entry(QStringLiteral("whole %1").arg(i),
+                               {{QStringLiteral("/h/w%1").arg(i), QStringLiteral("/t/files/w%1").arg(i)}}));
+        // Newest first, as a history is.
+        const QDateTime newest(QDate(2026, 7, 1), QTime(9, 0), Qt::UTC);
+        for (qsizetype i = 0; i < crafted.size() + whole.size(); ++i)
+            (i < crafted.size() ? crafted[i] : whole[i - crafted.size()]).date = newest.addSecs(-60 * i);
+        {
+            HistoryStore store(folder);
+            store.save(crafted + whole);
+        }
+        changeHistoryIndex(folder, [&](QJsonArray &entries) {
+            for (qsizetype i = 0; i < crafted.size(); ++i) {
+                QJsonObject object = entries.at(i).toObject();
+                const QString file = folder + QLatin1Char('/') + object.value(QStringLiteral("pairs")).toString();
+                const qint64 bytes = qint64(object.value(QStringLiteral("bytes")).toDouble());
+                if (damage == QLatin1String("toomany")) {
+                    object.insert(QStringLiteral("count"), double(bytes / 2));
+                } else if (damage == QLatin1String("onemore") || (damage == QLatin1String("shared") && i == 0)) {
+                    object.insert(QStringLiteral("count"), 3);
+                } else if (damage == QLatin1String("onefewer")) {
+                    object.insert(QStringLiteral("count"), 1);
+                } else if (damage == QLatin1String("missing")) {
+                    QFile::remove(file);
+                } else if (damage == QLatin1String("shared")) {
+                    for (const char *key : {"pairs", "bytes", "modified"})
+                        object.insert(QLatin1String(key), entries.at(0).toObject().value(QLatin1String(key)));
+                } else if (damage == QLatin1String("sametime")) {
+                    const auto before = lstatPath(file);
+                    QVERIFY(before);
+                    fx.writeText(file, QByteArray(contents(file)).replace("/h/c", "/h/z"));  // out of order now
+                    const struct timespec times[2] = {before->st_atim, before->st_mtim};
+                    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+                } else {
+                    object.insert(QStringLiteral("summary"), 5);
+                }
+                entries.replace(i, object);
+            }
+        });
+        const QList<HistoryEntry> kept = whole.first(10);
+
+        HistoryStore store(folder);
+        const auto loaded = store.load(10);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), 10);
+        if (saveFirst) {
+            // As a sweep recorded just after start would, before any pairs are read.
+            store.save(*loaded);
+            store.flush();
+            QCOMPARE(HistoryStore(folder).load(10), std::optional(kept));
+        }
+        const QList<HistoryEntry> read = readWhole(*loaded);
+        QCOMPARE(read, whole.first(loadedWhole));
+        const QList<HistoryEntry> behind = store.entriesBehind(idsOf(*loaded), 10 - read.size());
+        QCOMPARE(read + behind, kept);
+        store.save(read + behind);
+        store.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(kept));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 10);
     }
 
     // An index that does not read leaves an empty history; it and every

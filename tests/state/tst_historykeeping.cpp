@@ -4,6 +4,7 @@
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
 #include "support/FoundTargets.h"
+#include "support/HistoryIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -384,6 +385,53 @@ private slots:
         fixture.restart();
         QCOMPARE(fixture.state().historyProblem(), said);
         QCOMPARE(fixture.state().history(), legacy);
+    }
+
+    // Entries whose files don't hold the counts the index gives, in front
+    // of whole ones (crafted): once their pairs are read after start, the
+    // next whole entries take their places, so the ten shown and kept are
+    // whole, and one of those from behind puts back.
+    void damagedEntriesGiveWayToWholeOnes()
+    {
+        StateFixture fixture;
+        const QString kept = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Logs/kept.log")), "kept");
+        const QDateTime newest = fixture.clock->now();
+        QList<HistoryEntry> crafted, whole;
+        const auto pairs = [&](const QString &name, int count) {
+            QMap<QString, QString> map;
+            for (int j = 0; j < count; ++j)
+                map.insert(fixture.home.homePath(QStringLiteral("Library/Caches/%1-%2").arg(name).arg(j)),
+                           fixture.home.rootPath(QStringLiteral("Trash/files/%1-%2").arg(name).arg(j)));
+            return map;
+        };
+        for (int i = 0; i < 30; ++i)
+            crafted.append({QUuid::createUuid(), newest.addSecs(-60 * i), QStringLiteral("crafted"),
+                            pairs(QStringLiteral("c%1").arg(i), 2), false});
+        for (int i = 0; i < 12; ++i)
+            whole.append({QUuid::createUuid(), newest.addSecs(-60 * (30 + i)), QStringLiteral("whole %1").arg(i),
+                          i == 9 ? fixture.removal->moveToTrash(testing::foundNow({kept})).trashed
+                                 : pairs(QStringLiteral("w%1").arg(i), 1),
+                          false});
+        {
+            HistoryStore store(fixture.historyFolder);
+            store.save(crafted + whole);
+        }
+        changeHistoryIndex(fixture.historyFolder, [](QJsonArray &entries) {
+            for (qsizetype i = 0; i < 30; ++i) {
+                QJsonObject object = entries.at(i).toObject();
+                object.insert(QStringLiteral("count"), 3);
+                entries.replace(i, object);
+            }
+        });
+
+        AppState &state = fixture.state();
+        QTRY_COMPARE(state.history(), whole.first(10));
+        QCOMPARE(fixture.savedHistory(), whole.first(10));
+        QTRY_COMPARE(state.historyRows().size(), 10);
+        QVERIFY(putBackAndWait(state, state.history().at(9)));
+        QCOMPARE(fileText(kept), QByteArray("kept"));
+        fixture.restart();
+        QCOMPARE(fixture.state().history().first().summary, QStringLiteral("whole 0"));
     }
 
     // Two sessions of one user share the history: neither loses the other's sweep.
