@@ -78,17 +78,20 @@ void setIndexAside(const QString &folder)
             setAside(folder, name);
 }
 
-// An entry as the index describes it, or none when it is damaged (an id
-// read before, or what readEntry refuses). Damage stays with its own entry:
-// its file is kept aside when `tidy`, unless an entry kept names it too.
+// An entry as the index describes it, or none when it is damaged: an id
+// read before, a file an entry kept names (its damage, found when read,
+// would set that entry's file aside), or what readEntry refuses. Damage
+// stays with its own entry: its file is kept aside when `tidy`.
 std::optional<HistoryWriter::Stored> readUnique(const HistoryWriter &writer, const std::optional<IndexEntry> &index,
                                                 const QSet<QString> &named, bool tidy)
 {
     if (!index)
         return std::nullopt;
-    auto stored = writer.stored.contains(index->id) ? std::nullopt
-                                                    : readEntry(writer.folder(), *index, writer.pairsCap);
-    if (!stored && !index->file.isEmpty() && !named.contains(index->file) && tidy)
+    const bool namedBefore = !index->file.isEmpty() && named.contains(index->file);
+    auto stored = writer.stored.contains(index->id) || namedBefore
+                      ? std::nullopt
+                      : readEntry(writer.folder(), *index, writer.pairsCap);
+    if (!stored && !index->file.isEmpty() && !namedBefore && tidy)
         setAside(writer.folder(), index->file);
     return stored;
 }

@@ -231,6 +231,7 @@ private slots:
         QTest::newRow("pairs file over the cap") << "cap" << true << false;
         QTest::newRow("count does not match") << "count" << true << true;
         QTest::newRow("pairs file outside the folder") << "outside" << false << false;
+        QTest::newRow("pairs file of another entry") << "another" << false << false;
         QTest::newRow("date out of range") << "date" << false << false;
     }
     void damageStaysWithItsEntry()
@@ -282,6 +283,12 @@ private slots:
             cap = contents(intactFile).size();  // the intact file fits, the damaged one's longer
         } else if (damage == QLatin1String("count")) {
             third.insert(QStringLiteral("count"), 3);
+        } else if (damage == QLatin1String("another")) {
+            // Copied whole from the intact entry's, but for the count.
+            third = list.at(0).toObject();
+            third.insert(QStringLiteral("id"), idText(damaged.id));
+            third.insert(QStringLiteral("summary"), damaged.summary);
+            third.insert(QStringLiteral("count"), 1);
         } else if (damage == QLatin1String("outside")) {
             fx.writeText(folderIn(fx) + QStringLiteral("/../") + fileName(pairs), bytes);
             third.insert(QStringLiteral("pairs"), QStringLiteral("../") + fileName(pairs));
@@ -327,7 +334,7 @@ private slots:
             {"count one more than the file holds", "onemore", 0},
             {"count one fewer", "onefewer", 0},
             {"pairs file missing", "missing", 10},
-            {"pairs file of the entry before", "shared", 0},
+            {"pairs file of the entry before", "shared", 9},
             {"pairs file rewritten, same size and time", "sametime", 0},
             {"summary not text", "summary", 10},
         };
