@@ -79,9 +79,9 @@ void setIndexAside(const QString &folder)
 }
 
 // An entry as the index describes it, or none when it is damaged: an id
-// read before, a file an entry kept names (its damage, found when read,
-// would set that entry's file aside), or what readEntry refuses. Damage
-// stays with its own entry: its file is kept aside when `tidy`.
+// an entry kept has, a file an entry kept names (its damage, found when
+// read, would set that entry's file aside), or what readEntry refuses.
+// Damage stays with its own entry: its file is kept aside when `tidy`.
 std::optional<HistoryWriter::Stored> readUnique(const HistoryWriter &writer, const std::optional<IndexEntry> &index,
                                                 const QSet<QString> &named, bool tidy)
 {
@@ -150,9 +150,10 @@ QList<HistoryWriter::Stored> wholeBehind(HistoryWriter &writer, const QSet<QUuid
         named.insert(stored.file);
     QList<HistoryWriter::Stored> whole;
     QList<QJsonValue> left;
+    QSet<QUuid> taken;
     for (const QJsonValue &value : std::as_const(writer.behind)) {
         const auto index = indexEntry(value);
-        if (!index)
+        if (!index || taken.contains(index->id))
             continue;
         if (whole.size() >= count || have.contains(index->id) || writer.seen.contains(index->id)) {
             left.append(value);
@@ -169,6 +170,7 @@ QList<HistoryWriter::Stored> wholeBehind(HistoryWriter &writer, const QSet<QUuid
             continue;
         }
         whole.append(*stored);
+        taken.insert(index->id);
         named.insert(stored->file);
         left.append(value);
     }
@@ -198,9 +200,12 @@ public:
     Save(HistoryWriter &writer, const QList<IndexEntry> &disk)
         : m_writer(writer), m_generation(nextGeneration(writer.folder()))
     {
-        for (const IndexEntry &entry : disk)
-            if (!m_disk.contains(entry.id))
+        // An id the files give twice is the entry we read, where we read one.
+        for (const IndexEntry &entry : disk) {
+            const auto known = m_disk.constFind(entry.id);
+            if (known == m_disk.constEnd() || (!isOurs(*known) && isOurs(entry)))
                 m_disk.insert(entry.id, entry);
+        }
     }
 
     bool add(const HistoryEntry &entry)
@@ -290,6 +295,13 @@ public:
     }
 
 private:
+    bool isOurs(const IndexEntry &entry) const
+    {
+        const auto stored = m_writer.stored.constFind(entry.id);
+        return stored != m_writer.stored.constEnd() && stored->file == entry.file
+               && (!entry.file.isEmpty() || readEntry(m_writer.folder(), entry, m_writer.pairsCap));
+    }
+
     static bool sameEntry(const HistoryEntry &a, const HistoryEntry &b)
     {
         return a.id == b.id && a.date == b.date && a.summary == b.summary && a.restored == b.restored

@@ -337,6 +337,7 @@ private slots:
             {"pairs file of the entry before", "shared", 9},
             {"pairs file rewritten, same size and time", "sametime", 0},
             {"summary not text", "summary", 10},
+            {"id of a whole entry behind, no pairs", "sameid", 10},
         };
         for (const auto &[name, damage, loadedWhole] : kinds) {
             QTest::addRow("%s, read first", name) << damage << loadedWhole << false;
@@ -388,6 +389,9 @@ private slots:
                     fx.writeText(file, QByteArray(contents(file)).replace("/h/c", "/h/z"));  // out of order now
                     const struct timespec times[2] = {before->st_atim, before->st_mtim};
                     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+                } else if (damage == QLatin1String("sameid")) {
+                    object.insert(QStringLiteral("id"), idText(whole.at(i % whole.size()).id));
+                    object.remove(QStringLiteral("pairs"));
                 } else {
                     object.insert(QStringLiteral("summary"), 5);
                 }
