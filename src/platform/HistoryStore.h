@@ -89,8 +89,9 @@ public:
     // The stored entries, newest first, at most `limit`; none when no
     // history was ever stored here. Damage stays with its own entry: one
     // whose pairs file is missing, changed or cut short is left out and its
-    // file set aside (renamed, never deleted); an index that does not read
-    // is set aside with every pairs file.
+    // file set aside (renamed, never deleted), and takes no place of the
+    // `limit`; an index that does not read is set aside with every pairs
+    // file. Entries past the limit stay in the files until the next save.
     std::optional<QList<HistoryEntry>> load(qsizetype limit);
 
     // Where entries loaded turn out damaged once their pairs are read: the
