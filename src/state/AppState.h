@@ -64,6 +64,8 @@ class AppState final : public QObject
     Q_PROPERTY(bool hasOnboarded READ hasOnboarded WRITE setHasOnboarded NOTIFY hasOnboardedChanged)
     // Said once in the window where settings can't be saved; empty otherwise.
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
+    // Said once in the window where the sweep history can't be kept; empty otherwise.
+    Q_PROPERTY(QString historyProblem READ historyProblem CONSTANT)
     Q_PROPERTY(tidwick::OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(tidwick::PermissionStatus fullDiskAccess READ fullDiskAccess WRITE setFullDiskAccess NOTIFY fullDiskAccessChanged)
     // Whether the desktop has a notifications pane that openNotificationSettings() shows.
@@ -266,6 +268,7 @@ public:
     // Onboarding and permissions.
     bool hasOnboarded() const { return m_hasOnboarded; }
     QString settingsProblem() const { return m_settingsProblem; }
+    QString historyProblem() const { return m_historyProblem; }
     void setHasOnboarded(bool value);
     OnboardingStep onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(OnboardingStep value);
@@ -929,6 +932,7 @@ private:
 
     bool m_hasOnboarded = false;
     QString m_settingsProblem;
+    QString m_historyProblem;
     OnboardingStep m_onboardingStep = OnboardingStep::welcome;
     PermissionStatus m_fullDiskAccess = PermissionStatus::notDetermined;
     PermissionStatus m_notificationStatus = PermissionStatus::notDetermined;

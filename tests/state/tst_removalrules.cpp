@@ -461,6 +461,21 @@ private slots:
                  (Pairs{{"/a/y", "/t/files/y"}}));
     }
 
+    // Entries from behind the limit lose the Trash paths that newer ones,
+    // and newer ones among themselves, hold.
+    void entriesFromBehindLoseNewerTrashPaths()
+    {
+        const HistoryEntry newer = entry("new", {{"/b/x", "/t/files/x"}});
+        const HistoryEntry older = entry("old", {{"/a/x", "/t/files/x"}, {"/a/y", "/t/files/y"}});
+        const HistoryEntry oldest = entry("oldest", {{"/c/y", "/t/files/y"}, {"/c/z", "/t/files/z"}});
+        const QList<HistoryEntry> cleared = withNewerTrashPathsCleared({newer}, {older, oldest});
+        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(cleared.at(0).id, older.id);
+        QCOMPARE(cleared.at(0).trashed, (Pairs{{"/a/x", ""}, {"/a/y", "/t/files/y"}}));
+        QCOMPARE(cleared.at(1).trashed, (Pairs{{"/c/y", ""}, {"/c/z", "/t/files/z"}}));
+        QCOMPARE(withNewerTrashPathsCleared({}, {older}), QList<HistoryEntry>{older});
+    }
+
     void historyKeepsTenNewestFirst()
     {
         QList<HistoryEntry> history;
