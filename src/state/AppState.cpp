@@ -47,6 +47,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectOverviewNotices();
     connectDeveloperNotices();
     connectUninstallerNotices();
+    connectOpeningNotices();
     setUpFileRows();
     setUpSweepRows();
     checkSettingsCanBeSaved();

@@ -2,6 +2,7 @@
 // the onboarding's place, the menus' commands and the start-up refreshes.
 
 #include "ShellFixture.h"
+#include "app/NextAction.h"
 #include "app/StartupTask.h"
 #include "model/Formatters.h"
 #include "statesupport/GatedScanners.h"
@@ -392,6 +393,35 @@ private slots:
         QVERIFY(!check->property("enabled").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(check->property("enabled").toBool(), 5000);
         shell.updater->dismissOutcome();
+    }
+
+    // What the window said about the last thing nothing could open goes with
+    // the user's next press of a button or a key; a modifier alone is none.
+    void theNextActionTakesTheOpenProblemAway_data()
+    {
+        QTest::addColumn<int>("key");  // 0: a click
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("a click") << 0 << true;
+        QTest::newRow("a key") << int(Qt::Key_A) << true;
+        QTest::newRow("a modifier alone") << int(Qt::Key_Shift) << false;
+    }
+
+    void theNextActionTakesTheOpenProblemAway()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, goes);
+        ShellFixture shell(QUrl(), [](StateFixture &state) { state.opensURL = [](const QUrl &) { return false; }; });
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        NextAction nextAction([&shell] { shell.appState().clearOpenProblem(); });
+        qApp->installEventFilter(&nextAction);
+        shell.appState().openFile(shell.state.home.homePath(QStringLiteral("Movies/Trip.mov")));
+        QTRY_VERIFY(!shell.appState().openProblemText().isEmpty());
+        if (key == 0)
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() - 4, window->height() - 4));
+        else
+            QTest::keyClick(window, Qt::Key(key));
+        QCOMPARE(shell.appState().openProblemText().isEmpty(), goes);
     }
 
 private:
