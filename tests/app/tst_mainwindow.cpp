@@ -395,6 +395,37 @@ private slots:
         shell.updater->dismissOutcome();
     }
 
+    // A build that can't check for updates shows both toggles off and
+    // greyed, whatever a build with a feed stored, and leaves that alone.
+    void withoutAFeedTheUpdateTogglesStayOff()
+    {
+        ShellFixture shell(QUrl(), [](StateFixture &state) {
+            state.writeSettings({{updaterChecksAutomaticallyKey, true}, {updaterDownloadsAutomaticallyKey, true}});
+        });
+        shell.appState().setSelection(SidebarItem::settings);
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(1600, 1000);
+        auto *form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        QVERIFY(form);
+        // The form scrolls: its end, where the updates are, comes into view.
+        QQuickItem *scroller = form->parentItem()->parentItem();
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() > 0);
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+        for (const QString &name : {QStringLiteral("checksAutomatically"), QStringLiteral("downloadsAutomatically")}) {
+            auto *toggle = window->findChild<QQuickItem *>(name);
+            QVERIFY(toggle);
+            QVERIFY2(!toggle->isEnabled(), qPrintable(name));
+            QVERIFY2(!toggle->property("checked").toBool(), qPrintable(name));
+            QVERIFY(window->contentItem()->contains(
+                toggle->mapToItem(window->contentItem(), QPointF(toggle->width() / 2, toggle->height() / 2))));
+            click(window, toggle);
+            QVERIFY2(!toggle->property("checked").toBool(), qPrintable(name));
+        }
+        QCOMPARE(shell.state.savedSettings().value(updaterChecksAutomaticallyKey), QVariant(true));
+        QCOMPARE(shell.state.savedSettings().value(updaterDownloadsAutomaticallyKey), QVariant(true));
+    }
+
     // What the window said about the last thing nothing could open goes with
     // the user's next press of a button or a key; a modifier alone is none.
     void theNextActionTakesTheOpenProblemAway_data()
