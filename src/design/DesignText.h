@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 
 namespace tidwick {
+
+// The width a Text item takes for one line of `text` in `font`, in whole
+// points: laid out with the font's design metrics, as Qt Quick lays text out.
+qreal textWidth(const QString &text, const QFont &font);
 
 // Texts the components show that the model defines (the QML singleton `Design`).
 class DesignText : public QObject

@@ -31,18 +31,6 @@ QString shownScreen(QQuickWindow *window)
     return name.section(QStringLiteral("_QMLTYPE_"), 0, 0);
 }
 
-// Every item under `root`, depth first (delegates of a Repeater are items of
-// their parent, not its QObject children).
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        items.append(child);
-        items.append(allItems(child));
-    }
-    return items;
-}
-
 QList<QQuickItem *> sidebarRows(QQuickWindow *window)
 {
     QList<QQuickItem *> rows;
