@@ -163,6 +163,25 @@ private slots:
                          qPrintable(cell + QStringLiteral(" holds room back while a name or folder is cut")));
         }
     }
+
+    void badgesFitTheirTile_data() { sizes(); }
+
+    // A badge's letters stand inside its tile, at no less than 60% of their size.
+    void badgesFitTheirTile()
+    {
+        QFETCH(QSize, size);
+        ShellFixture shell(QUrl(), stayOnTheShownPage);
+        QQuickWindow *window = showLargeFiles(shell, size);
+        QVERIFY(window);
+        QList<QQuickItem *> badges;
+        QTRY_VERIFY((badges = named(window->contentItem(), QStringLiteral("badge"))).size() == qsizetype(std::size(listed)));
+        for (QQuickItem *badge : std::as_const(badges)) {
+            QQuickItem *label = one(badge, QStringLiteral("extension"));
+            const QString text = label->property("text").toString();
+            QVERIFY2(label->scale() >= 0.6 - 1e-9, qPrintable(text));
+            QVERIFY2(label->implicitWidth() * label->scale() <= badge->width() - 2 + 0.01, qPrintable(text));
+        }
+    }
 };
 
 QTEST_MAIN(TestWindowSizes)

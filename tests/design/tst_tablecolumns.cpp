@@ -80,6 +80,44 @@ private slots:
         model.item(0)->setData(QStringLiteral("a much longer name.mov"), Qt::UserRole);
         QTRY_COMPARE(columns.widths().constFirst(), width("a much longer name.mov"));
     }
+
+    // A badge's extension within its tile: whole and full size where it
+    // fits, shrunk to no less than 60%, else its first letters with "…".
+    void labelsFitTheirRoom_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("room");  // as a share of the text's full width
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("fits") << QStringLiteral("MOV") << 1.5 << true;
+        QTest::newRow("shrinks") << QStringLiteral("BUNDLE") << 0.8 << true;
+        QTest::newRow("shrinks to 60%") << QStringLiteral("BUNDLE") << 0.61 << true;
+        QTest::newRow("cut") << QStringLiteral("FCPBUNDLE") << 0.5 << false;
+        QTest::newRow("cut short") << QStringLiteral("SPARSEBUNDLE") << 0.2 << false;
+    }
+
+    void labelsFitTheirRoom()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, room);
+        QFETCH(bool, whole);
+        const QFont font = designFont(6.5, QFont::Bold);
+        const auto width = [&font](const QString &shown) { return textWidth(shown, font); };
+        const qreal points = room * width(text);
+        const FittedLabel fitted = fitLabel(text, font, points, 0.6);
+        QVERIFY(fitted.scale >= 0.6 && fitted.scale <= 1);
+        QVERIFY(width(fitted.text) * fitted.scale <= points + 1e-6);
+        if (whole) {
+            QCOMPARE(fitted.text, text);
+            QCOMPARE(fitted.scale, std::min(1.0, room));
+        } else {
+            QVERIFY(fitted.text.endsWith(QChar(0x2026)));
+            QVERIFY(fitted.text.size() > 1);
+            QVERIFY(text.startsWith(fitted.text.chopped(1)));
+            // The letters kept are as many as fit.
+            const QString more = text.left(fitted.text.size()) + QChar(0x2026);
+            QVERIFY(width(more) * 0.6 > points);
+        }
+    }
 };
 
 QTEST_MAIN(TestTableColumns)
