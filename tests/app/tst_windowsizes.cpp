@@ -182,6 +182,45 @@ private slots:
             QVERIFY2(label->implicitWidth() * label->scale() <= badge->width() - 2 + 0.01, qPrintable(text));
         }
     }
+
+    void overviewCardsKeepTheDiskCardsEdges_data() { sizes(); }
+
+    // The results scroll at the smallest window; their bar stands beside
+    // the cards, whose right edge is the disk card's.
+    void overviewCardsKeepTheDiskCardsEdges()
+    {
+        QFETCH(QSize, size);
+        ShellFixture shell(QUrl(), stayOnTheShownPage);
+        AppState &state = shell.appState();
+        CleanupItem caches;
+        caches.id = QStringLiteral("caches");
+        caches.name = QStringLiteral("App caches");
+        caches.bytes = 1'834'000'000;
+        state.setCrumbItems({caches});
+        state.setScannedAt(state.now());
+        state.setScanPhase(ScanPhase::done);
+        QQuickWindow *window = show(shell, SidebarItem::overview, size);
+        QVERIFY(window);
+        QQuickItem *results = nullptr;
+        QTRY_VERIFY((results = one(window->contentItem(), QStringLiteral("scanResults"))));
+        QQuickItem *disk = one(window->contentItem(), QStringLiteral("diskUsageCard"));
+        QVERIFY(disk);
+        QTRY_VERIFY(results->height() > 0);
+        if (size.isEmpty())
+            QVERIFY2(results->property("overflows").toBool(), "the smallest window scrolls the results");
+        const qreal edge = sceneRect(disk).right();
+        for (const QString &card : {QStringLiteral("categoryCard2"), QStringLiteral("leftAloneCard")}) {
+            QQuickItem *item = one(window->contentItem(), card);
+            QVERIFY(item);
+            QCOMPARE(std::round(sceneRect(item).right() - edge), 0.0);
+        }
+        QQuickItem *bar = one(window->contentItem(), QStringLiteral("resultsScrollBar"));
+        if (results->property("overflows").toBool()) {
+            QVERIFY(bar);
+            QVERIFY(sceneRect(bar).left() >= edge);
+            QVERIFY(sceneRect(bar).right() <= window->width());
+        }
+    }
 };
 
 QTEST_MAIN(TestWindowSizes)
