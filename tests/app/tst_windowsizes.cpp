@@ -8,6 +8,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
@@ -35,6 +36,23 @@ QQuickItem *one(QQuickItem *root, const QString &name)
 QRectF sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Where each line of a Text begins, laid out as the Text lays it out.
+QList<int> lineStarts(const QQuickItem *text)
+{
+    QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapMode(text->property("wrapMode").toInt()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<int> starts;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(text->width());
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
 }
 
 struct Listed {
@@ -220,6 +238,49 @@ private slots:
             QVERIFY(sceneRect(bar).left() >= edge);
             QVERIFY(sceneRect(bar).right() <= window->width());
         }
+    }
+
+    void uninstallerPathsBreakAtSlashes_data() { sizes(); }
+
+    // A part's path runs onto more lines only after a "/", never inside a name.
+    void uninstallerPathsBreakAtSlashes()
+    {
+        QFETCH(QSize, size);
+        ShellFixture shell(QUrl(), stayOnTheShownPage);
+        AppState &state = shell.appState();
+        const FixtureHome &home = shell.state.home;
+        InstalledApp app;
+        app.url = home.rootPath(QStringLiteral("Applications/Visual Studio Code.app"));
+        app.name = QStringLiteral("Visual Studio Code");
+        app.version = QStringLiteral("1.90.2");
+        const std::pair<const char *, const char *> parts[] = {
+            {"Application Support", "Library/Application Support/Code"},
+            {"Caches", "Library/Caches/com.microsoft.VSCode.ShipIt"},
+            {"Preferences", "Library/Preferences/com.microsoft.VSCode-helper.plist"},
+            {"Saved State", "Library/Saved Application State/com.microsoft.VSCode.savedState"},
+        };
+        app.parts.append(AppPart{QStringLiteral("Application"), app.url, 400'000'000});
+        for (const auto &[kind, path] : parts)
+            app.parts.append(AppPart{QLatin1String(kind), home.homePath(QLatin1String(path)), 20'000'000});
+        state.setApps({app});
+        state.setAppsScannedAt(state.now());
+        QQuickWindow *window = show(shell, SidebarItem::uninstaller, size);
+        QVERIFY(window);
+        QList<QQuickItem *> paths;
+        QTRY_VERIFY((paths = named(window->contentItem(), QStringLiteral("path"))).size() == app.parts.size());
+        int wrapped = 0;
+        for (QQuickItem *path : std::as_const(paths)) {
+            const QString text = path->property("text").toString();
+            const QList<int> starts = lineStarts(path);
+            QCOMPARE(starts.size(), path->property("lineCount").toInt());
+            wrapped += starts.size() > 1 ? 1 : 0;
+            for (const int start : starts.mid(1)) {
+                const QChar before = text.at(start - 1);
+                QVERIFY2(before == QLatin1Char('/') || before == QChar(0x200B),
+                         qPrintable(text.left(start) + QStringLiteral(" | ") + text.mid(start)));
+            }
+        }
+        QVERIFY2(wrapped > 0, "some path is longer than its line");
     }
 };
 
