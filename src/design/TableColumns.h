@@ -36,8 +36,8 @@ class TableColumns : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    // A list model (a QAbstractItemModel): QML tools know it only as an object.
-    Q_PROPERTY(QObject *model READ modelObject WRITE setModelObject NOTIFY modelChanged)
+    // A list model (a QAbstractItemModel), taken as a view's model is.
+    Q_PROPERTY(QVariant model READ modelValue WRITE setModelValue NOTIFY modelChanged)
     Q_PROPERTY(QVariantList columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY titleFontChanged)
     Q_PROPERTY(qreal available READ available WRITE setAvailable NOTIFY availableChanged)
@@ -49,8 +49,8 @@ public:
 
     QAbstractItemModel *model() const { return m_model; }
     void setModel(QAbstractItemModel *model);
-    QObject *modelObject() const { return m_model; }
-    void setModelObject(QObject *model) { setModel(qobject_cast<QAbstractItemModel *>(model)); }
+    QVariant modelValue() const { return QVariant::fromValue<QObject *>(m_model.data()); }
+    void setModelValue(const QVariant &model) { setModel(qobject_cast<QAbstractItemModel *>(model.value<QObject *>())); }
     QVariantList columns() const { return m_columns; }
     void setColumns(const QVariantList &columns);
     QFont titleFont() const { return m_titleFont; }
