@@ -48,6 +48,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectOverviewNotices();
     connectDeveloperNotices();
     connectUninstallerNotices();
+    connectOpeningNotices();
     setUpFileRows();
     setUpSweepRows();
     checkSettingsCanBeSaved();

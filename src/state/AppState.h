@@ -134,7 +134,7 @@ class AppState final : public QObject
     Q_PROPERTY(QString devSweepAllLabel READ devSweepAllLabel NOTIFY devReviewChanged)
     Q_PROPERTY(QString devSelectedSizeText READ devSelectedSizeText NOTIFY devReviewChanged)
     Q_PROPERTY(QString devSelectedCountText READ devSelectedCountText NOTIFY devReviewChanged)
-    Q_PROPERTY(QString devFooterNote READ devFooterNote NOTIFY sweepProblemChanged)
+    Q_PROPERTY(QString devFooterNote READ devFooterNote NOTIFY devFooterNoteChanged)
     Q_PROPERTY(QString devRemoveLabel READ devRemoveLabel NOTIFY alwaysUseTrashChanged)
     Q_PROPERTY(bool canSweepAllSafeDevItems READ canSweepAllSafeDevItems NOTIFY devSweepAbilityChanged)
     Q_PROPERTY(bool canSweepSelectedDevItems READ canSweepSelectedDevItems NOTIFY devSweepAbilityChanged)
@@ -191,7 +191,7 @@ class AppState final : public QObject
     Q_PROPERTY(QString selectedFilesSizeText READ selectedFilesSizeText NOTIFY fileListChanged)
     // The last removal's outcome: "removed", "failed" or "" (none), and the footer's note.
     Q_PROPERTY(QString fileResultKind READ fileResultKind NOTIFY fileResultChanged)
-    Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
+    Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultNoteChanged)
     // Where the previewed file stands among the listed ones; -1 when it is not listed.
     Q_PROPERTY(int quickLookIndex READ quickLookIndex NOTIFY quickLookIndexChanged)
     // The previewed file's row (a LargeFile); none when it is not listed.
@@ -217,6 +217,12 @@ class AppState final : public QObject
     // The settings form: the ignore list's rows and the Trash option's second line.
     Q_PROPERTY(QVariantList ignoredFolderRows READ ignoredFolderRowList NOTIFY ignoredFolderRowsChanged)
     Q_PROPERTY(QString trashModeNote READ trashModeNoteText NOTIFY alwaysUseTrashChanged)
+
+    // What the window says where nothing on the desktop could open or show
+    // what was asked, until the next action: the sentence, and the same by
+    // the path it is about ("Show in Finder" of a row). Empty otherwise.
+    Q_PROPERTY(QString openProblem READ openProblemText NOTIFY openProblemChanged)
+    Q_PROPERTY(QVariantMap openProblems READ openProblemsByPath NOTIFY openProblemChanged)
 
     // The menu-bar panel's quick sweep.
     Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
@@ -596,7 +602,7 @@ public:
     Q_INVOKABLE void stepPreview(int delta);
     int quickLookIndex() const;
     QVariant quickLookFile() const;
-    Q_INVOKABLE void openFile(const QString &path) const;
+    Q_INVOKABLE void openFile(const QString &path);
     Q_INVOKABLE void clearFileResult();
     static QVariantList fileKindOptions();
 
@@ -654,7 +660,12 @@ public:
     // The file manager's Trash view, else the Trash folder itself.
     Q_INVOKABLE void openTrash();
     // Shows a file or folder selected in the file manager ("Show in Finder").
-    Q_INVOKABLE void revealInFinder(const QString &path) const;
+    Q_INVOKABLE void revealInFinder(const QString &path);
+    // Where none of these could show anything, openProblem says so; the
+    // app layer clears it on the user's next action.
+    QString openProblemText() const;
+    QVariantMap openProblemsByPath() const;
+    Q_INVOKABLE void clearOpenProblem();
 
     // The ignore list and the sweep history.
     QStringList ignoredFolders() const { return m_ignoredFolders; }
@@ -792,6 +803,7 @@ signals:
     void quickLookURLChanged();
     void isTrashingFilesChanged();
     void fileResultChanged();
+    void fileResultNoteChanged();
     void filesScannedAtChanged();
     void scheduleChanged();
     void remindWhenReadyChanged();
@@ -806,6 +818,8 @@ signals:
     void menuBarSweptMBChanged();
     void menuBarTrashedChanged();
     void diskChanged();
+    void openProblemChanged();
+    void devFooterNoteChanged();
     // The sweep run, the history and put back.
     void lastSweptTextChanged();
     void sweptToTrashChanged();
@@ -831,7 +845,17 @@ signals:
     void quitConfirmationNeeded(const QString &path);
 
 private:
-    void openTrashByURL();
+    // Opening and showing with the desktop: each request has its round, and
+    // only the last one's answer is told.
+    struct OpenProblem {
+        QString about;  // the path it is about
+        QString sentence;
+    };
+    quint64 beginOpening();
+    void openTrashByURL(quint64 round);
+    void openInBackground(quint64 round, const QUrl &url, const QString &about, const QString &problem);
+    void showOpenProblem(quint64 round, const QString &about, const QString &sentence);
+    void connectOpeningNotices();
     void checkSettingsCanBeSaved();
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
@@ -1046,6 +1070,9 @@ private:
 
     DiskUsage m_disk;
     TaskHandle m_diskTask;
+
+    std::optional<OpenProblem> m_openProblem;
+    quint64 m_openingRound = 0;
 };
 
 } // namespace tidwick

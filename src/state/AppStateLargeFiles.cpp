@@ -11,7 +11,6 @@
 #include "state/ScanRules.h"
 
 #include <QThread>
-#include <QUrl>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -232,7 +231,8 @@ QString AppState::fileResultKind() const
 
 QString AppState::fileResultNoteText() const
 {
-    return fileResultNote(m_fileResult);
+    // Nothing could open or show a file: the footer says so until the next action.
+    return m_openProblem ? m_openProblem->sentence : fileResultNote(m_fileResult);
 }
 
 void AppState::toggleFileSelected(const QString &path)
@@ -287,12 +287,6 @@ QVariant AppState::quickLookFile() const
 {
     const int at = quickLookIndex();
     return at < 0 ? QVariant() : QVariant::fromValue(m_fileRows->rows().at(at));
-}
-
-void AppState::openFile(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.openURL)
-        m_services.openURL(QUrl::fromLocalFile(path));
 }
 
 void AppState::clearFileResult()

@@ -11,9 +11,7 @@
 #include "state/FreedSpace.h"
 #include "state/SweepReview.h"
 
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
 #include <utility>
 
 namespace tidwick {
@@ -216,50 +214,6 @@ void AppState::setSweptToTrash(bool value)
 void AppState::setSweptSomeToTrash(bool value)
 {
     changeProperty(this, m_sweptSomeToTrash, value, &AppState::sweptToTrashChanged);
-}
-
-void AppState::openTrash()
-{
-    if (!m_services.showTrashInFileManager) {
-        openTrashByURL();
-        return;
-    }
-    m_services.showTrashInFileManager([guard = QPointer<AppState>(this)](bool shown) {
-        if (guard && !shown)
-            guard->openTrashByURL();
-    });
-}
-
-// Starting a URL handler says nothing about whether it shows anything, so
-// trash:/// goes out only where an application claims it; otherwise the
-// Trash's own folder, made first if it is missing.
-void AppState::openTrashByURL()
-{
-    const QUrl trash(QStringLiteral("trash:///"));
-    if (!m_services.trashHandlerRegistered) {
-        if (m_services.openURL && m_services.openURL(trash))
-            return;
-    }
-    runInBackground(toolPool(), this,
-                    [removal = m_services.removal, registered = m_services.trashHandlerRegistered] {
-        if (registered && registered())
-            return std::pair{true, QString()};
-        return std::pair{false, removal ? removal->trashFilesFolder() : QString()};
-    },
-                    [this, trash](const std::pair<bool, QString> &found) {
-        if (!m_services.openURL)
-            return;
-        if (found.first)
-            m_services.openURL(trash);
-        else if (!found.second.isEmpty())
-            m_services.openURL(QUrl::fromLocalFile(found.second));
-    });
-}
-
-void AppState::revealInFinder(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.revealFile)
-        m_services.revealFile(path);
 }
 
 void AppState::connectRemovalNotices()

@@ -671,7 +671,7 @@ private slots:
         StateFixture fixture;
         AppState &state = fixture.state();
         state.openTrash();
-        QCOMPARE(fixture.openedURLs, QList<QUrl>{QUrl(QStringLiteral("trash:///"))});
+        QTRY_COMPARE(fixture.openedURLs.all(), QList<QUrl>{QUrl(QStringLiteral("trash:///"))});
     }
 
     void openTrashFallsBackToTheFolder()
@@ -682,8 +682,8 @@ private slots:
         AppState &state = fixture.state();
         state.openTrash();
         QTRY_COMPARE(fixture.openedURLs.size(), 2);
-        QCOMPARE(fixture.openedURLs.last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
-        QVERIFY(isDirectory(fixture.openedURLs.last().toLocalFile()));
+        QCOMPARE(fixture.openedURLs.all().last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
+        QVERIFY(isDirectory(fixture.openedURLs.all().last().toLocalFile()));
     }
 
     // Where the desktop shows the Trash decides how it is opened: the file
@@ -716,7 +716,7 @@ private slots:
         AppState &state = fixture.state();
         state.openTrash();
         QCOMPARE(asked, 1);
-        QVERIFY(fixture.openedURLs.isEmpty());  // nothing before the file manager answers
+        QCOMPARE(fixture.openedURLs.size(), 0);  // nothing before the file manager answers
         answer(fileManagerShows);
         const QUrl folder = QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files"));
         if (opened.isEmpty()) {
@@ -727,7 +727,7 @@ private slots:
             QTRY_COMPARE(fixture.openedURLs.size(), 1);
         } else {
             QTRY_COMPARE(fixture.openedURLs.size(), 1);
-            QCOMPARE(fixture.openedURLs.constFirst(),
+            QCOMPARE(fixture.openedURLs.all().constFirst(),
                      opened == QLatin1String("trash") ? QUrl(QStringLiteral("trash:///")) : folder);
         }
     }
