@@ -408,24 +408,21 @@ private slots:
                 QTest::keyClick(window, letter);
             });
         };
+        const auto f10Then = [](Qt::Key next) {
+            return KeyStrokes([=](QQuickWindow *window) {
+                QTest::keyClick(window, Qt::Key_F10);
+                QTest::keyClick(window, next);
+            });
+        };
         QTest::newRow("F10") << key(Qt::Key_F10) << true << "applicationMenu" << "about";
         QTest::newRow("Alt+T") << key(Qt::Key_T, Qt::AltModifier) << true << "applicationMenu" << "about";
         QTest::newRow("Alt+S") << key(Qt::Key_S, Qt::AltModifier) << true << "sweepMenu" << "scanNow";
         QTest::newRow("Alt, then S") << tapThen(Qt::Key_S) << true << "sweepMenu" << "scanNow";
         QTest::newRow("Alt, then t") << tapThen(Qt::Key_T) << true << "applicationMenu" << "about";
         // Down passes by "Check for Updates…", disabled without a feed.
-        QTest::newRow("F10, Down") << KeyStrokes([](QQuickWindow *window) {
-            QTest::keyClick(window, Qt::Key_F10);
-            QTest::keyClick(window, Qt::Key_Down);
-        }) << true << "applicationMenu" << "settings";
-        QTest::newRow("F10, Right") << KeyStrokes([](QQuickWindow *window) {
-            QTest::keyClick(window, Qt::Key_F10);
-            QTest::keyClick(window, Qt::Key_Right);
-        }) << true << "sweepMenu" << "scanNow";
-        QTest::newRow("F10, Left, round the end") << KeyStrokes([](QQuickWindow *window) {
-            QTest::keyClick(window, Qt::Key_F10);
-            QTest::keyClick(window, Qt::Key_Left);
-        }) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("F10, Down") << f10Then(Qt::Key_Down) << true << "applicationMenu" << "settings";
+        QTest::newRow("F10, Right") << f10Then(Qt::Key_Right) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("F10, Left, round the end") << f10Then(Qt::Key_Left) << true << "sweepMenu" << "scanNow";
         QTest::newRow("F10 twice") << KeyStrokes([](QQuickWindow *window) {
             QTest::keyClick(window, Qt::Key_F10);
             QTRY_COMPARE(openMenu(window), QStringLiteral("applicationMenu"));
