@@ -7,6 +7,7 @@
 #include "app/AppIconProvider.h"
 #include "app/AppInfo.h"
 #include "app/Formatting.h"
+#include "app/MenuBarKeys.h"
 #include "app/MenuBarPanelModel.h"
 #include "app/QmlInstances.h"
 #include "app/StartupTask.h"
@@ -99,6 +100,12 @@ struct StartupTaskForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::StartupTask)
     QML_NAMED_ELEMENT(StartupTask)
+};
+
+struct MenuBarKeysForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::MenuBarKeys)
+    QML_NAMED_ELEMENT(MenuBarKeys)
 };
 
 struct MenuBarPanelModelForeign {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Tidwick
@@ -5,9 +7,71 @@ import Tidwick
 // The application's commands, in the main window's menu bar: the
 // application menu "Tidwick" and the "Sweep" menu. What needs a finished
 // onboarding is disabled, not hidden, until then; a disabled command's
-// shortcut does nothing.
+// shortcut does nothing. The keyboard reaches the menus as the desktop has
+// it (MenuBarKeys): F10, Alt and a title's underlined first letter; a menu
+// so opened lights its first command, and when it closes the keyboard goes
+// back where it was.
 MenuBar {
     id: bar
+
+    // Where the keyboard was when a key opened a menu.
+    property Item keyboardReturn: null
+    // The open menu's place in the bar, -1 while none is open.
+    readonly property int openMenuIndex: {
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.menuAt(i) && bar.menuAt(i).visible)
+                return i
+        }
+        return -1
+    }
+
+    // Opens menu `index` from the keyboard, or closes it when it is open.
+    function openByKeyboard(index: int) {
+        const title = bar.itemAt(index) as MenuBarItem
+        if (!title || !title.menu)
+            return
+        if (title.menu.visible) {
+            title.menu.close()
+            return
+        }
+        if (!bar.keyboardReturn)
+            bar.keyboardReturn = bar.Window.activeFocusItem
+        title.triggered()
+        for (let i = 0; i < title.menu.count; ++i) {
+            const command = title.menu.itemAt(i)
+            // Separators carry no action.
+            if (command && command.enabled && command.action) {
+                title.menu.currentIndex = i
+                break
+            }
+        }
+    }
+
+    function giveKeyboardBack() {
+        const item = bar.keyboardReturn
+        bar.keyboardReturn = null
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.menuAt(i).visible)
+                return
+        }
+        if (item)
+            item.forceActiveFocus()
+    }
+
+    MenuBarKeys {
+        id: keys
+
+        window: bar.Window.window
+        titles: {
+            const titles = []
+            for (let i = 0; i < bar.count; ++i)
+                titles.push(bar.menuAt(i) ? bar.menuAt(i).title : "")
+            return titles
+        }
+        menuOpen: bar.openMenuIndex >= 0
+        onMenuRequested: index => bar.openByKeyboard(index)
+        onStepRequested: step => bar.openByKeyboard((bar.openMenuIndex + step + bar.count) % bar.count)
+    }
 
     delegate: MenuBarItem {
         id: barItem
@@ -19,9 +83,10 @@ MenuBar {
         bottomPadding: 0
         font: Fonts.system(13, barItem.text === "Tidwick" ? Font.DemiBold : Font.Normal)
 
+        // The title's first letter is underlined while the keys show it.
         contentItem: Text {
-            text: barItem.text
-            textFormat: Text.PlainText
+            text: keys.lettersShown ? "<u>" + barItem.text.charAt(0) + "</u>" + barItem.text.slice(1) : barItem.text
+            textFormat: keys.lettersShown ? Text.StyledText : Text.PlainText
             verticalAlignment: Text.AlignVCenter
             font: barItem.font
             color: Color.textPrimary
@@ -58,7 +123,10 @@ MenuBar {
             id: settling
 
             interval: 0
-            onTriggered: barItem.settle()
+            onTriggered: {
+                barItem.settle()
+                bar.giveKeyboardBack()
+            }
         }
 
         Connections {

@@ -67,6 +67,11 @@ bool printsOnly(const QStringList &arguments)
 
 LaunchOptions LaunchOptions::parse(const QCoreApplication &app)
 {
+    return parse(app.arguments());
+}
+
+LaunchOptions LaunchOptions::parse(const QStringList &arguments)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tidwick finds what can go and sweeps it away."));
     parser.addHelpOption();
@@ -77,7 +82,7 @@ LaunchOptions LaunchOptions::parse(const QCoreApplication &app)
                                   QStringLiteral("file"));
     const QCommandLineOption list(QStringLiteral("list-scenes"), QStringLiteral("Print the scene names."));
     parser.addOptions({scene, grab, list});
-    parser.process(app);
+    parser.process(arguments);
 
     LaunchOptions options;
     options.scene = parser.value(scene);

@@ -31,7 +31,10 @@ struct LaunchOptions {
     bool listScenes = false;
     QString error;  // set when the options make no sense
 
+    // Both print and end the process for --help, --version and an unknown
+    // option; `arguments` start with the program's name.
     static LaunchOptions parse(const QCoreApplication &app);
+    static LaunchOptions parse(const QStringList &arguments);
 };
 
 // Opens the update dialog whenever the updater has something to show.

@@ -1,4 +1,5 @@
 #include "app/AppIconProvider.h"
+#include "app/DisplayCheck.h"
 #include "app/FolderDialog.h"
 #include "app/MenuBarExtra.h"
 #include "app/NextAction.h"
@@ -27,6 +28,7 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -61,20 +63,29 @@ bool answeredInPrint(const LaunchOptions &options, int &exitCode)
 int main(int argc, char *argv[])
 {
     int exitCode = 0;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     {
-        // Before the window system is touched: these work without a display.
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments.append(QString::fromLocal8Bit(argv[i]));
-        if (printsOnly(arguments)) {
+        // Before the window system is touched: what only prints works
+        // without a display, and so does the answer to a mistyped option.
+        const std::optional<QString> missing = missingDisplay(arguments, environment);
+        if (printsOnly(arguments) || missing) {
             const QCoreApplication core(argc, argv);
             describeProgram();
-            if (answeredInPrint(LaunchOptions::parse(core), exitCode))
+            if (answeredInPrint(LaunchOptions::parse(withoutWindowSystemOptions(arguments)), exitCode))
                 return exitCode;
+        }
+        if (missing) {
+            std::fprintf(stderr, "%s\n", qPrintable(*missing));
+            return 1;
         }
     }
     // Widgets only for the tray icon; every window is Qt Quick.
+    std::optional<WindowSystemStart> starting(std::in_place, unreachableDisplay(arguments, environment));
     QApplication app(argc, argv);
+    starting.reset();
     describeApplication(app);
     const LaunchOptions options = LaunchOptions::parse(app);
     if (answeredInPrint(options, exitCode))
@@ -111,7 +122,7 @@ int main(int argc, char *argv[])
     services.showTrashInFileManager = [](std::function<void(bool)> answered) {
         showTrashInFileManager(QDBusConnection::sessionBus(), std::move(answered));
     };
-    services.trashHandlerRegistered = [folders = HandlerFolders::fromEnvironment(QProcessEnvironment::systemEnvironment())] {
+    services.trashHandlerRegistered = [folders = HandlerFolders::fromEnvironment(environment)] {
         return trashHandlerRegistered(folders);
     };
     services.openWithDesktop = [](const QUrl &url) {

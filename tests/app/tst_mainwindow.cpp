@@ -2,6 +2,7 @@
 // the onboarding's place, the menus' commands and the start-up refreshes.
 
 #include "ShellFixture.h"
+#include "app/MenuBarKeys.h"
 #include "app/NextAction.h"
 #include "app/StartupTask.h"
 #include "model/Formatters.h"
@@ -12,6 +13,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -88,7 +90,42 @@ void pointAt(QQuickWindow *window, QQuickItem *title)
     QTRY_VERIFY(title->property("hovered").toBool());
 }
 
+// The menu that is open, by its object name; empty when none is.
+QString openMenu(QQuickWindow *window)
+{
+    for (const char *name : {"applicationMenu", "sweepMenu"}) {
+        QObject *menu = window->findChild<QObject *>(QLatin1String(name));
+        if (menu && menu->property("visible").toBool())
+            return QLatin1String(name);
+    }
+    return {};
+}
+
+// The command the open menu lights, by its action's object name.
+QString litCommand(QQuickWindow *window)
+{
+    const QString open = openMenu(window);
+    QObject *menu = open.isEmpty() ? nullptr : window->findChild<QObject *>(open);
+    QQuickItem *item = nullptr;
+    if (menu)
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, menu->property("currentIndex").toInt()));
+    auto *action = item ? item->property("action").value<QObject *>() : nullptr;
+    return action ? action->objectName() : QString();
+}
+
+// Alt pressed and released alone, as a keyboard sends it.
+void tapAlt(QQuickWindow *window)
+{
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+}
+
+using KeyStrokes = std::function<void(QQuickWindow *)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(KeyStrokes)
 
 class TestMainWindow : public QObject
 {
@@ -340,6 +377,126 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!next->property("visible").toBool());
         QVERIFY(!sweepMenu->property("visible").toBool());
+    }
+
+    // The desktop's keys reach the menus: F10 the first, Alt with a title's
+    // first letter (at once or after a tap of Alt) that one; the menu lights
+    // its first command that can be taken, and the arrows go on from there.
+    void theKeyboardOpensTheMenus_data()
+    {
+        QTest::addColumn<KeyStrokes>("keys");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("lit");
+        const auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            return KeyStrokes([=](QQuickWindow *window) { QTest::keyClick(window, key, modifiers); });
+        };
+        const auto tapThen = [](Qt::Key letter) {
+            return KeyStrokes([=](QQuickWindow *window) {
+                tapAlt(window);
+                QTest::keyClick(window, letter);
+            });
+        };
+        const auto f10Then = [](Qt::Key next) {
+            return KeyStrokes([=](QQuickWindow *window) {
+                QTest::keyClick(window, Qt::Key_F10);
+                QTest::keyClick(window, next);
+            });
+        };
+        QTest::newRow("F10") << key(Qt::Key_F10) << true << "applicationMenu" << "about";
+        QTest::newRow("Alt+T") << key(Qt::Key_T, Qt::AltModifier) << true << "applicationMenu" << "about";
+        QTest::newRow("Alt+S") << key(Qt::Key_S, Qt::AltModifier) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("Alt, then S") << tapThen(Qt::Key_S) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("Alt, then t") << tapThen(Qt::Key_T) << true << "applicationMenu" << "about";
+        // Down passes by "Check for Updates…", disabled without a feed.
+        QTest::newRow("F10, Down") << f10Then(Qt::Key_Down) << true << "applicationMenu" << "settings";
+        QTest::newRow("F10, Right") << f10Then(Qt::Key_Right) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("F10, Left, round the end") << f10Then(Qt::Key_Left) << true << "sweepMenu" << "scanNow";
+        QTest::newRow("F10 twice") << KeyStrokes([](QQuickWindow *window) {
+            QTest::keyClick(window, Qt::Key_F10);
+            QTRY_COMPARE(openMenu(window), QStringLiteral("applicationMenu"));
+            QTest::keyClick(window, Qt::Key_F10);
+        }) << true << "" << "";
+        // Before the onboarding the Sweep menu's commands are all disabled.
+        QTest::newRow("Alt+S before the onboarding") << key(Qt::Key_S, Qt::AltModifier) << false << "sweepMenu" << "";
+        QTest::newRow("Alt, then a letter no title starts with") << tapThen(Qt::Key_X) << true << "" << "";
+        QTest::newRow("Alt and a key, then a title's letter") << KeyStrokes([](QQuickWindow *window) {
+            QTest::keyClick(window, Qt::Key_Tab, Qt::AltModifier);
+            QTest::keyClick(window, Qt::Key_T);
+        }) << true << "" << "";
+        QTest::newRow("the letter alone") << key(Qt::Key_T) << true << "" << "";
+    }
+
+    void theKeyboardOpensTheMenus()
+    {
+        QFETCH(KeyStrokes, keys);
+        QFETCH(bool, onboarded);
+        QFETCH(QString, menu);
+        QFETCH(QString, lit);
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain(onboarded);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        keys(window);
+        QTRY_COMPARE(openMenu(window), menu);
+        QCOMPARE(litCommand(window), lit);
+    }
+
+    // Return takes the lit command; Escape closes the menu and gives the
+    // keyboard back to the control that had it.
+    void aMenuOpenedByKeysTakesAndGivesBack()
+    {
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QQuickItem *row = sidebarRow(window, SidebarItem::storage);
+        QVERIFY(row);
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(window->activeFocusItem(), row);
+
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(openMenu(window), QStringLiteral("sweepMenu"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(openMenu(window), QString());
+        QTRY_COMPARE(window->activeFocusItem(), row);
+
+        QTest::keyClick(window, Qt::Key_F10);
+        QTRY_COMPARE(litCommand(window), QStringLiteral("about"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(shell.windows->window(QStringLiteral("about")));
+        QCOMPARE(openMenu(window), QString());
+        // Back in the main window, the keyboard is where it was.
+        shell.windows->closeWindow(QStringLiteral("about"));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(window->activeFocusItem(), row);
+    }
+
+    // A tap of Alt underlines each title's first letter until the next key
+    // or click; Alt held with another key shows nothing afterwards.
+    void altShowsTheLettersUntilTheNextKey()
+    {
+        ShellFixture shell;
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *keys = window->findChild<MenuBarKeys *>();
+        QVERIFY(keys);
+        QVERIFY(!keys->lettersShown());
+        QTest::keyPress(window, Qt::Key_Alt);
+        QVERIFY(keys->lettersShown());
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(keys->lettersShown());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!keys->lettersShown());
+        QCOMPARE(openMenu(window), QString());
+
+        tapAlt(window);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        QVERIFY(!keys->lettersShown());
+        QTest::keyClick(window, Qt::Key_T);
+        QCOMPARE(openMenu(window), QString());
+
+        QTest::keyClick(window, Qt::Key_Tab, Qt::AltModifier);
+        QVERIFY(!keys->lettersShown());
     }
 
     void selectionCommandsOpenNoWindow()

@@ -1,7 +1,8 @@
 // One Tidwick per session: the real program started twice at once leaves
 // one running, a second start brings the first's window back, the desktop
 // starts it through its D-Bus service, and scenes stay out of it all. Each
-// on a private bus, or without any bus through the lock file.
+// on a private bus, or without any bus through the lock file. Starts where
+// no display answers print what they can and otherwise say what is missing.
 
 #include "ShellFixture.h"
 #include "app/Shell.h"
@@ -107,6 +108,26 @@ void stop(QProcess &process)
     if (!process.waitForFinished(10'000))
         process.kill();
     process.waitForFinished();
+}
+
+using Variables = QMap<QString, QString>;
+
+// Starts the program in the sandbox where no variable names a display and
+// Qt picks its window system itself, unless `variables` say otherwise.
+void runWithoutDisplay(QProcess &program, const Sandbox &sandbox, const QStringList &arguments,
+                       const Variables &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const Variables own = sandbox.variables();
+    for (auto it = own.begin(); it != own.end(); ++it)
+        environment.insert(it.key(), it.value());
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QLatin1String(name));
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        environment.insert(it.key(), it.value());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(sandbox.path("home"));
+    program.start(QStringLiteral(TIDWICK_EXECUTABLE), arguments);
 }
 
 bool endedWell(const QProcess &process)
@@ -365,19 +386,53 @@ private slots:
         Sandbox sandbox(false);
         QVERIFY(sandbox.isValid());
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QMap<QString, QString> own = sandbox.variables();
-        for (auto it = own.begin(); it != own.end(); ++it)
-            environment.insert(it.key(), it.value());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TIDWICK_EXECUTABLE), arguments);
+        runWithoutDisplay(program, sandbox, arguments, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
         QVERIFY(program.waitForFinished(startLimitMs));
         const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
         QVERIFY2(endedWell(program), qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
         QVERIFY2(output.contains(printed), qPrintable(output));
+    }
+
+    // Any other start without a display ends with a sentence saying what is
+    // missing and a failing status, never with Qt's abort; a mistyped option
+    // is still named as such.
+    void otherStartsWithoutADisplaySaySo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Variables>("variables");
+        QTest::addColumn<QString>("lastLine");
+        const QString neither = QStringLiteral("Tidwick needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.");
+        QTest::newRow("plain") << QStringList() << Variables() << neither;
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << Variables()
+                                           << QStringLiteral("Tidwick: Unknown option 'bogus'.");
+        QTest::newRow("an unknown option, X11 asked for by argument")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--bogus")} << Variables()
+            << QStringLiteral("Tidwick: Unknown option 'bogus'.");
+        QTest::newRow("a scene") << QStringList{QStringLiteral("--scene"), QStringLiteral("about"), QStringLiteral("--grab"),
+                                                QStringLiteral("about.png")}
+                                 << Variables() << neither;
+        QTest::newRow("X11 asked for") << QStringList() << Variables{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
+                                       << QStringLiteral("Tidwick needs a graphical display: DISPLAY is not set, and X11 (xcb) was asked for.");
+        // No server listens on a display of that number here.
+        QTest::newRow("a display that does not answer")
+            << QStringList() << Variables{{QStringLiteral("DISPLAY"), QStringLiteral(":9871")}}
+            << QStringLiteral("Tidwick needs a graphical display: the display “:9871” does not answer.");
+    }
+
+    void otherStartsWithoutADisplaySaySo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Variables, variables);
+        QFETCH(QString, lastLine);
+        Sandbox sandbox(false);
+        QVERIFY(sandbox.isValid());
+        QProcess program;
+        runWithoutDisplay(program, sandbox, arguments, variables);
+        QVERIFY(program.waitForFinished(startLimitMs));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+        QCOMPARE(errors.trimmed().section(QLatin1Char('\n'), -1), lastLine);
     }
 
     void scenesStayOutOfIt()

@@ -1,0 +1,147 @@
+#include "app/DisplayCheck.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tidwick {
+namespace {
+
+const QStringList windowSystemOptions{QStringLiteral("platform"), QStringLiteral("display")};
+
+// `-name` or `--name` (Qt reads both).
+bool isOption(const QString &argument, const QString &name)
+{
+    return argument == QLatin1Char('-') + name || argument == QStringLiteral("--") + name;
+}
+
+// The value after `-name`, or none.
+std::optional<QString> argumentValue(const QStringList &arguments, const QString &name)
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--"))
+            break;
+        if (isOption(arguments.at(i), name))
+            return arguments.at(i + 1);
+    }
+    return std::nullopt;
+}
+
+// The window systems Qt will try in turn; empty for the desktop's own choice.
+QStringList windowSystems(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const QString asked = argumentValue(arguments, QStringLiteral("platform"))
+                              .value_or(environment.value(QStringLiteral("QT_QPA_PLATFORM")));
+    QStringList names;
+    for (const QString &entry : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // "name:option=value,..." carries options after the name.
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+bool isX11(const QString &system)
+{
+    return system == QLatin1String("xcb");
+}
+
+QString xDisplay(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    return argumentValue(arguments, QStringLiteral("display")).value_or(environment.value(QStringLiteral("DISPLAY")));
+}
+
+QByteArray &pendingSentence()
+{
+    static QByteArray sentence;
+    return sentence;
+}
+
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void endOnFailedStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", pendingSentence().constData());
+        std::fflush(stderr);
+        // Nothing is open or half-written yet; a plain exit could run the
+        // destructors of an application object still being built.
+        std::_Exit(1);
+    }
+    if (QtMessageHandler previous = previousHandler())
+        previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+std::optional<QString> missingDisplay(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const bool x11 = !xDisplay(arguments, environment).isEmpty();
+    const QStringList systems = windowSystems(arguments, environment);
+    if (systems.isEmpty()) {
+        if (x11 || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+            return std::nullopt;
+        return QStringLiteral("Tidwick needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.");
+    }
+    // Only X11 is sure to fail without its variable: Wayland has a usual
+    // socket, and the other window systems need no display.
+    for (const QString &system : systems) {
+        if (!isX11(system) || x11)
+            return std::nullopt;
+    }
+    return QStringLiteral("Tidwick needs a graphical display: DISPLAY is not set, and X11 (xcb) was asked for.");
+}
+
+QString unreachableDisplay(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const QString display = xDisplay(arguments, environment);
+    const QStringList systems = windowSystems(arguments, environment);
+    const bool triesX11 = systems.isEmpty() || std::any_of(systems.cbegin(), systems.cend(), isX11);
+    if (triesX11 && !display.isEmpty())
+        return QStringLiteral("Tidwick needs a graphical display: the display “%1” does not answer.").arg(display);
+    const QString named = systems.isEmpty() ? QStringLiteral("the desktop’s window system")
+                                            : QStringLiteral("the window system “%1”")
+                                                      .arg(systems.join(QStringLiteral("”, “")));
+    return QStringLiteral("Tidwick needs a graphical display: %1 could not start.").arg(named);
+}
+
+QStringList withoutWindowSystemOptions(const QStringList &arguments)
+{
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            kept.append(arguments.mid(i));
+            break;
+        }
+        const bool chooses = std::any_of(windowSystemOptions.cbegin(), windowSystemOptions.cend(),
+                                         [&argument](const QString &name) { return isOption(argument, name); });
+        if (chooses && i + 1 < arguments.size())
+            ++i;
+        else
+            kept.append(argument);
+    }
+    return kept;
+}
+
+WindowSystemStart::WindowSystemStart(const QString &sentence)
+{
+    pendingSentence() = sentence.toLocal8Bit();
+    previousHandler() = qInstallMessageHandler(endOnFailedStart);
+}
+
+WindowSystemStart::~WindowSystemStart()
+{
+    qInstallMessageHandler(previousHandler());
+    previousHandler() = nullptr;
+}
+
+} // namespace tidwick
