@@ -116,7 +116,7 @@ QString topdirOf(const QString &trashRoot)
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<QList<MountPoint>()> mounts)
+FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<std::optional<MountTable>()> mounts)
     : m_dataHome(QDir::cleanPath(std::move(dataHome))), m_mounts(std::move(mounts)), m_uid(::getuid())
 {
 }
@@ -148,7 +148,7 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets
         QString error;
         const QString clean = QDir::cleanPath(item.path);
         // Read again for each item: a mount made during a long sweep counts.
-        if (const auto target = moveOne(item, m_mounts(), error, moved); target && isInTrashFiles(*target))
+        if (const auto target = moveOne(item, m_mounts().value_or(MountTable()), error, moved); target && isInTrashFiles(*target))
             outcome.trashed.insert(clean, *target);
         else if (!outcome.error)
             outcome.error = error;
@@ -161,14 +161,14 @@ RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &t
     RemovalOutcome outcome;
     outcome.usedTrash = false;
     for (const RemovalTarget &item : targets) {
-        const auto error = deleteTree(item, m_mounts());
+        const auto error = deleteTree(item, m_mounts().value_or(MountTable()));
         if (error && !outcome.error)
             outcome.error = error;
     }
     return outcome;
 }
 
-std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts,
+std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, const MountTable &mounts,
                                                  QString &error, const MoveObserver &moved)
 {
     const OpenedTarget opened(item, mounts, true);
@@ -232,7 +232,7 @@ std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, cons
 }
 
 std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const OpenedTarget &item,
-                                                                    const QList<MountPoint> &mounts, QString &reason)
+                                                                    const MountTable &mounts, QString &reason)
 {
     struct stat files;
     if (ensureHomeTrash()
@@ -243,13 +243,13 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const Opened
 }
 
 std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const OpenedTarget &item,
-                                                                       const QList<MountPoint> &mounts, QString &reason)
+                                                                       const MountTable &mounts, QString &reason)
 {
     reason = noTrashReason(false);
     const QString realParent = item.realParent();
-    const auto mount = mountPointOf(realParent, mounts);
+    const auto mount = mounts.holding(native(realParent).toStdString());
     struct stat top;
-    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0)
+    if (!mount || ::lstat(mount->path.c_str(), &top) != 0)
         return std::nullopt;
     // A subvolume has a device of its own without being mounted: its items
     // can go neither to the home Trash nor to the one at the mount's top.
@@ -257,7 +257,7 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const Ope
         reason = noTrashReason(hasSubvolumes(item.parentFd()));
         return std::nullopt;
     }
-    const QString topdir = mount->path;
+    const QString topdir = QFile::decodeName(QByteArray::fromStdString(mount->path));
     const QString real = joined(realParent, QFile::decodeName(item.name()));
     const QString relative = topdir == QLatin1String("/") ? real.mid(1) : real.mid(topdir.size() + 1);
     const QString uid = QString::number(m_uid);
@@ -287,8 +287,10 @@ std::optional<QString> FreedesktopTrash::trashRootOf(const QString &trashPath)
         if (shared && sharedTrashUsable(*shared))
             topdir = parentOf(parentOf(root));
     }
-    const auto mount = topdir.isEmpty() ? std::nullopt : mountPointOf(topdir, m_mounts());
-    if (root != homeTrash() && !(mount && mount->path == topdir))
+    const std::string top = native(topdir).toStdString();
+    const auto mounts = topdir.isEmpty() ? std::nullopt : m_mounts();
+    const auto mount = mounts ? mounts->holding(top) : std::nullopt;
+    if (root != homeTrash() && !(mount && mount->path == top))
         return std::nullopt;
     for (const QString &folder : {root, files, root + QLatin1String("/info")}) {
         const auto st = lstatPath(folder);

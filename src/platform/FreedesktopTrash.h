@@ -21,7 +21,7 @@ class FreedesktopTrash final : public FileRemoval
 public:
     // `dataHome` is the user's $XDG_DATA_HOME; `mounts` reads the mount table.
     explicit FreedesktopTrash(QString dataHome,
-                              std::function<QList<MountPoint>()> mounts = readMountTable);
+                              std::function<std::optional<MountTable>()> mounts = currentMounts);
 
     // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
     static QString dataHomeFor(const QString &home);
@@ -41,11 +41,11 @@ private:
         QString infoPath;  // what the .trashinfo records as the item's path
     };
 
-    std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error,
+    std::optional<QString> moveOne(const RemovalTarget &item, const MountTable &mounts, QString &error,
                                    const MoveObserver &moved);
     // Nothing, with the reason as a sentence, when no Trash can take the item.
-    std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
-    std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
+    std::optional<Target> targetFor(const OpenedTarget &item, const MountTable &mounts, QString &reason);
+    std::optional<Target> topdirTarget(const OpenedTarget &item, const MountTable &mounts, QString &reason);
     bool ensureHomeTrash();
     // The Trash folder (holding files/ and info/) of an item in its files/,
     // when it is a real one: the home Trash, or a .Trash-$uid or .Trash/$uid
@@ -56,7 +56,7 @@ private:
                     QString &infoFile);
 
     QString m_dataHome;
-    std::function<QList<MountPoint>()> m_mounts;
+    std::function<std::optional<MountTable>()> m_mounts;
     uid_t m_uid;
 };
 

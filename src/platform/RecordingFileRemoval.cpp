@@ -108,7 +108,7 @@ void RecordingFileRemoval::before(const QString &path) const
         hook(path);
 }
 
-std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
+std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target, const MountTable &mounts,
                                                      QString &error, const MoveObserver &moved) const
 {
     const QString path = QDir::cleanPath(target.path);
@@ -169,7 +169,7 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &tar
         before(target.path);
         QString error;
         const QString clean = QDir::cleanPath(target.path);
-        if (const auto trashed = moveOne(target, readMountTable(), error, moved))
+        if (const auto trashed = moveOne(target, readMountTable().value_or(MountTable()), error, moved))
             outcome.trashed.insert(clean, *trashed);
         else if (!outcome.error && reportsErrors())
             outcome.error = error;
@@ -188,7 +188,7 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget
     for (const RemovalTarget &target : targets) {
         before(target.path);
         const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
-                                              : deleteTree(target, readMountTable());
+                                              : deleteTree(target, readMountTable().value_or(MountTable()));
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }

@@ -52,7 +52,7 @@ private:
     bool reportsErrors() const;
     void before(const QString &path) const;
     void aroundMove(const QString &path, bool moved) const;
-    std::optional<QString> moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
+    std::optional<QString> moveOne(const RemovalTarget &target, const MountTable &mounts,
                                    QString &error, const MoveObserver &moved) const;
     QString infoFileOf(const QString &trashPath) const;
 

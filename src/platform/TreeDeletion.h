@@ -17,7 +17,7 @@ namespace tidwick {
 // folders; whatever it cannot remove stays where it is. Returns the first
 // error as a sentence, or nothing when everything went.
 // Blocks the calling thread; never call it on the main thread.
-std::optional<QString> deleteTree(const RemovalTarget &target, const QList<MountPoint> &mounts);
+std::optional<QString> deleteTree(const RemovalTarget &target, const MountTable &mounts);
 
 // The sentence for a path that could not be removed, from an errno value
 // or from a reason of our own.

@@ -43,15 +43,15 @@ QString mountInsideReason()
 
 } // namespace
 
-std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
-                                          bool toTrash)
+std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const MountTable &mounts, bool toTrash)
 {
     if (!S_ISDIR(target.status().st_mode))
         return std::nullopt;
     // The kernel's path is the one the table speaks of; the path as given
     // is asked too, in case the kernel could not tell.
     const QString real = joinedName(target.realParent(), target.name());
-    if (!mountedBelow(real, mounts) && !mountedBelow(target.path(), mounts))
+    if (!mounts.hasMountBelow(QFile::encodeName(real).toStdString())
+        && !mounts.hasMountBelow(QFile::encodeName(target.path()).toStdString()))
         return std::nullopt;
     return removalErrorText(target.path(), mountInsideReason(), toTrash);
 }

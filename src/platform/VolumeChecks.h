@@ -16,8 +16,7 @@ class OpenedTarget;
 // emptying the Trash later would delete that data. Answered from the mount
 // table alone, so nothing below the folder is opened (a dead network mount
 // cannot hang it). The sentence why the target stays, or nothing.
-std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
-                                          bool toTrash);
+std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const MountTable &mounts, bool toTrash);
 
 // Whether a removal's sentence is that refusal.
 bool isMountInsideRefusal(const QString &sentence);

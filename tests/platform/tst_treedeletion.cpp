@@ -20,7 +20,7 @@ bool g_privateMounts = false;
 // As a scan that found the path just now would hand it on.
 std::optional<QString> deleteFound(const QString &path)
 {
-    return deleteTree({path, identityAt(path)}, readMountTable());
+    return deleteTree({path, identityAt(path)}, readMountTable().value_or(MountTable()));
 }
 
 QStringList entries(const QString &folder)
