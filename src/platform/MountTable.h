@@ -39,6 +39,9 @@ public:
 
     const std::vector<MountPoint> &mounts() const;
     bool isEmpty() const { return mounts().empty(); }
+    // Whether both come from one reading: nothing was mounted or unmounted
+    // in between, as far as the reader (currentMounts) was told.
+    bool isSameReading(const MountTable &other) const { return m_mounts == other.m_mounts; }
 
     // The mount points strictly below `folder` (a path without links), relative to it.
     std::vector<std::string> below(std::string_view folder) const;

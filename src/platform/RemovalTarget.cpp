@@ -1,6 +1,7 @@
 #include "platform/RemovalTarget.h"
 
 #include "platform/FileInfo.h"
+#include "platform/RemovalChecks.h"
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
 
@@ -115,7 +116,7 @@ OpenedTarget::OpenedTarget(const RemovalTarget &target, const MountTable &mounts
         m_error = removalErrorText(m_path, look.error, toTrash);
     else if (look.isMountPoint)
         m_error = removalErrorText(m_path,
-                                   look.listed ? QStringLiteral("A file system is mounted there, so it was left alone")
+                                   look.listed ? mountedThereReason()
                                                : ownVolumeReason(look.parentFd, look.name, look.status),
                                    toTrash);
     else if (!target.identity || identityOf(look.status) != *target.identity)
@@ -138,8 +139,16 @@ QString OpenedTarget::realParent() const
     const QString real = descriptorPath(m_parentFd);
     if (!real.isEmpty())
         return real;
+    // Without /proc: the path resolved, when it still leads to the folder held open.
     const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+    const QString parent = slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+    const QString resolved = resolvedPath(parent);
+    struct stat held;
+    struct stat there;
+    if (::fstat(m_parentFd, &held) == 0 && ::stat(QFile::encodeName(resolved).constData(), &there) == 0
+        && held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        return resolved;
+    return parent;
 }
 
 PartLook lookAtPart(const QString &path, const MountTable &mounts)

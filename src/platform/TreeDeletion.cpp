@@ -190,15 +190,16 @@ QString removalErrorText(const QString &path, const QString &reason, bool toTras
              reason);
 }
 
-std::optional<QString> deleteTree(const RemovalTarget &target, const MountTable &mounts)
+std::optional<QString> deleteTree(const RemovalTarget &target, const std::optional<MountTable> &mounts,
+                                  const IgnoredFolders &ignored)
 {
-    const OpenedTarget start(target, mounts, false);
+    const OpenedTarget start(target, mounts.value_or(MountTable()), false);
     if (!start.isOpen())
         return start.error();
-    if (auto refusal = mountInsideRefusal(start, mounts, false))
+    if (auto refusal = leftAloneReason(start, mounts, ignored, false))
         return refusal;
     if (S_ISDIR(start.status().st_mode))
-        return deleteFolder(start, mounts);
+        return deleteFolder(start, *mounts);  // a folder goes only by a table read
     if (::unlinkat(start.parentFd(), start.name().constData(), 0) != 0)
         return removalErrorText(start.path(), errno, false);
     return std::nullopt;

@@ -18,9 +18,6 @@ class OpenedTarget;
 // cannot hang it). The sentence why the target stays, or nothing.
 std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const MountTable &mounts, bool toTrash);
 
-// Whether a removal's sentence is that refusal.
-bool isMountInsideRefusal(const QString &sentence);
-
 // Why a start that is a volume of its own is left alone: a file system
 // mounted there, a subvolume of the file system the folder is on (btrfs
 // gives each its own device without any mount), or another device.

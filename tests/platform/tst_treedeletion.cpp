@@ -20,7 +20,7 @@ bool g_privateMounts = false;
 // As a scan that found the path just now would hand it on.
 std::optional<QString> deleteFound(const QString &path)
 {
-    return deleteTree({path, identityAt(path)}, readMountTable().value_or(MountTable()));
+    return deleteTree({path, identityAt(path)}, readMountTable());
 }
 
 QStringList entries(const QString &folder)
@@ -119,7 +119,7 @@ private slots:
                         nullptr, MS_BIND, nullptr) == 0);
         const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH); });
 
-        QVERIFY(deleteTree({root, identityAt(root)}, {}).has_value());
+        QVERIFY(deleteTree({root, identityAt(root)}, MountTable()).has_value());
         QCOMPARE(entries(root), (QStringList{"bound", "volume"}));
         QCOMPARE(entries(volume), QStringList{"on-volume.txt"});
         QVERIFY(targets.whole());
