@@ -15,6 +15,7 @@
 #include "design/StorageChart.h"
 #include "design/StorageRowModel.h"
 #include "design/SunburstChart.h"
+#include "design/TableColumns.h"
 #include "design/Symbol.h"
 #include "design/Typography.h"
 
@@ -141,6 +142,12 @@ struct FlowLayoutForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::FlowLayout)
     QML_NAMED_ELEMENT(FlowLayout)
+};
+
+struct TableColumnsForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::TableColumns)
+    QML_NAMED_ELEMENT(TableColumns)
 };
 
 struct SymbolForeign {

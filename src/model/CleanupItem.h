@@ -24,6 +24,9 @@ public:
     QString url;
     qint64 bytes = 0;
     std::optional<FileIdentity> identity = std::nullopt;  // what the scanner measured there
+    // Where it really is: its folder with links resolved, plus its name;
+    // empty when that could not be told.
+    QString realPlace = QString();
 
     bool operator==(const CleanupPart &) const = default;
 };
@@ -120,8 +123,9 @@ public:
 struct SweepOutcome {
     qint64 freedBytes = 0;
     QSet<QString> removedIDs;
-    // Parts that were there and are gone, and commands that ran to success:
-    // none means the sweep took nothing (its items were already gone).
+    // Parts that were there and are gone or lost something (a folder deleted
+    // in part), and commands that ran to success: none means the sweep took
+    // nothing (its items were already gone).
     int goneCount = 0;
     int failedCount = 0;
     QMap<QString, QString> trashed;

@@ -4,13 +4,13 @@
 
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
+#include "scan/RealPlaces.h"
 #include "state/Background.h"
+#include "state/FreedSpace.h"
 #include "state/LargeFileRules.h"
-#include "state/PresentSizes.h"
 #include "state/ScanRules.h"
 
 #include <QThread>
-#include <QUrl>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -27,35 +27,23 @@ namespace {
 
 constexpr qint64 rescanWindowMs = 300'000;
 
-QSet<QString> presentPaths(const QStringList &paths)
+// The paths something was at before the removal, with what removing it freed.
+QHash<QString, qint64> freedByPath(const FreedSpace &space)
+{
+    QHash<QString, qint64> freed;
+    for (qsizetype i = 0; i < space.paths().size(); ++i)
+        if (space.places().at(i).presentBefore)
+            freed.insert(space.paths().at(i), space.freed().at(i));
+    return freed;
+}
+
+QSet<QString> presentAfter(const FreedSpace &space)
 {
     QSet<QString> present;
-    for (const QString &path : paths)
-        if (partPresent(path))
-            present.insert(path);
+    for (qsizetype i = 0; i < space.paths().size(); ++i)
+        if (space.places().at(i).presentAfter)
+            present.insert(space.paths().at(i));
     return present;
-}
-
-// The paths that something is at, with the size of what is there.
-QHash<QString, qint64> sizesBefore(const QStringList &paths)
-{
-    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
-    QHash<QString, qint64> present;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        if (sizes.at(i))
-            present.insert(paths.at(i), *sizes.at(i));
-    return present;
-}
-
-QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
-{
-    if (ignore.isEmpty())
-        return files;
-    QList<LargeFile> kept;
-    for (const LargeFile &file : files)
-        if (!ignore.contains(file.url))
-            kept.append(file);
-    return kept;
 }
 
 } // namespace
@@ -112,7 +100,7 @@ void AppState::scanFiles(bool force)
         runInBackground(
             diskPool(), this,
             [env = m_services.env, find = m_services.scanners.largeFiles, root, excluded,
-             stop = task->stopToken()] { return find(env, root, excluded, stop); },
+             stop = task->stopToken()] { return withRealPlaces(find(env, root, excluded, stop)); },
             [this, task, search](QList<LargeFile> found) { takeFoundFiles(task, search, std::move(found)); });
     }
 }
@@ -123,14 +111,14 @@ void AppState::takeFoundFiles(const TaskHandle &task, const std::shared_ptr<File
     search->collected.append(found);
     // A list that starts empty grows root by root.
     if (search->wasEmpty && !task->isCancelled()) {
-        found = outsideIgnored(found, currentIgnoreList());
+        found = currentIgnoreList().filterFiles(found);
         if (!found.isEmpty())
             setFiles(m_files + found);
     }
     if (--search->pending > 0)
         return;
     if (!task->isCancelled()) {
-        setFiles(outsideIgnored(search->collected, currentIgnoreList()));
+        setFiles(currentIgnoreList().filterFiles(search->collected));
         QSet<QString> present;
         for (const LargeFile &file : std::as_const(m_files))
             present.insert(file.url);
@@ -165,23 +153,21 @@ void AppState::trashSelectedFiles()
         targets.append({file.url, file.identity});
     }
     // What went is read from the disk before and after, not taken from the
-    // outcome: a file deleted meanwhile frees nothing now, and one that
-    // changed since the scan frees the size it had.
-    runInBackground(toolPool(), this, [paths] { return sizesBefore(paths); },
-                    [this, selected, paths, targets](const QHash<QString, qint64> &before) {
-        discard(targets, [this, selected, paths, before](const RemovalOutcome &outcome) {
-            runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
-                            [this, selected, outcome, before](const QSet<QString> &after) {
-                finishFileRemoval(selected, outcome, before, after);
-            });
+    // outcome: a file deleted meanwhile frees nothing now, one that changed
+    // since the scan frees the size it had, and one linked from elsewhere
+    // frees nothing.
+    runInBackground(toolPool(), this, [paths] { return FreedSpace::before(paths); },
+                    [this, selected, targets](const FreedSpace &before) {
+        discardAndLook(targets, before, [this, selected](const RemovalOutcome &outcome, const FreedSpace &after) {
+            finishFileRemoval(selected, outcome, after);
         });
     });
 }
 
 void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                                 const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter)
+                                 const FreedSpace &space)
 {
-    const FileRemovalTally tally = tallyFileRemoval(selected, sizesBefore, presentAfter);
+    const FileRemovalTally tally = tallyFileRemoval(selected, freedByPath(space), presentAfter(space));
     if (!tally.gone.isEmpty()) {
         QList<LargeFile> kept;
         for (const LargeFile &file : std::as_const(m_files))
@@ -245,7 +231,8 @@ QString AppState::fileResultKind() const
 
 QString AppState::fileResultNoteText() const
 {
-    return fileResultNote(m_fileResult);
+    // Nothing could open or show a file: the footer says so until the next action.
+    return m_openProblem ? m_openProblem->sentence : fileResultNote(m_fileResult);
 }
 
 void AppState::toggleFileSelected(const QString &path)
@@ -300,12 +287,6 @@ QVariant AppState::quickLookFile() const
 {
     const int at = quickLookIndex();
     return at < 0 ? QVariant() : QVariant::fromValue(m_fileRows->rows().at(at));
-}
-
-void AppState::openFile(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.openURL)
-        m_services.openURL(QUrl::fromLocalFile(path));
 }
 
 void AppState::clearFileResult()

@@ -2,6 +2,7 @@
 #include "state/AppState.h"
 
 #include "state/Background.h"
+#include "state/FreedSpace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -36,6 +37,20 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
             return outcome;
         },
         std::move(done));
+}
+
+void AppState::discardAndLook(const QList<RemovalTarget> &targets, const FreedSpace &before,
+                              std::function<void(const RemovalOutcome &, const FreedSpace &)> done)
+{
+    discard(targets, [this, before, done = std::move(done)](const RemovalOutcome &outcome) {
+        runInBackground(
+            toolPool(), this,
+            [space = before, trashed = outcome.trashed, usedTrash = outcome.usedTrash]() mutable {
+                space.after(trashed, usedTrash);
+                return space;
+            },
+            [outcome, done](const FreedSpace &after) { done(outcome, after); });
+    });
 }
 
 // The journal of the removal whose moves these are: its entry takes the
@@ -83,14 +98,16 @@ void AppState::saveHistory(HistorySaved saved)
 {
     if (!saved)
         return m_historyStore->save(m_history);
+    // Where nothing can be kept the window said so once: no removal says it again.
+    const bool toldOnce = !m_historyProblem.isEmpty();
     // Told on the writer's thread; answered on ours, unless we are gone.
     QPointer<AppState> guard(this);
-    m_historyStore->save(m_history, [guard, saved = std::move(saved)](bool written) {
+    m_historyStore->save(m_history, [guard, saved = std::move(saved), toldOnce](bool written) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, saved, written] {
+            [guard, saved, written, toldOnce] {
                 if (guard)
-                    saved(written);
+                    saved(written || toldOnce);
             },
             Qt::QueuedConnection);
     });

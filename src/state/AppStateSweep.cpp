@@ -8,11 +8,10 @@
 #include "platform/RemovalChecks.h"
 #include "state/Background.h"
 #include "state/DayChange.h"
-#include "state/PresentSizes.h"
+#include "state/FreedSpace.h"
+#include "state/SweepReview.h"
 
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
 #include <utility>
 
 namespace tidwick {
@@ -22,32 +21,42 @@ namespace {
 // A tool's own clean-up command may take this long before it is ended.
 constexpr double commandLimitSeconds = 600;
 
-// Before the removal: what is at each part's path, and its size as the
-// removal will take it, all parts measured in one walk.
-QList<ItemFacts> factsBefore(const QList<CleanupItem> &items)
+// What the walks around a removal learn: each item's facts, and every
+// part's figures for what left the disk.
+struct SweepFacts {
+    QList<ItemFacts> items;
+    FreedSpace space;
+};
+
+// Before the removal: what is at each part's path, all parts measured in one walk.
+SweepFacts factsBefore(const QList<CleanupItem> &items)
 {
     QStringList paths;
     for (const CleanupItem &item : items)
         for (const CleanupPart &part : item.action.parts)
             paths.append(part.url);
-    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
-    auto size = sizes.cbegin();
-    QList<ItemFacts> facts(items.size());
+    SweepFacts facts{QList<ItemFacts>(items.size()), FreedSpace::before(paths)};
+    qsizetype at = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
-        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++size) {
-            facts[i].presentBefore.append(size->has_value());
-            facts[i].bytesBefore.append(size->value_or(0));
-        }
+        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++at)
+            facts.items[i].presentBefore.append(facts.space.places().at(at).presentBefore);
     return facts;
 }
 
-// After the removal: what is left of each part, then the commands, one after
-// another in item order.
-QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, QList<ItemFacts> facts)
+// After the removal: what each part lost and what is left of it, then the
+// commands, one after another in item order.
+QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, SweepFacts before,
+                            const QMap<QString, QString> &trashed, bool usedTrash)
 {
+    before.space.after(trashed, usedTrash);
+    QList<ItemFacts> facts = std::move(before.items);
+    qsizetype at = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
-        for (const CleanupPart &part : items.at(i).action.parts)
-            facts[i].presentAfter.append(partPresent(part.url));
+        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++at) {
+            facts[i].presentAfter.append(before.space.places().at(at).presentAfter);
+            facts[i].bytesFreed.append(before.space.freed().at(at));
+            facts[i].bytesLeft.append(before.space.bytesLeft(at));
+        }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const CleanupAction &action = items.at(i).action;
         if (!action.isCommand())
@@ -71,17 +80,20 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
 {
     // Parts inside ignored folders are never touched, whatever list the
     // caller held on to.
-    const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
+    const QList<CleanupItem> swept = currentIgnoreList().filterItems(items);
     runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
-                    [this, swept, label, done](const QList<ItemFacts> &before) {
+                    [this, swept, label, done](const SweepFacts &before) {
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
-            runInBackground(toolPool(), this, [swept, before] { return factsAfter(swept, before); },
+            runInBackground(toolPool(), this,
+                            [swept, before, trashed = removal.trashed, usedTrash = removal.usedTrash] {
+                                return factsAfter(swept, before, trashed, usedTrash);
+                            },
                             [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
                 SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash);
                 // What was left alone on purpose is told so, not guessed in use.
                 if (removal.error && isLeftAloneSentence(*removal.error))
                     tally.outcome.failureReason = removal.error;
-                finishSweep(label, tally, done);
+                finishSweep(label, swept, tally, done);
             });
         };
         const QList<RemovalTarget> targets = trashPartTargets(swept);
@@ -92,13 +104,15 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
     });
 }
 
-void AppState::finishSweep(const std::optional<QString> &label, const SweepTally &tally,
-                           const std::function<void(const SweepOutcome &)> &done)
+void AppState::finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept,
+                           const SweepTally &tally, const std::function<void(const SweepOutcome &)> &done)
 {
     const SweepOutcome &outcome = tally.outcome;
-    pruneSweptItems(outcome.removedIDs, tally.updatedItems);
-    setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
-    setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
+    const QSet<QString> left =
+        pruneSweptItems(outcome.removedIDs, tally.updatedItems, GoneParts(swept, outcome.removedIDs, tally.updatedItems))
+        + outcome.removedIDs;
+    setSweepSelection(withoutIds(m_sweepSelection, left));
+    setDevSelection(withoutIds(m_devSelection, left));
     // The sweep is over once its entry is on disk, or known not to be.
     const auto finished = [this, done, outcome](bool saved) {
         refreshVolumeFigures();
@@ -119,15 +133,39 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     }
 }
 
-void AppState::pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems)
+QSet<QString> AppState::pruneSweptItems(const QSet<QString> &removedIDs,
+                                        const QMap<QString, CleanupItem> &updatedItems, const GoneParts &gone)
 {
     // The lists as they stand now: a scan may have replaced them meanwhile.
-    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems));
-    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems));
-    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems));
-    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems));
-    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems))
+    QSet<QString> listed = idsOf(allSweepItems()) + idsOf(allDevItems());
+    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems, gone));
+    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems, gone));
+    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems, gone));
+    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems, gone));
+    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems, gone))
                                  : std::nullopt);
+    pruneGoneFiles(gone);
+    return listed.subtract(idsOf(allSweepItems()) + idsOf(allDevItems()));
+}
+
+// A large file that a sweep took (an installer in Downloads) is gone from
+// the large files too.
+void AppState::pruneGoneFiles(const GoneParts &gone)
+{
+    if (gone.isEmpty())
+        return;
+    QList<LargeFile> kept;
+    QSet<QString> went;
+    for (const LargeFile &file : std::as_const(m_files)) {
+        if (gone.holds(file.url, file.realPlace, file.identity))
+            went.insert(file.url);
+        else
+            kept.append(file);
+    }
+    if (went.isEmpty())
+        return;
+    setFiles(kept);
+    setFileSelection(m_fileSelection - went);
 }
 
 void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label)
@@ -139,7 +177,8 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
     performSweep(items, label, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
         if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size()),
-                                                       outcome.historyUnsaved, outcome.failureReason))
+                                                       outcome.freedBytes, outcome.historyUnsaved,
+                                                       outcome.failureReason))
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;
@@ -175,50 +214,6 @@ void AppState::setSweptToTrash(bool value)
 void AppState::setSweptSomeToTrash(bool value)
 {
     changeProperty(this, m_sweptSomeToTrash, value, &AppState::sweptToTrashChanged);
-}
-
-void AppState::openTrash()
-{
-    if (!m_services.showTrashInFileManager) {
-        openTrashByURL();
-        return;
-    }
-    m_services.showTrashInFileManager([guard = QPointer<AppState>(this)](bool shown) {
-        if (guard && !shown)
-            guard->openTrashByURL();
-    });
-}
-
-// Starting a URL handler says nothing about whether it shows anything, so
-// trash:/// goes out only where an application claims it; otherwise the
-// Trash's own folder, made first if it is missing.
-void AppState::openTrashByURL()
-{
-    const QUrl trash(QStringLiteral("trash:///"));
-    if (!m_services.trashHandlerRegistered) {
-        if (m_services.openURL && m_services.openURL(trash))
-            return;
-    }
-    runInBackground(toolPool(), this,
-                    [removal = m_services.removal, registered = m_services.trashHandlerRegistered] {
-        if (registered && registered())
-            return std::pair{true, QString()};
-        return std::pair{false, removal ? removal->trashFilesFolder() : QString()};
-    },
-                    [this, trash](const std::pair<bool, QString> &found) {
-        if (!m_services.openURL)
-            return;
-        if (found.first)
-            m_services.openURL(trash);
-        else if (!found.second.isEmpty())
-            m_services.openURL(QUrl::fromLocalFile(found.second));
-    });
-}
-
-void AppState::revealInFinder(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.revealFile)
-        m_services.revealFile(path);
 }
 
 void AppState::connectRemovalNotices()
