@@ -236,7 +236,10 @@ std::optional<TrashMap> TrashMap::fromBytes(QByteArrayView bytes, std::shared_pt
 
 TrashMap TrashMap::fromUnorderedBytes(QByteArrayView bytes)
 {
-    return fromPairs(splitPairs(bytes));
+    // fromPairs keeps the first of a key's pairs: the latest, once reversed.
+    BytePairs pairs = splitPairs(bytes);
+    std::reverse(pairs.begin(), pairs.end());
+    return fromPairs(std::move(pairs));
 }
 
 QByteArrayView TrashMap::bytes() const

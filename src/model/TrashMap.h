@@ -42,7 +42,8 @@ public:
     // the same for the value; valid while this map lives.
     QByteArrayView bytes() const;
     // Pairs in that form in any order, as a journal appends them: a pair cut
-    // short at the end is left out, and a key given again keeps its first value.
+    // short at the end is left out, and a key given again takes its last
+    // value (a later line of a journal names where the item went after all).
     static TrashMap fromUnorderedBytes(QByteArrayView bytes);
 
     // Pairs read only when first asked for, by `read` on whichever thread

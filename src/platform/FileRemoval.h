@@ -13,9 +13,10 @@ namespace tidwick {
 
 class MoveJournal;
 
-// What one removal did: every path that went to the Trash, with the path
-// it has there, and the first error met. A path that did not move is simply
-// not in `trashed`; callers decide what is gone by looking at the disk.
+// What one removal did: every path that went to the Trash, with the path it
+// has there, and the first error met (or why it stopped). A path that did
+// not move is simply not in `trashed`; callers decide what is gone by
+// looking at the disk.
 struct RemovalOutcome {
     QMap<QString, QString> trashed;
     std::optional<QString> error;
@@ -35,9 +36,10 @@ enum class PutBackResult {
 
 // Moves paths to the Trash, deletes them, and puts things back. A target is
 // removed only while its path still leads to the object that was found
-// there and nothing is mounted on it or below it (see OpenedTarget and
-// mountInsideRefusal); otherwise it stays with a sentence in `error`, and
-// nothing else is touched. A path that is a
+// there, it lies neither in nor (a folder) around a folder the user asked
+// Tidwick to ignore, by where it really is, and nothing is mounted on it or
+// below it (see OpenedTarget and leftAloneReason); otherwise it stays with
+// a sentence in `error`, and nothing else is touched. A path that is a
 // symbolic link is removed as the link, never through it. Every call
 // blocks the calling thread; never call one on the main thread.
 class FileRemoval
@@ -46,13 +48,21 @@ public:
     // Told of each item just before it is moved, with the path it is about
     // to take in the Trash (its .trashinfo already written), on the
     // removal's thread, so a record of it can outlive a process killed
-    // mid-way. The move may still fail: `holds` tells afterwards.
-    using MoveObserver = std::function<void(const QString &originalPath, const QString &trashPath)>;
+    // mid-way. Answers whether that record is on disk: when it is not, the
+    // item stays and nothing after it moves. The move may still fail:
+    // `holds` tells afterwards. Told again with an empty Trash path when an
+    // item that moved had to come back (a file system got mounted inside
+    // it meanwhile).
+    using MoveObserver = std::function<bool(const QString &originalPath, const QString &trashPath)>;
 
     virtual ~FileRemoval() = default;
-    virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) = 0;
-    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}); }
-    virtual RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) = 0;
+    // `ignoredFolders`: the ignore list as the user wrote it.
+    virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                                       const MoveObserver &moved) = 0;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}, {}); }
+    virtual RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets,
+                                             const QStringList &ignoredFolders) = 0;
+    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) { return deletePermanently(targets, {}); }
     // Creates the missing folders above `originalPath`, then moves the item
     // back; never replaces anything at `originalPath`.
     virtual PutBackResult putBack(const QString &trashPath, const QString &originalPath) = 0;

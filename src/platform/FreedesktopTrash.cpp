@@ -1,8 +1,9 @@
 #include "platform/FreedesktopTrash.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
+#include "platform/RemovalChecks.h"
 #include "platform/TrashInfo.h"
+#include "platform/TrashMove.h"
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
 
@@ -18,8 +19,6 @@ namespace tidwick {
 
 namespace {
 
-// Names tried in one Trash before a move gives up.
-constexpr int maxNameAttempts = 10'000;
 constexpr qint64 maxInfoBytes = 64 * 1024;
 
 QByteArray native(const QString &path)
@@ -66,30 +65,6 @@ bool ensureTrashFolders(const QString &root, uid_t uid)
            && ensureOwnFolder(root + QLatin1String("/info"), uid);
 }
 
-std::optional<QString> realPathOf(const QString &path)
-{
-    char *resolved = ::realpath(native(path).constData(), nullptr);
-    if (!resolved)
-        return std::nullopt;
-    const QString result = QFile::decodeName(resolved);
-    ::free(resolved);
-    return result;
-}
-
-// The real path of the deepest folder that exists, with the rest appended.
-QString resolvedPath(const QString &path)
-{
-    QString existing = path;
-    QString rest;
-    while (existing != QLatin1String("/")) {
-        if (const auto real = realPathOf(existing))
-            return rest.isEmpty() ? *real : joined(*real, rest);
-        rest = rest.isEmpty() ? fileName(existing) : fileName(existing) + QLatin1Char('/') + rest;
-        existing = parentOf(existing);
-    }
-    return path;
-}
-
 std::optional<QByteArray> readSmallFile(const QString &path)
 {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -116,7 +91,7 @@ QString topdirOf(const QString &trashRoot)
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<QList<MountPoint>()> mounts)
+FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<std::optional<MountTable>()> mounts)
     : m_dataHome(QDir::cleanPath(std::move(dataHome))), m_mounts(std::move(mounts)), m_uid(::getuid())
 {
 }
@@ -140,116 +115,67 @@ QString FreedesktopTrash::trashFilesFolder()
     return homeTrash() + QLatin1String("/files");
 }
 
-RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved)
+RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                                             const MoveObserver &moved)
 {
-    RemovalOutcome outcome;
-    outcome.usedTrash = true;
-    for (const RemovalTarget &item : targets) {
-        QString error;
-        const QString clean = QDir::cleanPath(item.path);
-        // Read again for each item: a mount made during a long sweep counts.
-        if (const auto target = moveOne(item, m_mounts(), error, moved); target && isInTrashFiles(*target))
-            outcome.trashed.insert(clean, *target);
-        else if (!outcome.error)
-            outcome.error = error;
-    }
-    return outcome;
+    const IgnoredFolders ignored(ignoredFolders);
+    TrashRun run(moved, m_mounts);
+    // Read again for each item: a mount made during a long sweep counts.
+    for (const RemovalTarget &item : targets)
+        if (!run.add(QDir::cleanPath(item.path), moveOne(item, m_mounts(), ignored, moved)))
+            break;
+    return run.finish();
 }
 
-RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &targets)
+RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &targets,
+                                                   const QStringList &ignoredFolders)
 {
     RemovalOutcome outcome;
     outcome.usedTrash = false;
+    const IgnoredFolders ignored(ignoredFolders);
     for (const RemovalTarget &item : targets) {
-        const auto error = deleteTree(item, m_mounts());
+        const auto error = deleteTree(item, m_mounts(), ignored);
         if (error && !outcome.error)
             outcome.error = error;
     }
     return outcome;
 }
 
-std::optional<QString> FreedesktopTrash::moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts,
-                                                 QString &error, const MoveObserver &moved)
+TrashMove FreedesktopTrash::moveOne(const RemovalTarget &item, const std::optional<MountTable> &mounts,
+                                    const IgnoredFolders &ignored, const MoveObserver &moved)
 {
-    const OpenedTarget opened(item, mounts, true);
-    if (!opened.isOpen()) {
-        error = opened.error();
-        return std::nullopt;
-    }
-    if (const auto refusal = mountInsideRefusal(opened, mounts, true)) {
-        error = *refusal;
-        return std::nullopt;
-    }
-    const QString &path = opened.path();
-    const auto fail = [&](int code) {
-        error = removalErrorText(path, code, true);
-        return std::optional<QString>();
-    };
+    const MountTable table = mounts.value_or(MountTable());
+    const OpenedTarget opened(item, table, true);
+    if (!opened.isOpen())
+        return {std::nullopt, opened.error()};
+    if (auto reason = leftAloneReason(opened, mounts, ignored, true))
+        return {std::nullopt, *reason};
     QString reason;
-    const auto target = targetFor(opened, mounts, reason);
-    if (!target) {
-        error = removalErrorText(path, reason, true);
-        return std::nullopt;
-    }
-    const QByteArray info = trashInfoText(target->infoPath, QDateTime::currentDateTime());
-    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
-        const QString name = trashName(fileName(path), attempt);
-        const QString infoFile = target->root + QLatin1String("/info/") + name + QLatin1String(".trashinfo");
-        // The .trashinfo claims the name before the item arrives, so no
-        // other program can take it meanwhile.
-        const int fd = ::open(native(infoFile).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return fail(errno);
-        const bool written = writeAll(fd, info);
-        const int writeError = errno;
-        ::close(fd);
-        if (!written) {
-            ::unlink(native(infoFile).constData());
-            return fail(writeError);
-        }
-        const QString destination = target->root + QLatin1String("/files/") + name;
-        // Told before the move, so a record of it is written even if this
-        // process dies the moment the item is in the Trash.
-        if (moved)
-            moved(QDir::cleanPath(item.path), destination);
-        if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
-                        native(destination).constData(), RENAME_NOREPLACE) == 0)
-            return destination;
-        const int moveError = errno;
-        ::unlink(native(infoFile).constData());
-        // The Trash chosen lies on the same device but another mount of it.
-        if (moveError == EXDEV) {
-            error = removalErrorText(path, noTrashReason(false), true);
-            return std::nullopt;
-        }
-        if (moveError != EEXIST)
-            return fail(moveError);
-    }
-    return fail(EEXIST);
+    const auto slot = slotFor(opened, table, reason);
+    if (!slot)
+        return {std::nullopt, removalErrorText(opened.path(), reason, true)};
+    return moveIntoTrash(opened, *slot, moved, m_mounts);
 }
 
-std::optional<FreedesktopTrash::Target> FreedesktopTrash::targetFor(const OpenedTarget &item,
-                                                                    const QList<MountPoint> &mounts, QString &reason)
+std::optional<TrashSlot> FreedesktopTrash::slotFor(const OpenedTarget &item, const MountTable &mounts,
+                                                   QString &reason)
 {
     struct stat files;
     if (ensureHomeTrash()
         && ::stat(native(homeTrash() + QLatin1String("/files")).constData(), &files) == 0
         && files.st_dev == item.status().st_dev)
-        return Target{homeTrash(), item.path()};
-    return topdirTarget(item, mounts, reason);
+        return TrashSlot{homeTrash(), item.path()};
+    return topdirSlot(item, mounts, reason);
 }
 
-std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const OpenedTarget &item,
-                                                                       const QList<MountPoint> &mounts, QString &reason)
+std::optional<TrashSlot> FreedesktopTrash::topdirSlot(const OpenedTarget &item, const MountTable &mounts,
+                                                      QString &reason)
 {
     reason = noTrashReason(false);
     const QString realParent = item.realParent();
-    const auto mount = mountPointOf(realParent, mounts);
+    const auto mount = mounts.holding(native(realParent).toStdString());
     struct stat top;
-    if (!mount || ::lstat(native(mount->path).constData(), &top) != 0)
+    if (!mount || ::lstat(mount->path.c_str(), &top) != 0)
         return std::nullopt;
     // A subvolume has a device of its own without being mounted: its items
     // can go neither to the home Trash nor to the one at the mount's top.
@@ -257,7 +183,7 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const Ope
         reason = noTrashReason(hasSubvolumes(item.parentFd()));
         return std::nullopt;
     }
-    const QString topdir = mount->path;
+    const QString topdir = QFile::decodeName(QByteArray::fromStdString(mount->path));
     const QString real = joined(realParent, QFile::decodeName(item.name()));
     const QString relative = topdir == QLatin1String("/") ? real.mid(1) : real.mid(topdir.size() + 1);
     const QString uid = QString::number(m_uid);
@@ -266,11 +192,11 @@ std::optional<FreedesktopTrash::Target> FreedesktopTrash::topdirTarget(const Ope
     if (const auto sharedStat = lstatPath(shared); sharedStat && sharedTrashUsable(*sharedStat)) {
         const QString root = shared + QLatin1Char('/') + uid;
         if (ensureTrashFolders(root, m_uid))
-            return Target{root, relative};
+            return TrashSlot{root, relative};
     }
     const QString own = joined(topdir, QStringLiteral(".Trash-") + uid);
     if (ensureTrashFolders(own, m_uid))
-        return Target{own, relative};
+        return TrashSlot{own, relative};
     return std::nullopt;
 }
 
@@ -287,8 +213,10 @@ std::optional<QString> FreedesktopTrash::trashRootOf(const QString &trashPath)
         if (shared && sharedTrashUsable(*shared))
             topdir = parentOf(parentOf(root));
     }
-    const auto mount = topdir.isEmpty() ? std::nullopt : mountPointOf(topdir, m_mounts());
-    if (root != homeTrash() && !(mount && mount->path == topdir))
+    const std::string top = native(topdir).toStdString();
+    const auto mounts = topdir.isEmpty() ? std::nullopt : m_mounts();
+    const auto mount = mounts ? mounts->holding(top) : std::nullopt;
+    if (root != homeTrash() && !(mount && mount->path == top))
         return std::nullopt;
     for (const QString &folder : {root, files, root + QLatin1String("/info")}) {
         const auto st = lstatPath(folder);

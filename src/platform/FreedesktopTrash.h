@@ -2,6 +2,8 @@
 
 #include "platform/FileRemoval.h"
 #include "platform/MountTable.h"
+#include "platform/RemovalChecks.h"
+#include "platform/TrashMove.h"
 
 #include <functional>
 #include <optional>
@@ -21,14 +23,16 @@ class FreedesktopTrash final : public FileRemoval
 public:
     // `dataHome` is the user's $XDG_DATA_HOME; `mounts` reads the mount table.
     explicit FreedesktopTrash(QString dataHome,
-                              std::function<QList<MountPoint>()> mounts = readMountTable);
+                              std::function<std::optional<MountTable>()> mounts = currentMounts);
 
     // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
     static QString dataHomeFor(const QString &home);
 
+    using FileRemoval::deletePermanently;
     using FileRemoval::moveToTrash;
-    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
-    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                               const MoveObserver &moved) override;
+    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
@@ -36,16 +40,11 @@ public:
     QString homeTrash() const { return m_dataHome + QLatin1String("/Trash"); }
 
 private:
-    struct Target {
-        QString root;      // the Trash folder holding files/ and info/
-        QString infoPath;  // what the .trashinfo records as the item's path
-    };
-
-    std::optional<QString> moveOne(const RemovalTarget &item, const QList<MountPoint> &mounts, QString &error,
-                                   const MoveObserver &moved);
+    TrashMove moveOne(const RemovalTarget &item, const std::optional<MountTable> &mounts,
+                      const IgnoredFolders &ignored, const MoveObserver &moved);
     // Nothing, with the reason as a sentence, when no Trash can take the item.
-    std::optional<Target> targetFor(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
-    std::optional<Target> topdirTarget(const OpenedTarget &item, const QList<MountPoint> &mounts, QString &reason);
+    std::optional<TrashSlot> slotFor(const OpenedTarget &item, const MountTable &mounts, QString &reason);
+    std::optional<TrashSlot> topdirSlot(const OpenedTarget &item, const MountTable &mounts, QString &reason);
     bool ensureHomeTrash();
     // The Trash folder (holding files/ and info/) of an item in its files/,
     // when it is a real one: the home Trash, or a .Trash-$uid or .Trash/$uid
@@ -56,7 +55,7 @@ private:
                     QString &infoFile);
 
     QString m_dataHome;
-    std::function<QList<MountPoint>()> m_mounts;
+    std::function<std::optional<MountTable>()> m_mounts;
     uid_t m_uid;
 };
 

@@ -20,7 +20,8 @@ class HistoryWriter;
 // The moves of one removal, each written down just before it happens, so
 // that a run cut short (a crash, a kill) still leaves a record of what went
 // to the Trash; a move written down that did not happen is sorted out when
-// the journal is read back. The file is made on the first move and dropped
+// the journal is read back, and a path written again (a retry under another
+// name, a move taken back) names where it went last. The file is made on the first move and dropped
 // when the last owner lets go, after the history writes queued before that,
 // only if the moves are in the history on disk by then or none happened.
 class MoveJournal
@@ -32,9 +33,11 @@ public:
     MoveJournal &operator=(const MoveJournal &) = delete;
 
     QUuid id() const { return m_id; }
-    // From any thread, before the move; a journal that cannot be written
-    // records nothing and the removal goes on.
-    void append(const QString &from, const QString &to);
+    // From any thread, before the move (`to` empty: the item is not in the
+    // Trash after all). Whether the line is written to the file; once one
+    // could not be, none is. A store without a folder keeps nothing and
+    // wants nothing kept: true.
+    bool append(const QString &from, const QString &to);
     // The moves that really happened, once the removal is over.
     void settle(const QMap<QString, QString> &moves);
     // Whether these are exactly the moves settled.

@@ -87,11 +87,13 @@ MoveJournal::~MoveJournal()
     });
 }
 
-void MoveJournal::append(const QString &from, const QString &to)
+bool MoveJournal::append(const QString &from, const QString &to)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_failed || m_path.isEmpty())
-        return;
+    if (m_path.isEmpty())
+        return true;
+    if (m_failed)
+        return false;
     QByteArray record;
     if (m_fd < 0) {
         QDir().mkpath(m_path.left(m_path.lastIndexOf(QLatin1Char('/'))));
@@ -99,7 +101,7 @@ void MoveJournal::append(const QString &from, const QString &to)
                       0600);
         if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             m_failed = true;
-            return;
+            return false;
         }
         char started[8];
         qToLittleEndian<qint64>(m_started.toMSecsSinceEpoch(), started);
@@ -110,11 +112,12 @@ void MoveJournal::append(const QString &from, const QString &to)
     // Never more than the store reads back.
     if (m_written + record.size() > std::min(journalSizeCap, m_writer->pairsCap)) {
         m_failed = true;
-        return;
+        return false;
     }
     // One write per move, before it: what the kernel has survives the process.
     m_failed = !writeAll(m_fd, record);
     m_written += record.size();
+    return !m_failed;
 }
 
 void MoveJournal::settle(const QMap<QString, QString> &moves)

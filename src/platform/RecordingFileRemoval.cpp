@@ -3,9 +3,7 @@
 #include "platform/FileInfo.h"
 #include "platform/TrashInfo.h"
 #include "platform/TreeDeletion.h"
-#include "platform/VolumeChecks.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -108,76 +106,62 @@ void RecordingFileRemoval::before(const QString &path) const
         hook(path);
 }
 
-std::optional<QString> RecordingFileRemoval::moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
-                                                     QString &error, const MoveObserver &moved) const
+void RecordingFileRemoval::setMountReader(std::function<std::optional<MountTable>()> reader)
 {
-    const QString path = QDir::cleanPath(target.path);
-    if (fails(path)) {
-        error = removalErrorText(path, EPERM, true);
-        return std::nullopt;
-    }
-    const OpenedTarget opened(target, mounts, true);
-    if (!opened.isOpen()) {
-        error = opened.error();
-        return std::nullopt;
-    }
-    if (const auto refusal = mountInsideRefusal(opened, mounts, true)) {
-        error = *refusal;
-        return std::nullopt;
-    }
-    const QString files = m_trashRoot + QLatin1String("/files");
-    const QString info = m_trashRoot + QLatin1String("/info");
-    QDir().mkpath(files);
-    QDir().mkpath(info);
-    for (int attempt = 1; attempt < 10'000; ++attempt) {
-        const QString name = trashName(fileName(path), attempt);
-        // As the real Trash does: the .trashinfo claims the name first.
-        QFile infoFile(info + QLatin1Char('/') + name + QLatin1String(".trashinfo"));
-        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        infoFile.write(trashInfoText(path, QDateTime::currentDateTime()));
-        infoFile.close();
-        const QString destination = files + QLatin1Char('/') + name;
-        if (moved)
-            moved(path, destination);
-        aroundMove(path, false);
-        if (::renameat2(opened.parentFd(), opened.name().constData(), AT_FDCWD,
-                        native(destination).constData(), RENAME_NOREPLACE) == 0) {
-            aroundMove(path, true);
-            return destination;
-        }
-        const int moveError = errno;
-        infoFile.remove();
-        if (moveError != EEXIST) {
-            error = removalErrorText(path, moveError, true);
-            return std::nullopt;
-        }
-    }
-    error = removalErrorText(path, EEXIST, true);
-    return std::nullopt;
+    const QMutexLocker lock(&m_mutex);
+    m_mountReader = std::move(reader);
 }
 
-RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved)
+std::optional<MountTable> RecordingFileRemoval::mounts() const
+{
+    std::function<std::optional<MountTable>()> reader;
+    {
+        const QMutexLocker lock(&m_mutex);
+        reader = m_mountReader;
+    }
+    return reader ? reader() : readMountTable();
+}
+
+TrashMove RecordingFileRemoval::moveOne(const RemovalTarget &target, const IgnoredFolders &ignored,
+                                        const MoveObserver &moved) const
+{
+    const QString path = QDir::cleanPath(target.path);
+    if (fails(path))
+        return {std::nullopt, removalErrorText(path, EPERM, true)};
+    const std::optional<MountTable> table = mounts();
+    const OpenedTarget opened(target, table.value_or(MountTable()), true);
+    if (!opened.isOpen())
+        return {std::nullopt, opened.error()};
+    if (auto reason = leftAloneReason(opened, table, ignored, true))
+        return {std::nullopt, *reason};
+    QDir().mkpath(m_trashRoot + QLatin1String("/files"));
+    QDir().mkpath(m_trashRoot + QLatin1String("/info"));
+    return moveIntoTrash(opened, {m_trashRoot, path}, moved, [this] { return mounts(); },
+                         [this, path](bool done) { aroundMove(path, done); });
+}
+
+RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                                                 const MoveObserver &moved)
 {
     {
         const QMutexLocker lock(&m_mutex);
         m_trashCalls.append(pathsOf(targets));
     }
-    RemovalOutcome outcome;
-    outcome.usedTrash = true;
+    const IgnoredFolders ignored(ignoredFolders);
+    TrashRun run(moved, [this] { return mounts(); });
     for (const RemovalTarget &target : targets) {
         before(target.path);
-        QString error;
-        const QString clean = QDir::cleanPath(target.path);
-        if (const auto trashed = moveOne(target, readMountTable(), error, moved))
-            outcome.trashed.insert(clean, *trashed);
-        else if (!outcome.error && reportsErrors())
-            outcome.error = error;
+        if (!run.add(QDir::cleanPath(target.path), moveOne(target, ignored, moved)))
+            break;
     }
+    RemovalOutcome outcome = run.finish();
+    if (!reportsErrors())
+        outcome.error.reset();
     return outcome;
 }
 
-RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget> &targets)
+RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget> &targets,
+                                                       const QStringList &ignoredFolders)
 {
     {
         const QMutexLocker lock(&m_mutex);
@@ -185,10 +169,11 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget
     }
     RemovalOutcome outcome;
     outcome.usedTrash = false;
+    const IgnoredFolders ignored(ignoredFolders);
     for (const RemovalTarget &target : targets) {
         before(target.path);
         const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
-                                              : deleteTree(target, readMountTable());
+                                              : deleteTree(target, mounts(), ignored);
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }

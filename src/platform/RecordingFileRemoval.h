@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/FileRemoval.h"
+#include "platform/RemovalChecks.h"
+#include "platform/TrashMove.h"
 
 #include <QList>
 #include <QMutex>
@@ -22,9 +24,11 @@ class RecordingFileRemoval final : public FileRemoval
 public:
     explicit RecordingFileRemoval(QString trashRoot);
 
+    using FileRemoval::deletePermanently;
     using FileRemoval::moveToTrash;
-    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const MoveObserver &moved) override;
-    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) override;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                               const MoveObserver &moved) override;
+    RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
@@ -43,6 +47,10 @@ public:
     // after it succeeded (`moved` true).
     void setAroundMove(std::function<void(const QString &path, bool moved)> hook);
 
+    // What each item's checks, and each folder's look after its move, read
+    // as the mount table; by default the table as it is then.
+    void setMountReader(std::function<std::optional<MountTable>()> reader);
+
     QList<QStringList> trashCalls() const;
     QList<QStringList> deleteCalls() const;
     QList<QPair<QString, QString>> putBackCalls() const;  // (Trash path, old place)
@@ -52,8 +60,8 @@ private:
     bool reportsErrors() const;
     void before(const QString &path) const;
     void aroundMove(const QString &path, bool moved) const;
-    std::optional<QString> moveOne(const RemovalTarget &target, const QList<MountPoint> &mounts,
-                                   QString &error, const MoveObserver &moved) const;
+    std::optional<MountTable> mounts() const;
+    TrashMove moveOne(const RemovalTarget &target, const IgnoredFolders &ignored, const MoveObserver &moved) const;
     QString infoFileOf(const QString &trashPath) const;
 
     QString m_trashRoot;
@@ -62,6 +70,7 @@ private:
     bool m_reportsErrors = true;
     std::function<void(const QString &)> m_beforeEach;
     std::function<void(const QString &, bool)> m_aroundMove;
+    std::function<std::optional<MountTable>()> m_mountReader;
     QList<QStringList> m_trashCalls;
     QList<QStringList> m_deleteCalls;
     QList<QPair<QString, QString>> m_putBackCalls;

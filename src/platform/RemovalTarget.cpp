@@ -1,6 +1,7 @@
 #include "platform/RemovalTarget.h"
 
 #include "platform/FileInfo.h"
+#include "platform/RemovalChecks.h"
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
 
@@ -26,17 +27,15 @@ constexpr int parentFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // By the table alone: nothing under the name is touched. Only a name that
 // ends some mount path costs the parent's real path.
-bool listedAsMountPoint(int parentFd, const QByteArray &name, const QList<MountPoint> &mounts)
+bool listedAsMountPoint(int parentFd, const QByteArray &name, const MountTable &mounts)
 {
-    const QString tail = QLatin1Char('/') + QFile::decodeName(name);
-    const bool candidate = std::any_of(mounts.begin(), mounts.end(),
-                                       [&](const MountPoint &mount) { return mount.path.endsWith(tail); });
+    const std::string tail = '/' + name.toStdString();
+    const bool candidate = std::any_of(mounts.mounts().begin(), mounts.mounts().end(),
+                                       [&](const MountPoint &mount) { return mount.path.ends_with(tail); });
     if (!candidate)
         return false;
-    const QString parent = descriptorPath(parentFd);
-    const QString full = parent == QLatin1String("/") ? tail : parent + tail;
-    return !parent.isEmpty() && std::any_of(mounts.begin(), mounts.end(),
-                                            [&](const MountPoint &mount) { return mount.path == full; });
+    const std::string parent = QFile::encodeName(descriptorPath(parentFd)).toStdString();
+    return !parent.empty() && mounts.isMountPoint(parent == "/" ? tail : parent + tail);
 }
 
 // The parent of a path opened, and its last component looked at.
@@ -58,7 +57,7 @@ struct Look {
     int release() { return std::exchange(parentFd, -1); }
 };
 
-void lookAt(const QString &path, const QList<MountPoint> &mounts, Look &look)
+void lookAt(const QString &path, const MountTable &mounts, Look &look)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     look.name = QFile::encodeName(path.mid(slash + 1));
@@ -107,7 +106,7 @@ std::optional<FileIdentity> identityAt(const QString &path)
     return st ? std::optional(identityOf(*st)) : std::nullopt;
 }
 
-OpenedTarget::OpenedTarget(const RemovalTarget &target, const QList<MountPoint> &mounts, bool toTrash)
+OpenedTarget::OpenedTarget(const RemovalTarget &target, const MountTable &mounts, bool toTrash)
     : m_path(QDir::cleanPath(target.path))
 {
     Look look;
@@ -117,7 +116,7 @@ OpenedTarget::OpenedTarget(const RemovalTarget &target, const QList<MountPoint> 
         m_error = removalErrorText(m_path, look.error, toTrash);
     else if (look.isMountPoint)
         m_error = removalErrorText(m_path,
-                                   look.listed ? QStringLiteral("A file system is mounted there, so it was left alone")
+                                   look.listed ? mountedThereReason()
                                                : ownVolumeReason(look.parentFd, look.name, look.status),
                                    toTrash);
     else if (!target.identity || identityOf(look.status) != *target.identity)
@@ -140,11 +139,19 @@ QString OpenedTarget::realParent() const
     const QString real = descriptorPath(m_parentFd);
     if (!real.isEmpty())
         return real;
+    // Without /proc: the path resolved, when it still leads to the folder held open.
     const qsizetype slash = m_path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+    const QString parent = slash <= 0 ? QStringLiteral("/") : m_path.left(slash);
+    const QString resolved = resolvedPath(parent);
+    struct stat held;
+    struct stat there;
+    if (::fstat(m_parentFd, &held) == 0 && ::stat(QFile::encodeName(resolved).constData(), &there) == 0
+        && held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+        return resolved;
+    return parent;
 }
 
-PartLook lookAtPart(const QString &path, const QList<MountPoint> &mounts)
+PartLook lookAtPart(const QString &path, const MountTable &mounts)
 {
     Look look;
     lookAt(QDir::cleanPath(path), mounts, look);

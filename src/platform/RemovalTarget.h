@@ -38,7 +38,7 @@ class OpenedTarget
 public:
     // `mounts` is asked before the name is touched, so a mount that never
     // answers cannot hang the removal. `toTrash` words the error.
-    OpenedTarget(const RemovalTarget &target, const QList<MountPoint> &mounts, bool toTrash);
+    OpenedTarget(const RemovalTarget &target, const MountTable &mounts, bool toTrash);
     ~OpenedTarget();
     OpenedTarget(const OpenedTarget &) = delete;
     OpenedTarget &operator=(const OpenedTarget &) = delete;
@@ -69,6 +69,6 @@ struct PartLook {
     std::optional<struct stat> status;
     bool isMountPoint = false;
 };
-PartLook lookAtPart(const QString &path, const QList<MountPoint> &mounts);
+PartLook lookAtPart(const QString &path, const MountTable &mounts);
 
 } // namespace tidwick

@@ -36,13 +36,10 @@ struct Frame {
 class Deletion
 {
 public:
-    Deletion(const QByteArray &realStart, const QList<MountPoint> &mounts) : m_realStart(realStart)
+    Deletion(const QByteArray &realStart, const MountTable &mounts) : m_realStart(realStart)
     {
-        for (const MountPoint &mount : mounts) {
-            const QByteArray mountPath = QFile::encodeName(mount.path);
-            if (mountPath.startsWith(realStart + '/'))
-                m_mountsBelow.insert(mountPath);
-        }
+        for (const std::string &below : mounts.below(realStart.toStdString()))
+            m_mountsBelow.insert(realStart + '/' + QByteArray::fromStdString(below));
     }
 
     // Empties the open folder `fd` (taking ownership) and everything below.
@@ -157,7 +154,7 @@ private:
 
 // Empties the opened start folder by descriptors, then removes it by name
 // from its parent.
-std::optional<QString> deleteFolder(const OpenedTarget &start, const QList<MountPoint> &mounts)
+std::optional<QString> deleteFolder(const OpenedTarget &start, const MountTable &mounts)
 {
     const int fd = ::openat(start.parentFd(), start.name().constData(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -193,15 +190,16 @@ QString removalErrorText(const QString &path, const QString &reason, bool toTras
              reason);
 }
 
-std::optional<QString> deleteTree(const RemovalTarget &target, const QList<MountPoint> &mounts)
+std::optional<QString> deleteTree(const RemovalTarget &target, const std::optional<MountTable> &mounts,
+                                  const IgnoredFolders &ignored)
 {
-    const OpenedTarget start(target, mounts, false);
+    const OpenedTarget start(target, mounts.value_or(MountTable()), false);
     if (!start.isOpen())
         return start.error();
-    if (auto refusal = mountInsideRefusal(start, mounts, false))
+    if (auto refusal = leftAloneReason(start, mounts, ignored, false))
         return refusal;
     if (S_ISDIR(start.status().st_mode))
-        return deleteFolder(start, mounts);
+        return deleteFolder(start, *mounts);  // a folder goes only by a table read
     if (::unlinkat(start.parentFd(), start.name().constData(), 0) != 0)
         return removalErrorText(start.path(), errno, false);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MountTable.h"
+#include "platform/RemovalChecks.h"
 #include "platform/RemovalTarget.h"
 
 #include <QString>
@@ -9,15 +10,17 @@
 namespace tidwick {
 
 // Deletes a file, a symbolic link (the link itself) or a folder with all it
-// holds, once the target is still what was found (see OpenedTarget): a
-// start that is a mount point, or a folder with anything mounted below it
-// (by the table), is refused whole. The walk goes by descriptors
+// holds, once the target is still what was found (see OpenedTarget) and
+// may go (see leftAloneReason): a start that is a mount point, a folder
+// with anything mounted below it (by the table; `mounts` none: any folder),
+// and whatever the ignore list keeps are refused whole. The walk goes by descriptors
 // only, never follows a link, never leaves the start folder's device, never
 // enters a mount point, and is iterative with a bounded number of open
 // folders; whatever it cannot remove stays where it is. Returns the first
 // error as a sentence, or nothing when everything went.
 // Blocks the calling thread; never call it on the main thread.
-std::optional<QString> deleteTree(const RemovalTarget &target, const QList<MountPoint> &mounts);
+std::optional<QString> deleteTree(const RemovalTarget &target, const std::optional<MountTable> &mounts,
+                                  const IgnoredFolders &ignored = IgnoredFolders());
 
 // The sentence for a path that could not be removed, from an errno value
 // or from a reason of our own.

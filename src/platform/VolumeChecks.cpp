@@ -1,5 +1,6 @@
 #include "platform/VolumeChecks.h"
 
+#include "platform/RemovalChecks.h"
 #include "platform/RemovalTarget.h"
 #include "platform/TreeDeletion.h"
 
@@ -36,30 +37,19 @@ bool isStatxMountRoot(int parentFd, const char *name)
     return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
-QString mountInsideReason()
-{
-    return QStringLiteral("A file system is mounted inside it, so it was left alone");
-}
-
 } // namespace
 
-std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
-                                          bool toTrash)
+std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const MountTable &mounts, bool toTrash)
 {
     if (!S_ISDIR(target.status().st_mode))
         return std::nullopt;
     // The kernel's path is the one the table speaks of; the path as given
     // is asked too, in case the kernel could not tell.
     const QString real = joinedName(target.realParent(), target.name());
-    if (!mountedBelow(real, mounts) && !mountedBelow(target.path(), mounts))
+    if (!mounts.hasMountBelow(QFile::encodeName(real).toStdString())
+        && !mounts.hasMountBelow(QFile::encodeName(target.path()).toStdString()))
         return std::nullopt;
-    return removalErrorText(target.path(), mountInsideReason(), toTrash);
-}
-
-bool isMountInsideRefusal(const QString &sentence)
-{
-    // The reason ends the sentence; the name it quotes comes before it.
-    return sentence.endsWith(QStringLiteral(". ") + mountInsideReason() + QLatin1Char('.'));
+    return removalErrorText(target.path(), mountedInsideReason(), toTrash);
 }
 
 QString ownVolumeReason(int parentFd, const QByteArray &name, const struct stat &entry)
@@ -67,7 +57,7 @@ QString ownVolumeReason(int parentFd, const QByteArray &name, const struct stat 
     struct stat parent {};
     if (isStatxMountRoot(parentFd, name.constData()) || ::fstat(parentFd, &parent) != 0
         || parent.st_dev == entry.st_dev)
-        return QStringLiteral("A file system is mounted there, so it was left alone");
+        return mountedThereReason();
     if (hasSubvolumes(parentFd))
         return QStringLiteral("It is a separate subvolume, so it was left alone");
     return QStringLiteral("It is on another device than its folder, so it was left alone");

@@ -16,11 +16,7 @@ class OpenedTarget;
 // emptying the Trash later would delete that data. Answered from the mount
 // table alone, so nothing below the folder is opened (a dead network mount
 // cannot hang it). The sentence why the target stays, or nothing.
-std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const QList<MountPoint> &mounts,
-                                          bool toTrash);
-
-// Whether a removal's sentence is that refusal.
-bool isMountInsideRefusal(const QString &sentence);
+std::optional<QString> mountInsideRefusal(const OpenedTarget &target, const MountTable &mounts, bool toTrash);
 
 // Why a start that is a volume of its own is left alone: a file system
 // mounted there, a subvolume of the file system the folder is on (btrfs

@@ -1,11 +1,11 @@
 #include "scan/Measure.h"
 
 #include "platform/FileInfo.h"
+#include "platform/MountTable.h"
 #include "platform/RemovalTarget.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LinkFreeOpen.h"
 #include "scan/LinkedFiles.h"
-#include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
 #include "scan/WideListing.h"
 
@@ -325,8 +325,8 @@ constexpr int partFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 bool mayBeListedMount(std::string_view path, const MountTable &mounts)
 {
     const std::string_view tail = path.substr(path.rfind('/'));
-    return std::any_of(mounts.mountPoints().begin(), mounts.mountPoints().end(),
-                       [&](const std::string &point) { return point.ends_with(tail); });
+    return std::any_of(mounts.mounts().begin(), mounts.mounts().end(),
+                       [&](const MountPoint &mount) { return mount.path.ends_with(tail); });
 }
 
 // A folder at the path (itself not a link), opened as the walk lists it and
@@ -366,13 +366,13 @@ FolderPart openFolderPart(const std::string &path, const MountTable &mounts)
 
 // What lookAtPart finds at the path, for the walk to measure: a folder
 // (the path followed to one, for a place) is added to the walk.
-Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountSnapshot &mounts, PlaceWalk &walk,
+Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountTable &mounts, PlaceWalk &walk,
                          const LedgerUse &ledger, std::optional<std::size_t> &folder)
 {
     struct stat st;
     const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
                           && S_ISDIR(st.st_mode);
-    const PartLook look = lookAtPart(path, mounts.table);
+    const PartLook look = lookAtPart(path, mounts);
     Measurement measured;
     if (!look.status) {
         measured.isMountPoint = look.isMountPoint;
@@ -394,8 +394,8 @@ Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountSnapsho
 QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::stop_token stop,
                                const WalkSetup *given, const LedgerUse &ledger = {})
 {
-    const std::shared_ptr<const MountSnapshot> mounts = currentMounts();
-    const WalkSetup setup = given ? *given : WalkSetup{&WorkPool::shared(), mounts->points, -1};
+    const MountTable mounts = currentMounts().value_or(MountTable());
+    const WalkSetup setup = given ? *given : WalkSetup{&WorkPool::shared(), mounts, -1};
     PlaceWalk walk(true, std::move(stop), setup);
     QList<Measurement> measured(paths.size());
     std::vector<std::pair<qsizetype, std::size_t>> folders;  // (slot, walk result)
@@ -413,7 +413,7 @@ QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::st
         } else if (part.isMountPoint) {
             measured[i].isMountPoint = true;
         } else {
-            measured[i] = lookedAtPart(path, rule, *mounts, walk, placeLedger, folder);
+            measured[i] = lookedAtPart(path, rule, mounts, walk, placeLedger, folder);
         }
         if (folder)
             folders.emplace_back(i, *folder);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "scan/MountTable.h"
-#include "scan/MountWatch.h"
+#include "platform/MountTable.h"
 #include "scan/WalkMarks.h"
 #include "scan/WideListing.h"
 #include "scan/WorkPool.h"
@@ -25,7 +24,7 @@ class ParallelWalk;
 // RLIMIT_NOFILE; 0: none, every folder with subfolders walks them alone).
 struct WalkSetup {
     WorkPool *pool = &WorkPool::shared();
-    MountTable mounts = currentMounts()->points;
+    MountTable mounts = currentMounts().value_or(MountTable());
     int openFolderLimit = -1;
 };
 

@@ -11,7 +11,6 @@
 #include "scan/LargeFiles.h"
 #include "scan/LeftoversScanner.h"
 #include "scan/Measure.h"
-#include "scan/MountWatch.h"
 #include "scan/StorageScanner.h"
 
 namespace tidwick {
@@ -64,10 +63,7 @@ AppServices AppServices::forEnvironment(Environment env, std::shared_ptr<KeyValu
     services.settings = std::move(settings);
     services.notifications = std::move(notifications);
     services.quitter = std::make_shared<ProcessQuitter>();
-    // Asked before every item: read again only after the kernel reports a
-    // mount or unmount, so a mount made after the scan still counts.
-    services.removal = std::make_shared<FreedesktopTrash>(FreedesktopTrash::dataHomeFor(services.env.home),
-                                                          [] { return currentMounts()->table; });
+    services.removal = std::make_shared<FreedesktopTrash>(FreedesktopTrash::dataHomeFor(services.env.home));
     services.probeFullDiskAccess = [environment = services.env] {
         return fullDiskAccessStatus(environment);
     };

@@ -12,23 +12,26 @@ namespace tidwick {
 void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done)
 {
     const bool toTrash = m_alwaysUseTrash;
-    // Each move is written down as it happens: if the process dies midway,
-    // the next start still finds what went to the Trash.
+    // Each move is written down before it happens: if the process dies
+    // midway, the next start still finds what went to the Trash, and a move
+    // that can't be written down doesn't happen.
     std::shared_ptr<MoveJournal> journal;
     if (toTrash) {
         journal = m_historyStore->openJournal(QUuid::createUuid(), now());
         m_journals.append(journal);
     }
+    // The removal holds the ignore list by where each target really is,
+    // whichever road it came by; it resolves the list's links itself, off
+    // this thread.
     runInBackground(
         toolPool(), this,
-        [removal = m_services.removal, targets, toTrash, journal] {
+        [removal = m_services.removal, targets, toTrash, journal, ignored = m_ignoredFolders] {
             if (!removal)
                 return RemovalOutcome{{}, QStringLiteral("Nothing can be removed here."), toTrash, nullptr};
             if (!toTrash)
-                return removal->deletePermanently(targets);
-            RemovalOutcome outcome = removal->moveToTrash(targets, [&journal](const QString &from, const QString &to) {
-                journal->append(from, to);
-            });
+                return removal->deletePermanently(targets, ignored);
+            const auto record = [&journal](const QString &from, const QString &to) { return journal->append(from, to); };
+            RemovalOutcome outcome = removal->moveToTrash(targets, ignored, record);
             journal->settle(outcome.trashed);
             outcome.journal = journal;
             return outcome;

@@ -5,7 +5,7 @@
 #include "model/Formatters.h"
 #include "model/PropertyChange.h"
 #include "platform/ToolRunner.h"
-#include "platform/VolumeChecks.h"
+#include "platform/RemovalChecks.h"
 #include "state/Background.h"
 #include "state/DayChange.h"
 #include "state/FreedSpace.h"
@@ -90,8 +90,8 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
                             },
                             [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
                 SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash);
-                // A folder left alone for what is mounted inside it is told so, not guessed in use.
-                if (removal.error && isMountInsideRefusal(*removal.error))
+                // What was left alone on purpose is told so, not guessed in use.
+                if (removal.error && isLeftAloneSentence(*removal.error))
                     tally.outcome.failureReason = removal.error;
                 finishSweep(label, swept, tally, done);
             });

@@ -92,12 +92,13 @@ private slots:
         QCOMPARE(TrashMap::fromBytes(bytes).has_value(), reads);
     }
 
-    // A journal appends moves as they come and may stop mid-pair.
+    // A journal appends moves as they come and may stop mid-pair; a path
+    // written again (a retry under another name) went where it says last.
     void journalBytesReadInAnyOrder()
     {
         const QByteArray bytes = record("/c", "/t/c") + record("/a", "/t/a") + record("/c", "/t/c2")
                                  + record("/b", "/t/b").left(9);
-        QCOMPARE(TrashMap::fromUnorderedBytes(bytes).toMap(), (Pairs{{"/a", "/t/a"}, {"/c", "/t/c"}}));
+        QCOMPARE(TrashMap::fromUnorderedBytes(bytes).toMap(), (Pairs{{"/a", "/t/a"}, {"/c", "/t/c2"}}));
     }
 
     void changesLeaveCopiesAlone()

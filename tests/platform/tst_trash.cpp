@@ -1,6 +1,7 @@
 #include "platform/FileInfo.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/TrashInfo.h"
+#include "support/DiskFixtures.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 #include "support/FoundTargets.h"
@@ -12,7 +13,10 @@
 #include <sys/stat.h>
 
 using namespace tidwick;
+using tidwick::testing::emptyAsAFileManagerWould;
+using tidwick::testing::fileText;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::folderEntries;
 using tidwick::testing::foundNow;
 using tidwick::testing::swapForLink;
 using tidwick::testing::ImmutableFlag;
@@ -21,12 +25,6 @@ using tidwick::testing::TmpfsMount;
 namespace {
 
 bool g_privateMounts = false;
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 ino_t inode(const QString &path)
 {
@@ -38,25 +36,6 @@ int modeOf(const QString &path)
 {
     const auto st = lstatPath(path);
     return st ? int(st->st_mode & 07777) : -1;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-// Empties a Trash files folder the way file managers do: each entry is
-// removed with all it holds, mounts inside it included.
-void emptyAsAFileManagerWould(const QString &files)
-{
-    for (const QString &name : entries(files)) {
-        const QString path = files + QLatin1Char('/') + name;
-        if (isSymlink(path) || !isDirectory(path))
-            QFile::remove(path);
-        else
-            QDir(path).removeRecursively();
-    }
 }
 
 // A home Trash under the fixture (same file system as its files).
@@ -99,7 +78,7 @@ private slots:
         QCOMPARE(outcome.trashed, (QMap<QString, QString>{{file, trashed}}));
         QVERIFY(!exists(file));
         QCOMPARE(inode(trashed), before);
-        const QByteArray info = contents(t.info + QStringLiteral("/old setup.dmg.trashinfo"));
+        const QByteArray info = fileText(t.info + QStringLiteral("/old setup.dmg.trashinfo"));
         QCOMPARE(trashInfoPath(info), std::optional<QString>(file));
         QVERIFY(info.contains("\nDeletionDate=" + QDate::currentDate().toString(Qt::ISODate).toLatin1() + "T"));
     }
@@ -115,9 +94,9 @@ private slots:
         const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, b}));
         QCOMPARE(outcome.trashed.value(a), t.files + QStringLiteral("/notes.txt"));
         QCOMPARE(outcome.trashed.value(b), t.files + QStringLiteral("/notes.3.txt"));
-        QCOMPARE(contents(t.files + QStringLiteral("/notes.2.txt")), QByteArray("orphan"));
-        QCOMPARE(contents(t.files + QStringLiteral("/notes.3.txt")), QByteArray("second"));
-        QCOMPARE(entries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
+        QCOMPARE(fileText(t.files + QStringLiteral("/notes.2.txt")), QByteArray("orphan"));
+        QCOMPARE(fileText(t.files + QStringLiteral("/notes.3.txt")), QByteArray("second"));
+        QCOMPARE(folderEntries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
     }
 
     // Each item is reported the moment it is in the Trash, before the next
@@ -131,10 +110,11 @@ private slots:
         QList<QPair<QString, QString>> reported;
         QList<bool> stillHome;
         QList<bool> claimed;  // its .trashinfo already written
-        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), [&](const QString &from, const QString &to) {
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), {}, [&](const QString &from, const QString &to) {
             reported.append({from, to});
             stillHome.append(exists(from) && !exists(to));
             claimed.append(exists(t.info + QLatin1Char('/') + fileName(to) + QStringLiteral(".trashinfo")));
+            return true;
         });
         QCOMPARE(reported, (QList<QPair<QString, QString>>{{a, outcome.trashed.value(a)}, {b, outcome.trashed.value(b)}}));
         QCOMPARE(stillHome, (QList<bool>{true, true}));
@@ -154,7 +134,7 @@ private slots:
         QVERIFY(!outcome.error);
         const QString trashed = outcome.trashed.value(link);
         QVERIFY(isSymlink(trashed));
-        QCOMPARE(entries(target), QStringList{"main.c"});
+        QCOMPARE(folderEntries(target), QStringList{"main.c"});
         QVERIFY(!exists(link));
     }
 
@@ -173,8 +153,8 @@ private slots:
         QCOMPARE(outcome.trashed.keys(), QStringList{free});
         QVERIFY(outcome.error);
         QVERIFY(outcome.error->contains(QStringLiteral("“keep.txt” couldn’t be moved to the Trash.")));
-        QCOMPARE(contents(locked), QByteArray("keep"));
-        QCOMPARE(entries(t.info), QStringList{"go.txt.trashinfo"});
+        QCOMPARE(fileText(locked), QByteArray("keep"));
+        QCOMPARE(folderEntries(t.info), QStringList{"go.txt.trashinfo"});
     }
 
     // A relative path is refused even where it names something: it would
@@ -193,8 +173,8 @@ private slots:
             QVERIFY(outcome.trashed.isEmpty());
             QVERIFY(outcome.error);
         }
-        QVERIFY(entries(t.info).isEmpty());
-        QCOMPARE(contents(relative), QByteArray("stays"));
+        QVERIFY(folderEntries(t.info).isEmpty());
+        QCOMPARE(fileText(relative), QByteArray("stays"));
     }
 
     // An item on another file system goes to that file system's own Trash,
@@ -236,16 +216,16 @@ private slots:
         QCOMPARE(outcome.trashed.value(file), root + QStringLiteral("/files/beach.jpg"));
         QCOMPARE(inode(root + QStringLiteral("/files/beach.jpg")), before);
         QCOMPARE(modeOf(root), 0700);
-        QCOMPARE(trashInfoPath(contents(root + QStringLiteral("/info/beach.jpg.trashinfo"))),
+        QCOMPARE(trashInfoPath(fileText(root + QStringLiteral("/info/beach.jpg.trashinfo"))),
                  std::optional<QString>(QStringLiteral("photos/beach.jpg")));
-        QVERIFY(entries(t.files).isEmpty());
+        QVERIFY(folderEntries(t.files).isEmpty());
         if (shared == QLatin1String("link"))
-            QVERIFY(entries(t.fx.rootPath(QStringLiteral("elsewhere"))).isEmpty());
+            QVERIFY(folderEntries(t.fx.rootPath(QStringLiteral("elsewhere"))).isEmpty());
 
         // Putting it back reads the relative path against the volume.
         QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::restored);
-        QCOMPARE(contents(file), QByteArray("sand"));
-        QVERIFY(entries(root + QStringLiteral("/info")).isEmpty());
+        QCOMPARE(fileText(file), QByteArray("sand"));
+        QVERIFY(folderEntries(root + QStringLiteral("/info")).isEmpty());
     }
 
     // A volume whose own Trash folder was planted by someone else (a link)
@@ -266,9 +246,9 @@ private slots:
         const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file, mountPoint}));
         QVERIFY(outcome.trashed.isEmpty());
         QVERIFY(outcome.error);
-        QCOMPARE(contents(file), QByteArray("a"));
-        QVERIFY(entries(elsewhere).isEmpty());
-        QVERIFY(entries(t.files).isEmpty());
+        QCOMPARE(fileText(file), QByteArray("a"));
+        QVERIFY(folderEntries(elsewhere).isEmpty());
+        QVERIFY(folderEntries(t.files).isEmpty());
     }
 
     // Between the scan and the removal the target may have changed: only
@@ -347,11 +327,11 @@ private slots:
         QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.baz\u201D couldn\u2019t be ")
                                               + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
                                               + QStringLiteral(". ") + reason));
-        QCOMPARE(contents(outside), QByteArray("keep"));
+        QCOMPARE(fileText(outside), QByteArray("keep"));
         const bool same = change == QLatin1String("no identity");
-        QCOMPARE(contents(part + (same ? QStringLiteral("/blob") : QStringLiteral("/precious"))),
+        QCOMPARE(fileText(part + (same ? QStringLiteral("/blob") : QStringLiteral("/precious"))),
                  same ? QByteArray("cache") : QByteArray("keep"));
-        QVERIFY(entries(t.trash.trashFilesFolder()).isEmpty());
+        QVERIFY(folderEntries(t.trash.trashFilesFolder()).isEmpty());
     }
 
     // A folder with a file system mounted anywhere below it stays whole in
@@ -415,8 +395,8 @@ private slots:
         emptyAsAFileManagerWould(t.trash.trashFilesFolder());
 
         if (kind == QLatin1String("bind"))
-            QCOMPARE(contents(shared + QStringLiteral("/precious")), QByteArray("keep"));
-        QCOMPARE(contents(precious), QByteArray("keep"));
+            QCOMPARE(fileText(shared + QStringLiteral("/precious")), QByteArray("keep"));
+        QCOMPARE(fileText(precious), QByteArray("keep"));
         if (!stays) {
             QVERIFY(!outcome.error);
             QVERIFY(!exists(part));
@@ -426,7 +406,7 @@ private slots:
                                               + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
                                               + QStringLiteral(". A file system is mounted inside it, so it was left alone.")));
         QVERIFY(outcome.trashed.isEmpty());
-        QCOMPARE(contents(part + QStringLiteral("/blob")), QByteArray("cache"));
+        QCOMPARE(fileText(part + QStringLiteral("/blob")), QByteArray("cache"));
     }
 
     // On btrfs a subvolume is a folder with a device of its own, though
@@ -483,10 +463,10 @@ private slots:
         }
         QCOMPARE(outcome.error, std::optional(error));
         QVERIFY(outcome.trashed.isEmpty());
-        QCOMPARE(contents(caches + QStringLiteral("/com.sub/blob")), QByteArray("cache"));
-        QVERIFY(entries(trash.trashFilesFolder()).isEmpty());
+        QCOMPARE(fileText(caches + QStringLiteral("/com.sub/blob")), QByteArray("cache"));
+        QVERIFY(folderEntries(trash.trashFilesFolder()).isEmpty());
         QVERIFY(!exists(volume + QStringLiteral("/.Trash-%1/files").arg(::getuid()))
-                || entries(volume + QStringLiteral("/.Trash-%1/files").arg(::getuid())).isEmpty());
+                || folderEntries(volume + QStringLiteral("/.Trash-%1/files").arg(::getuid())).isEmpty());
     }
 
     void putBackRestoresAndForgetsTheInfo()
@@ -499,10 +479,10 @@ private slots:
 
         QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::restored);
         QCOMPARE(t.trash.putBack(outcome.trashed.value(link), link), PutBackResult::restored);
-        QCOMPARE(contents(file), QByteArray("mine"));
+        QCOMPARE(fileText(file), QByteArray("mine"));
         QVERIFY(isSymlink(link));
-        QVERIFY(entries(t.files).isEmpty());
-        QVERIFY(entries(t.info).isEmpty());
+        QVERIFY(folderEntries(t.files).isEmpty());
+        QVERIFY(folderEntries(t.info).isEmpty());
         // Done once; the Trash no longer holds it.
         QCOMPARE(t.trash.putBack(outcome.trashed.value(file), file), PutBackResult::notInTrash);
     }
@@ -514,9 +494,9 @@ private slots:
         const QString trashed = t.trash.moveToTrash(foundNow({file})).trashed.value(file);
         t.fx.writeText(file, "new");
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::inTheWay);
-        QCOMPARE(contents(file), QByteArray("new"));
-        QCOMPARE(contents(trashed), QByteArray("old"));
-        QCOMPARE(entries(t.info), QStringList{"notes.txt.trashinfo"});
+        QCOMPARE(fileText(file), QByteArray("new"));
+        QCOMPARE(fileText(trashed), QByteArray("old"));
+        QCOMPARE(folderEntries(t.info), QStringList{"notes.txt.trashinfo"});
     }
 
     // After the Trash was emptied, another program may give the same name to
@@ -533,7 +513,7 @@ private slots:
         QCOMPARE(t.trash.moveToTrash(foundNow({other})).trashed.value(other), trashed);
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
         QVERIFY(!exists(file));
-        QCOMPARE(contents(trashed), QByteArray("theirs"));
+        QCOMPARE(fileText(trashed), QByteArray("theirs"));
     }
 
     void putBackRefusesPathsOutsideATrash()
@@ -583,7 +563,7 @@ private slots:
                 t.fx.makeSymlink(infoFile, t.fx.writeText(t.fx.homePath(QStringLiteral("planted.trashinfo")), info));
         }
         QCOMPARE(t.trash.putBack(item, target), PutBackResult::notInTrash);
-        QCOMPARE(contents(item), QByteArray("x"));
+        QCOMPARE(fileText(item), QByteArray("x"));
         QVERIFY(!exists(target));
     }
 
@@ -597,9 +577,9 @@ private slots:
         const QString cutShort = t.fx.homePath(QStringLiteral("Library/LaunchAgents/agent.plist"));
         const QString withNul = cutShort + QChar(0) + QStringLiteral(".ignored");
         const QString info = t.info + QStringLiteral("/notes.txt.trashinfo");
-        const QByteArray honest = contents(info);
+        const QByteArray honest = fileText(info);
         t.fx.writeText(info, trashInfoText(withNul, QDateTime::currentDateTime()));
-        QCOMPARE(trashInfoPath(contents(info)), std::optional<QString>(withNul));
+        QCOMPARE(trashInfoPath(fileText(info)), std::optional<QString>(withNul));
         QCOMPARE(t.trash.putBack(trashed, withNul), PutBackResult::failed);
         t.fx.writeText(info, honest);
         QCOMPARE(t.trash.putBack(trashed + QChar(0) + QStringLiteral("x"), file), PutBackResult::failed);
@@ -621,7 +601,7 @@ private slots:
         QVERIFY(outcome.trashed.isEmpty());
         QVERIFY(!exists(link));
         QVERIFY(!exists(folder));
-        QCOMPARE(entries(target), QStringList{"main.c"});
+        QCOMPARE(folderEntries(target), QStringList{"main.c"});
     }
 };
 

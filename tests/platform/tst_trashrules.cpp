@@ -130,12 +130,13 @@ private slots:
             "broken line\n"
             "42 22 x:y / /mnt/odd rw - tmpfs tmpfs rw\n"
             "\n";
-        const QList<MountPoint> table = parseMountInfo(text);
-        QCOMPARE(table.size(), 3);
-        QCOMPARE(table.at(0), (MountPoint{QStringLiteral("/"), 254, 0}));
-        QCOMPARE(table.at(1).path, QStringLiteral("/media/My Disk"));
-        QCOMPARE(table.at(2).path, QStringLiteral("/mnt/back\\slash"));
-        QVERIFY(!readMountTable().isEmpty());
+        const std::vector<MountPoint> table = MountTable::fromMountInfo(text.toStdString()).mounts();
+        QCOMPARE(table.size(), std::size_t(3));
+        QCOMPARE(table.at(0), (MountPoint{"/", 254, 0}));
+        QCOMPARE(table.at(1).path, std::string("/media/My Disk"));
+        QCOMPARE(table.at(2).path, std::string("/mnt/back\\slash"));
+        const auto read = readMountTable();
+        QVERIFY(read && !read->isEmpty());
     }
 
     void findsTheMountThatHoldsAPath_data()
@@ -152,16 +153,13 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, mount);
-        const QList<MountPoint> table{{QStringLiteral("/"), 254, 0},
-                                      {QStringLiteral("/media/usb"), 8, 1},
-                                      {QStringLiteral("/data"), 8, 2},
-                                      {QStringLiteral("/data"), 8, 3}};
-        const auto found = mountPointOf(path, table);
+        const MountTable table(std::vector<MountPoint>{{"/", 254, 0}, {"/media/usb", 8, 1}, {"/data", 8, 2}, {"/data", 8, 3}});
+        const auto found = table.holding(path.toStdString());
         QVERIFY(found);
-        QCOMPARE(found->path, mount);
+        QCOMPARE(QString::fromStdString(found->path), mount);
         if (path == QLatin1String("/data/a"))
             QCOMPARE(found->minor, 3u);
-        QVERIFY(!mountPointOf(QStringLiteral("/x"), {}));
+        QVERIFY(!MountTable().holding("/x"));
     }
 
     void tellsWhatIsMountedBelowAPath_data()
@@ -180,11 +178,10 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, below);
-        const QList<MountPoint> table{{QStringLiteral("/"), 254, 0},
-                                      {QStringLiteral("/home/ann/Caches/com.f/b"), 0, 40},
-                                      {QStringLiteral("/home/ann/Caches/com.fx"), 0, 41}};
-        QCOMPARE(mountedBelow(path, table), below);
-        QVERIFY(!mountedBelow(path, {}));
+        const MountTable table(
+            std::vector<MountPoint>{{"/", 254, 0}, {"/home/ann/Caches/com.f/b", 0, 40}, {"/home/ann/Caches/com.fx", 0, 41}});
+        QCOMPARE(table.hasMountBelow(path.toStdString()), below);
+        QVERIFY(!MountTable().hasMountBelow(path.toStdString()));
     }
 };
 

@@ -119,7 +119,7 @@ private slots:
                         nullptr, MS_BIND, nullptr) == 0);
         const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH); });
 
-        QVERIFY(deleteTree({root, identityAt(root)}, {}).has_value());
+        QVERIFY(deleteTree({root, identityAt(root)}, MountTable()).has_value());
         QCOMPARE(entries(root), (QStringList{"bound", "volume"}));
         QCOMPARE(entries(volume), QStringList{"on-volume.txt"});
         QVERIFY(targets.whole());

@@ -1,8 +1,8 @@
 #include "platform/FileInfo.h"
+#include "platform/MountTable.h"
 #include "platform/RemovalTarget.h"
 #include "scan/LinkedFiles.h"
 #include "scan/Measure.h"
-#include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
 #include "support/DiskFixtures.h"
 #include "support/EffectiveUser.h"
@@ -404,13 +404,14 @@ private slots:
         const QString caches = fx.makeFolder(fx.homePath(QStringLiteral("Library/Caches")));
         const QString kept = fx.writeFile(caches + QStringLiteral("/kept"), 30'000);
         const QString mounted = fx.makeFolder(caches + QStringLiteral("/com.mounted"));
+        // One reading is one table in memory, shared by whoever asked.
+        const auto reading = [](const std::optional<MountTable> &mounts) { return &mounts->mounts(); };
         const auto before = currentMounts();
-        QCOMPARE(currentMounts().get(), before.get());
-        const QString real = QFileInfo(mounted).canonicalFilePath();
-        const auto isListed = [&](const std::shared_ptr<const MountSnapshot> &mounts) {
-            const auto &points = mounts->points.mountPoints();
-            return std::find(points.begin(), points.end(), QFile::encodeName(real).toStdString()) != points.end()
-                   && mountPointOf(real, mounts->table).value_or(MountPoint()).path == real;
+        QVERIFY(before);
+        QCOMPARE(reading(currentMounts()), reading(before));
+        const std::string real = QFile::encodeName(QFileInfo(mounted).canonicalFilePath()).toStdString();
+        const auto isListed = [&](const std::optional<MountTable> &mounts) {
+            return mounts->isMountPoint(real) && mounts->holding(real).value_or(MountPoint()).path == real;
         };
         QVERIFY(!isListed(before));
         {
@@ -418,9 +419,9 @@ private slots:
             QVERIFY(tmpfs.isMounted());
             fx.writeFile(mounted + QStringLiteral("/data"), 200'000);
             const auto during = currentMounts();
-            QVERIFY(during.get() != before.get());
+            QVERIFY(reading(during) != reading(before));
             QVERIFY(isListed(during));
-            QCOMPARE(currentMounts().get(), during.get());
+            QCOMPARE(reading(currentMounts()), reading(during));
 
             const QList<Measurement> measured = measureItems({mounted, caches, mounted});
             for (const qsizetype i : {0, 2}) {

@@ -3,13 +3,13 @@
 // answer, folders moved while they are walked.
 #include "model/IgnoreList.h"
 #include "platform/FileInfo.h"
+#include "platform/MountTable.h"
 #include "scan/CrumbsScanner.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LargeFileWalk.h"
 #include "scan/LargeFiles.h"
 #include "scan/LinkFreeOpen.h"
 #include "scan/Measure.h"
-#include "scan/MountTable.h"
 #include "scan/ParallelWalk.h"
 #include "scan/StorageScanner.h"
 #include "scan/StorageTreeWalk.h"
@@ -283,8 +283,11 @@ private slots:
             "41 22 0:36 / /home/ann/back\\134slash\\011tab rw - tmpfs tmpfs rw\n"
             "42 22 0:37 / /home/annex rw - tmpfs tmpfs rw\n"
             "broken line\n");
-        QCOMPARE(table.mountPoints(), (std::vector<std::string>{"/", "/home/ann/My Share", "/home/ann/back\\slash\ttab",
-                                                               "/home/annex"}));
+        std::vector<std::string> paths;
+        for (const MountPoint &mount : table.mounts())
+            paths.push_back(mount.path);
+        QCOMPARE(paths, (std::vector<std::string>{"/", "/home/ann/My Share", "/home/ann/back\\slash\ttab", "/home/annex"}));
+        QCOMPARE(table.mounts().at(1), (MountPoint{"/home/ann/My Share", 0, 35}));
         QCOMPARE(table.below("/home/ann"), (std::vector<std::string>{"My Share", "back\\slash\ttab"}));
         QCOMPARE(table.below("/home/ann/"), table.below("/home/ann"));
         QCOMPARE(table.below("/").size(), std::size_t(3));

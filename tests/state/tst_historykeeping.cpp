@@ -3,6 +3,7 @@
 #include "state/StoredSettings.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
+#include "support/FileFaults.h"
 #include "support/FoundTargets.h"
 #include "support/HistoryIndex.h"
 
@@ -12,23 +13,29 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
+#include <sys/mount.h>
 
 using namespace tidwick;
 using namespace tidwick::testing;
 
 namespace {
 
+bool g_privateMounts = false;
+
 // The child process: a real sweep over the fixture kept in this folder,
 // that dies (SIGKILL, as a crash or the user's kill would end it) at its
 // Nth item: before anything is done for it ("start"), once its move is
 // written down but before it happens ("recorded"), or the moment it is in
-// the Trash ("moved").
+// the Trash ("moved"). With "taken", the Nth item's name in the Trash is
+// taken by another program just as it moves.
 const char *const killedSweepRoot = "TIDWICK_TEST_KILLED_SWEEP_ROOT";
 const char *const killedSweepAt = "TIDWICK_TEST_KILLED_SWEEP_AT";
 const char *const killedSweepPhase = "TIDWICK_TEST_KILLED_SWEEP_PHASE";
+const char *const killedSweepTaken = "TIDWICK_TEST_KILLED_SWEEP_TAKEN";
 
 QStringList sweptFiles(FixtureHome &home)
 {
@@ -38,7 +45,13 @@ QStringList sweptFiles(FixtureHome &home)
     return paths;
 }
 
-int sweepUntilKilled(const QString &root, int dieAt, const QString &phase)
+// Where another program leaves something in the Trash under an item's name.
+QString leftoverFor(const FixtureHome &home, const QString &item)
+{
+    return home.rootPath(QStringLiteral("Trash/files/") + fileName(item));
+}
+
+int sweepUntilKilled(const QString &root, int dieAt, const QString &phase, bool taken)
 {
     StateFixture fixture(root);
     auto seen = std::make_shared<std::atomic<int>>(0);
@@ -46,8 +59,10 @@ int sweepUntilKilled(const QString &root, int dieAt, const QString &phase)
         if (++*seen == dieAt && phase == QLatin1String("start"))
             ::raise(SIGKILL);
     });
-    fixture.removal->setAroundMove([seen, dieAt, phase](const QString &, bool moved) {
-        if (*seen == dieAt && phase == QLatin1String(moved ? "moved" : "recorded"))
+    fixture.removal->setAroundMove([seen, dieAt, phase, taken, &fixture](const QString &path, bool moved) {
+        if (*seen == dieAt && taken && !moved && !exists(leftoverFor(fixture.home, path)))
+            fixture.home.writeText(leftoverFor(fixture.home, path), "leftover");
+        else if (*seen == dieAt && phase == QLatin1String(moved ? "moved" : "recorded"))
             ::raise(SIGKILL);
     });
     AppState &state = fixture.state();
@@ -77,13 +92,15 @@ std::pair<ino_t, qint64> identity(const QString &path)
 }
 
 // Runs the killed sweep in a child process over the fixture's files.
-bool killSweep(StateFixture &fixture, int at, const QString &phase)
+bool killSweep(StateFixture &fixture, int at, const QString &phase, bool taken = false)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(killedSweepRoot), fixture.home.root());
     env.insert(QString::fromLatin1(killedSweepAt), QString::number(at));
     env.insert(QString::fromLatin1(killedSweepPhase), phase);
+    if (taken)
+        env.insert(QString::fromLatin1(killedSweepTaken), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     return child.waitForFinished(120'000) && child.exitStatus() == QProcess::CrashExit;
@@ -124,6 +141,8 @@ class TestHistoryKeeping : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { g_privateMounts = enterPrivateMountNamespace(); }
+
     // A sweep of 100,000 files keeps its put back across a restart, and
     // costs the small settings nothing: none is lost, none is slowed.
     void aHundredThousandFileSweepIsKept()
@@ -246,19 +265,30 @@ private slots:
     {
         QTest::addColumn<QString>("phase");
         QTest::addColumn<int>("moved");
-        QTest::newRow("before the fourth item") << "start" << 3;
-        QTest::newRow("fourth written down, not moved") << "recorded" << 3;
-        QTest::newRow("the moment the fourth is in the Trash") << "moved" << 4;
+        // The fourth's name in the Trash held by another program's leftover
+        // from the start, or taken just as it moves: it goes in under the
+        // next name, and the record names that one.
+        QTest::addColumn<QString>("leftover");  // "", "before" or "as it moves"
+        QTest::newRow("before the fourth item") << "start" << 3 << "";
+        QTest::newRow("fourth written down, not moved") << "recorded" << 3 << "";
+        QTest::newRow("the moment the fourth is in the Trash") << "moved" << 4 << "";
+        QTest::newRow("fourth's name held by a leftover, written down, not moved") << "recorded" << 3 << "before";
+        QTest::newRow("fourth's name held by a leftover, in the Trash") << "moved" << 4 << "before";
+        QTest::newRow("fourth's name taken as it moves, in the Trash") << "moved" << 4 << "as it moves";
     }
     void aSweepKilledMidwayIsFoldedIn()
     {
         QFETCH(QString, phase);
         QFETCH(int, moved);
+        QFETCH(QString, leftover);
         StateFixture fixture;
         const QStringList files = sweptFiles(fixture.home);
         for (const QString &path : files)
             fixture.home.writeText(path, fileName(path).toUtf8());
-        QVERIFY(killSweep(fixture, 4, phase));
+        const QString taken = leftoverFor(fixture.home, files.at(3));
+        if (leftover == QLatin1String("before"))
+            fixture.home.writeText(taken, "leftover");
+        QVERIFY(killSweep(fixture, 4, phase, leftover == QLatin1String("as it moves")));
         for (qsizetype i = 0; i < files.size(); ++i)
             QCOMPARE(exists(files.at(i)), i >= moved);
 
@@ -267,6 +297,8 @@ private slots:
         const HistoryEntry entry = state.history().first();
         QCOMPARE(entry.summary, QStringLiteral("%1 items \u00b7 interrupted").arg(moved));
         QCOMPARE(entry.trashed.keys(), files.first(moved));
+        if (!leftover.isEmpty() && moved == 4)
+            QCOMPARE(entry.trashed.value(files.at(3)), taken + QStringLiteral(".2"));
         QVERIFY(!entry.restored);
         QTRY_VERIFY(journalsIn(fixture).isEmpty());
         QCOMPARE(fixture.savedHistory(), state.history());
@@ -275,6 +307,8 @@ private slots:
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
         QVERIFY(state.history().first().restored);
+        if (!leftover.isEmpty())
+            QCOMPARE(fileText(taken), QByteArray("leftover"));
     }
 
     // A history that cannot be saved: the sweep says so, its journal stays,
@@ -313,6 +347,114 @@ private slots:
         QVERIFY(putBackAndWait(fixture.state(), fixture.state().history().first()));
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
+    }
+
+    // A move is written down before it happens: where no journal can be
+    // made, nothing moves, and the sweep says why.
+    void noJournalNoMove()
+    {
+        StateFixture fixture;
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        // The history's folder can't be made: a file holds its parent's name.
+        QDir(fixture.home.rootPath(QStringLiteral("state"))).removeRecursively();
+        fixture.home.writeText(fixture.home.rootPath(QStringLiteral("state")), "in the way");
+        AppState &state = fixture.state();
+        state.sweepSelected({trashItem(QStringLiteral("caches"), files)}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        for (const QString &path : files)
+            QCOMPARE(fileText(path), fileName(path).toUtf8());
+        QVERIFY(folderEntries(fixture.home.rootPath(QStringLiteral("Trash/files"))).isEmpty());
+        QVERIFY(folderEntries(fixture.home.rootPath(QStringLiteral("Trash/info"))).isEmpty());
+        QCOMPARE(state.sweepProblem(),
+                 std::optional(QStringLiteral("Nothing could be removed. \u201Cpart1\u201D couldn\u2019t be moved to "
+                                              "the Trash. Tidwick couldn\u2019t write down where things go in the "
+                                              "Trash, so it stopped before moving more.")));
+        QVERIFY(state.history().isEmpty());
+    }
+
+    // A state file system that fills up midway: the move whose line can't be
+    // written doesn't happen and the sweep stops there, so everything in the
+    // Trash has its record, and once there is room again the next start
+    // puts every one of them in the history.
+    void aFullStateDiskStopsTheSweepAtItsRecord()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a small tmpfs");
+        StateFixture fixture;
+        const QString stateDisk = fixture.home.makeFolder(fixture.home.rootPath(QStringLiteral("state")));
+        QVERIFY(::mount("tmpfs", QFile::encodeName(stateDisk).constData(), "tmpfs", 0, "size=64k") == 0);
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(stateDisk).constData(), MNT_DETACH); });
+        // Full but for two pages: room for the first few dozen lines.
+        QFile filler(stateDisk + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) == 4096) {
+        }
+        QVERIFY(filler.resize(filler.size() - 8192));
+        filler.close();
+        QStringList files;
+        for (int i = 0; i < 200; ++i)
+            files.append(fixture.home.writeText(
+                fixture.home.homePath(QStringLiteral("Library/Caches/app/part%1").arg(i, 3, 10, QLatin1Char('0'))),
+                "x"));
+        AppState &state = fixture.state();
+        state.sweepSelected({trashItem(QStringLiteral("caches"), files)}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QVERIFY(state.sweepProblem());
+        QVERIFY(state.sweepProblem()->contains(QStringLiteral("Tidwick couldn\u2019t write down where things go in the "
+                                                              "Trash, so it stopped before moving more.")));
+        const QString trash = fixture.home.rootPath(QStringLiteral("Trash/files"));
+        const QStringList inTrash = folderEntries(trash);
+        QVERIFY2(!inTrash.isEmpty() && inTrash.size() < files.size(), qPrintable(QString::number(inTrash.size())));
+        for (const QString &path : files)
+            QCOMPARE(exists(path), !inTrash.contains(fileName(path)));
+
+        QVERIFY(QFile::remove(stateDisk + QStringLiteral("/filler")));
+        fixture.restart();
+        QTRY_COMPARE(fixture.state().history().size(), 1);
+        const HistoryEntry entry = fixture.state().history().first();
+        QCOMPARE(entry.trashed.size(), inTrash.size());
+        for (const QString &name : inTrash)
+            QCOMPARE(entry.trashed.value(fixture.home.homePath(QStringLiteral("Library/Caches/app/") + name)),
+                     trash + QLatin1Char('/') + name);
+    }
+
+    // A folder that a mount reached once it was in the Trash went back: it
+    // is in no history entry, not even one made from the journal at the
+    // next start.
+    void aFolderSentBackIsInNoEntry()
+    {
+        StateFixture fixture;
+        const QString race = fixture.home.homePath(QStringLiteral("Library/Caches/com.race"));
+        fixture.home.writeText(race + QStringLiteral("/sub/blob"), "cache");
+        const QString plain = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Caches/p")), "x");
+        const QString inTrash = fixture.home.rootPath(QStringLiteral("Trash/files/com.race"));
+        fixture.removal->setMountReader([inTrash]() -> std::optional<MountTable> {
+            std::optional<MountTable> now = readMountTable();
+            if (!exists(inTrash))
+                return now;
+            std::vector<MountPoint> mounts = now->mounts();
+            mounts.push_back({QFile::encodeName(inTrash + QStringLiteral("/sub")).toStdString(), 0, 99});
+            return MountTable(std::move(mounts));
+        });
+        // The entry can't be saved: the journal stays for the next start.
+        const QString index = fixture.historyFolder + QStringLiteral("/index.json");
+        QVERIFY(QDir().mkpath(index));
+        AppState &state = fixture.state();
+        state.sweepSelected({trashItem(QStringLiteral("race"), {race}), trashItem(QStringLiteral("plain"), {plain})},
+                            std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(fileText(race + QStringLiteral("/sub/blob")), QByteArray("cache"));
+        QVERIFY(state.sweepProblem()->contains(QStringLiteral("\u201Ccom.race\u201D couldn\u2019t be moved to the "
+                                                              "Trash. A file system is mounted inside it")));
+        QCOMPARE(state.history().first().trashed.keys(), QStringList{plain});
+
+        fixture.historyStore().flush();
+        QVERIFY(QDir(index).removeRecursively());
+        fixture.restart();
+        QTRY_COMPARE(fixture.state().history().size(), 1);
+        QCOMPARE(fixture.state().history().first().trashed.keys(), QStringList{plain});
     }
 
     // A history folder linked elsewhere (as dotfile setups make) to a folder
@@ -478,7 +620,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(killedSweepRoot))
         return sweepUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariableIntValue(killedSweepAt),
-                                qEnvironmentVariable(killedSweepPhase));
+                                qEnvironmentVariable(killedSweepPhase), qEnvironmentVariableIsSet(killedSweepTaken));
     TestHistoryKeeping test;
     return QTest::qExec(&test, argc, argv);
 }

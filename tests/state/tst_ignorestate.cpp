@@ -1,5 +1,8 @@
+#include "platform/FileInfo.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -175,6 +178,45 @@ private slots:
         QVERIFY(state.allSweepItems().isEmpty());
         QVERIFY(state.sweepSelection().isEmpty());
         QCOMPARE(state.devSections(), std::optional(QList<DevSection>()));
+    }
+
+    // On each road that sweeps, the removal holds the list by where a part
+    // really is: one reached through a link into an ignored folder stays,
+    // and so does a folder with an ignored folder inside it (taking it
+    // would take that folder), told in the sentence, while the rest goes.
+    void aSweepHoldsTheListByWhereThingsAre_data() { addRoadRows(); }
+    void aSweepHoldsTheListByWhereThingsAre()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        QDir(home.homePath("Projects")).removeRecursively();
+        const QString projects = home.makeFolder(home.homePath("Projects"));
+        const QString work = home.writeText(projects + "/web/index.html", "mine");
+        home.makeSymlink(home.homePath("Library/Caches/Google"), projects + "/web");
+        const QString linked = home.writeText(home.homePath("Library/Caches/Google/Chrome/blob"), "cache");
+        const QString holding = home.makeFolder(home.homePath("Library/Caches/com.f"));
+        const QString kept = home.writeText(holding + "/keep/notes", "mine too");
+        const QString plain = home.writeFile(home.homePath("Library/Caches/com.plain"), 8'000);
+        const QList<CleanupItem> swept{trashItem("holding", {holding}),
+                                       trashItem("linked", {home.homePath("Library/Caches/Google/Chrome")}),
+                                       trashItem("plain", {plain})};
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setIgnoredFolders({projects, holding + "/keep"});
+
+        sweepOnRoad(state, road, swept);
+        QCOMPARE(fileText(work), QByteArray("mine"));
+        QCOMPARE(fileText(linked), QByteArray("cache"));
+        QCOMPARE(fileText(kept), QByteArray("mine too"));
+        QVERIFY(!exists(plain));
+        QCOMPARE(ids(itemsOnRoad(state, road)), (QStringList{"holding", "linked"}));
+        if (road != QLatin1String("panel sweep"))
+            QCOMPARE(state.sweepProblem(),
+                     std::optional<QString>(QStringLiteral("2 items couldn\u2019t be removed. \u201Ccom.f\u201D was "
+                                                           "left alone: a folder you asked Tidwick to ignore is "
+                                                           "inside it.")));
     }
 };
 

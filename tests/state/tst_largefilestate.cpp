@@ -1,4 +1,5 @@
 #include "model/Formatters.h"
+#include "platform/FileInfo.h"
 #include "state/LargeFileRules.h"
 #include "statesupport/GatedScanners.h"
 #include "statesupport/StateFixture.h"
@@ -366,6 +367,36 @@ private slots:
         QCOMPARE(state.fileResultKind(), QStringLiteral("failed"));
         QCOMPARE(pathsOf(state.files()), QStringList{film.url});
         QVERIFY(state.history().isEmpty());
+    }
+
+    // A file whose folder is a link into an ignored folder lies in that
+    // folder: neither mode removes it, though its path as written is
+    // outside the list.
+    void aFileReachedThroughALinkIntoAnIgnoredFolderStays_data()
+    {
+        addRemovalModeRows();
+    }
+    void aFileReachedThroughALinkIntoAnIgnoredFolderStays()
+    {
+        QFETCH(bool, toTrash);
+        FileFixture files;
+        FixtureHome &home = files.fixture.home;
+        const QString projects = home.makeFolder(home.homePath(QStringLiteral("Projects")));
+        QDir(home.homePath(QStringLiteral("Movies"))).removeRecursively();
+        home.makeSymlink(home.homePath(QStringLiteral("Movies")), home.makeFolder(projects + QStringLiteral("/films")));
+        const LargeFile film = files.add(QStringLiteral("Movies/Film.mov"), 300'000'000);
+        const LargeFile other = files.add(QStringLiteral("Downloads/Other.mov"), 200'000'000);
+        AppState &state = files.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setIgnoredFolders({projects});
+        state.setFileSelection({film.url, other.url});
+        state.trashSelectedFiles();
+        QTRY_VERIFY(!state.isTrashingFiles());
+
+        QVERIFY(exists(projects + QStringLiteral("/films/Film.mov")));
+        QVERIFY(!exists(other.url));
+        QCOMPARE(pathsOf(state.files()), QStringList{film.url});
+        QCOMPARE(state.fileResultKind(), QStringLiteral("failed"));
     }
 
     // A checked file that the filters hide is neither removed nor counted.

@@ -431,16 +431,7 @@ private slots:
     // With the real Trash, on each road that sweeps: a cache folder with a
     // bind mount of outside data inside it stays whole (emptying the Trash
     // would delete that data) and stays offered, while the rest goes.
-    void aFolderHoldingAMountStaysOnEveryRoad_data()
-    {
-        QTest::addColumn<QString>("road");
-        QTest::addColumn<bool>("toTrash");
-        for (const bool toTrash : {true, false}) {
-            const char *mode = toTrash ? "Trash" : "delete";
-            for (const char *road : {"sweep", "developer sweep", "panel sweep"})
-                QTest::addRow("%s, %s", road, mode) << QString::fromLatin1(road) << toTrash;
-        }
-    }
+    void aFolderHoldingAMountStaysOnEveryRoad_data() { addRoadRows(); }
     void aFolderHoldingAMountStaysOnEveryRoad()
     {
         QFETCH(QString, road);
@@ -463,17 +454,7 @@ private slots:
         AppState &state = fixture.state();
         state.setAlwaysUseTrash(toTrash);
 
-        if (road == QLatin1String("panel sweep")) {
-            state.setCrumbItems(items);
-            state.menuBarSweep();
-            QTRY_VERIFY(state.menuBarPhase() != MenuBarPhase::sweeping);
-        } else if (road == QLatin1String("developer sweep")) {
-            state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", items}});
-            sweepAndWait(state, items, QStringLiteral("Developer sweep"));
-        } else {
-            state.setCrumbItems(items);
-            sweepAndWait(state, items);
-        }
+        sweepOnRoad(state, road, items);
         const QString files = home.homePath(".local/share/Trash/files");
         for (const QString &name : QDir(files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             QDir(files + QLatin1Char('/') + name).removeRecursively();  // as a file manager empties it
@@ -483,7 +464,7 @@ private slots:
         QVERIFY(!exists(plain));
         QVERIFY(!state.history().isEmpty());
         QVERIFY(!state.history().first().trashed.contains(part));
-        const QList<CleanupItem> left = road == QLatin1String("developer sweep") ? state.allDevItems() : state.crumbItems();
+        const QList<CleanupItem> left = itemsOnRoad(state, road);
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().id, QStringLiteral("mounted"));
         if (road != QLatin1String("panel sweep"))

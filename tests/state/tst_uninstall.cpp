@@ -622,6 +622,33 @@ private slots:
                                          + QStringLiteral(". A file system is mounted inside it, so it was left alone.")));
     }
 
+    // A part whose folder is a link into an ignored folder lies in that
+    // folder: the uninstall leaves it, in either mode, and takes the rest.
+    void aPartReachedThroughALinkIntoAnIgnoredFolderStays_data()
+    {
+        addRemovalModeRows();
+    }
+    void aPartReachedThroughALinkIntoAnIgnoredFolderStays()
+    {
+        QFETCH(bool, toTrash);
+        FixtureHome &home = fixture().home;
+        const QString support = home.homePath(QStringLiteral("Library/Application Support"));
+        const QString projects = home.makeFolder(home.homePath(QStringLiteral("Projects")));
+        QDir(support).removeRecursively();
+        home.makeSymlink(support, home.makeFolder(projects + QStringLiteral("/support")));
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        s.setAlwaysUseTrash(toTrash);
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        s.setIgnoredFolders({projects});
+
+        QVERIFY(uninstalled(s, *app));
+        QVERIFY(exists(projects + QStringLiteral("/support/Kiwi/data")));
+        QVERIFY(!exists(kiwi.bundle));
+        QCOMPARE(s.uninstallResult()->kind, UninstallResult::Kind::failed);
+    }
+
     void overlappingAndEmptyRequestsDoNothing()
     {
         const AppOnDisk kiwi = installApp(fixture().home, applications(), QStringLiteral("Kiwi"));

@@ -3,10 +3,12 @@
 #include "platform/FileInfo.h"
 #include "platform/RemovalTarget.h"
 #include "scan/CrumbsScanner.h"
+#include "state/AppState.h"
 #include "support/FoundTargets.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace tidwick::testing {
 
@@ -36,6 +38,39 @@ SwappedCaches scanThenSwapCaches(FixtureHome &home)
     return swapped;
 }
 
+void addRoadRows()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("toTrash");
+    for (const bool toTrash : {true, false}) {
+        const char *mode = toTrash ? "Trash" : "delete";
+        for (const char *road : {"sweep", "developer sweep", "panel sweep"})
+            QTest::addRow("%s, %s", road, mode) << QString::fromLatin1(road) << toTrash;
+    }
+}
+
+void sweepOnRoad(AppState &state, const QString &road, const QList<CleanupItem> &items)
+{
+    if (road == QLatin1String("panel sweep")) {
+        state.setCrumbItems(items);
+        state.menuBarSweep();
+        QTRY_VERIFY(state.menuBarPhase() != MenuBarPhase::sweeping);
+    } else if (road == QLatin1String("developer sweep")) {
+        state.setDevSections(QList<DevSection>{{"dev", "Dev", "hammer", "", items}});
+        state.sweepSelected(items, QStringLiteral("Developer sweep"));
+        QTRY_VERIFY(!state.isSweeping());
+    } else {
+        state.setCrumbItems(items);
+        state.sweepSelected(items, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+    }
+}
+
+QList<CleanupItem> itemsOnRoad(const AppState &state, const QString &road)
+{
+    return road == QLatin1String("developer sweep") ? state.allDevItems() : state.crumbItems();
+}
+
 CleanupItem commandItem(const QString &id, const QString &executable, qint64 bytes,
                         const QStringList &arguments)
 {
@@ -45,18 +80,6 @@ CleanupItem commandItem(const QString &id, const QString &executable, qint64 byt
     item.bytes = bytes;
     item.action = CleanupAction::command(executable, arguments);
     return item;
-}
-
-QByteArray fileText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList folderEntries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 } // namespace tidwick::testing

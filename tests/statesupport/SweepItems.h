@@ -1,9 +1,14 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
 #include <QStringList>
+
+namespace tidwick {
+class AppState;
+}
 
 namespace tidwick::testing {
 
@@ -20,14 +25,19 @@ struct SwappedCaches {
 };
 SwappedCaches scanThenSwapCaches(FixtureHome &home);
 
+// Rows of each road that sweeps items as the screens take them, "sweep"
+// (the review), "developer sweep" and "panel sweep" (the tray panel's one
+// click), in each mode: columns `road` and `toTrash`.
+void addRoadRows();
+// Puts `items` where `road` finds them and sweeps them that way; returns
+// once the sweep is over.
+void sweepOnRoad(AppState &state, const QString &road, const QList<CleanupItem> &items);
+// The items `road` lists now.
+QList<CleanupItem> itemsOnRoad(const AppState &state, const QString &road);
+
 // A command item of a recorded size.
 CleanupItem commandItem(const QString &id, const QString &executable, qint64 bytes,
                         const QStringList &arguments = {});
 
-// The text of a file, or "<missing>".
-QByteArray fileText(const QString &path);
-
-// Names in a folder, hidden ones too, sorted.
-QStringList folderEntries(const QString &folder);
 
 } // namespace tidwick::testing

@@ -10,6 +10,30 @@
 
 namespace tidwick::testing {
 
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+void emptyAsAFileManagerWould(const QString &files)
+{
+    for (const QString &name : folderEntries(files)) {
+        const QString path = files + QLatin1Char('/') + name;
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isDir())
+            QFile::remove(path);
+        else
+            QDir(path).removeRecursively();
+    }
+}
+
 QString allocateFile(const QString &path, qint64 bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -22,6 +22,16 @@ bool makeHardLink(const QString &existing, const QString &link);
 // size then tells the link from an empty file. Parent folders are created.
 QString makeBulkySymlink(const QString &path, const QString &target);
 
+// The text of a file, or "<missing>".
+QByteArray fileText(const QString &path);
+
+// Names in a folder, hidden ones too, sorted.
+QStringList folderEntries(const QString &folder);
+
+// Empties a Trash files folder the way file managers do: each entry is
+// removed with all it holds, mounts inside it included.
+void emptyAsAFileManagerWould(const QString &files);
+
 // The names in a folder in the order the file system lists them.
 QStringList listingOrder(const QString &folder);
 

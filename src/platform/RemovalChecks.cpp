@@ -1,0 +1,148 @@
+#include "platform/RemovalChecks.h"
+
+#include "platform/FileInfo.h"
+#include "platform/RemovalTarget.h"
+#include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstdlib>
+
+namespace tidwick {
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+std::optional<QString> realPathOf(const QString &path)
+{
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    const QString result = QFile::decodeName(resolved);
+    ::free(resolved);
+    return result;
+}
+
+// What follows the quoted name in the ignore list's sentences.
+const QString insideIgnored =
+    QStringLiteral("\u201D was left alone: it is inside a folder you asked Tidwick to ignore.");
+const QString holdsIgnored =
+    QStringLiteral("\u201D was left alone: a folder you asked Tidwick to ignore is inside it.");
+
+QString ignoredText(const QString &path, const QString &tail)
+{
+    return QStringLiteral("\u201C") + fileName(path) + tail;
+}
+
+// What the ignore list says of the target, by its real place and by its path.
+std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFolders &ignored)
+{
+    if (ignored.isEmpty())
+        return std::nullopt;
+    const QString real = joined(target.realParent(), QFile::decodeName(target.name()));
+    if (ignored.covers(real) || ignored.covers(target.path()))
+        return ignoredText(target.path(), insideIgnored);
+    // Taking a folder takes all it holds.
+    if (S_ISDIR(target.status().st_mode) && (ignored.liesInside(real) || ignored.liesInside(target.path())))
+        return ignoredText(target.path(), holdsIgnored);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString resolvedPath(const QString &path)
+{
+    QString existing = path;
+    QString rest;
+    while (existing != QLatin1String("/")) {
+        if (const auto real = realPathOf(existing))
+            return rest.isEmpty() ? *real : joined(*real, rest);
+        rest = rest.isEmpty() ? fileName(existing) : fileName(existing) + QLatin1Char('/') + rest;
+        existing = parentOf(existing);
+    }
+    return path;
+}
+
+IgnoredFolders::IgnoredFolders(const QStringList &written)
+{
+    QStringList folders;
+    for (const QString &entry : written) {
+        const QString path = QDir::cleanPath(entry);
+        if (!path.startsWith(QLatin1Char('/')))
+            continue;
+        folders.append(path);
+        folders.append(resolvedPath(path));
+    }
+    folders.removeDuplicates();
+    m_folders = IgnoreList(folders);
+}
+
+bool IgnoredFolders::covers(const QString &path) const
+{
+    return m_folders.contains(path);
+}
+
+bool IgnoredFolders::liesInside(const QString &path) const
+{
+    const IgnoreList folder({path});
+    const QString clean = QDir::cleanPath(path);
+    return std::any_of(m_folders.paths().begin(), m_folders.paths().end(),
+                       [&](const QString &ignored) { return ignored != clean && folder.contains(ignored); });
+}
+
+std::optional<QString> leftAloneReason(const OpenedTarget &target, const std::optional<MountTable> &mounts,
+                                       const IgnoredFolders &ignored, bool toTrash)
+{
+    if (auto reason = ignoredReason(target, ignored))
+        return reason;
+    if (!S_ISDIR(target.status().st_mode))
+        return std::nullopt;  // nothing can be mounted below a file or a link
+    if (!mounts)
+        return removalErrorText(target.path(), noMountTableReason(), toTrash);
+    return mountInsideRefusal(target, *mounts, toTrash);
+}
+
+QString mountedThereReason()
+{
+    return QStringLiteral("A file system is mounted there, so it was left alone");
+}
+
+QString mountedInsideReason()
+{
+    return QStringLiteral("A file system is mounted inside it, so it was left alone");
+}
+
+QString noMountTableReason()
+{
+    return QStringLiteral("Tidwick couldn\u2019t read which file systems are mounted, so it left this folder alone");
+}
+
+QString unrecordedReason()
+{
+    return QStringLiteral("Tidwick couldn\u2019t write down where things go in the Trash, so it stopped before "
+                          "moving more");
+}
+
+bool isLeftAloneSentence(const QString &sentence)
+{
+    // The reason ends the sentence; the name it quotes comes before it.
+    for (const QString &reason :
+         {mountedThereReason(), mountedInsideReason(), noMountTableReason(), unrecordedReason()})
+        if (sentence.endsWith(QStringLiteral(". ") + reason + QLatin1Char('.')))
+            return true;
+    return sentence.endsWith(insideIgnored) || sentence.endsWith(holdsIgnored);
+}
+
+} // namespace tidwick

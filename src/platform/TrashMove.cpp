@@ -1,0 +1,319 @@
+#include "platform/TrashMove.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileInfo.h"
+#include "platform/RemovalChecks.h"
+#include "platform/RemovalTarget.h"
+#include "platform/TrashInfo.h"
+#include "platform/TreeDeletion.h"
+#include "platform/VolumeChecks.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tidwick {
+
+// A folder just moved into the Trash, its old folder held open so that it
+// can go back there by descriptors.
+struct HeldFolder {
+    QString path;
+    QString trashPath;
+    QByteArray name;       // in its old folder
+    QByteArray trashName;  // in files/
+    dev_t device = 0;
+    ino_t inode = 0;
+    int parentFd = -1;
+    int filesFd = -1;
+    int infoFd = -1;
+
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder &) = delete;
+    HeldFolder &operator=(const HeldFolder &) = delete;
+    ~HeldFolder()
+    {
+        for (const int fd : {parentFd, filesFd, infoFd})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // Whether a file system is mounted inside it now (or on it), by `mounts`;
+    // also when the table can't be read.
+    bool reachedBy(const std::optional<MountTable> &mounts) const
+    {
+        if (!mounts)
+            return true;
+        const QString files = descriptorPath(filesFd);
+        const QString real = files.isEmpty() ? QString() : files + QLatin1Char('/') + QFile::decodeName(trashName);
+        for (const QString &at : {real, trashPath}) {
+            const std::string native = QFile::encodeName(at).toStdString();
+            if (!native.empty() && (mounts->isMountPoint(native) || mounts->hasMountBelow(native)))
+                return true;
+        }
+        return false;
+    }
+
+    // Back to its place, when what holds its Trash name is still the folder.
+    bool moveBack() const
+    {
+        struct stat there;
+        if (::fstatat(filesFd, trashName.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 || there.st_dev != device
+            || there.st_ino != inode)
+            return false;
+        if (::renameat2(filesFd, trashName.constData(), parentFd, name.constData(), RENAME_NOREPLACE) != 0)
+            return false;
+        ::unlinkat(infoFd, (trashName + ".trashinfo").constData(), 0);
+        return true;
+    }
+};
+
+namespace {
+
+// Names tried in one Trash before a move gives up.
+constexpr int maxNameAttempts = 10'000;
+constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Folders held at once for their last look, each with three descriptors.
+constexpr std::size_t heldLimit = 16;
+// How long the mount table must stay unchanged before the last look, and
+// how long the look waits for that at most.
+constexpr std::chrono::milliseconds quietFor(10);
+constexpr std::chrono::milliseconds waitAtMost(250);
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A name in files/ that anything holds, a leftover without its .trashinfo
+// too, is not free.
+bool nameTaken(int filesFd, const QByteArray &name)
+{
+    struct stat st;
+    return ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+bool mountedOn(const OpenedTarget &item)
+{
+    struct stat now;
+    return ::fstatat(item.parentFd(), item.name().constData(), &now, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0
+           && isMountRootAt(item.parentFd(), item.name().constData(), now);
+}
+
+// Writes the .trashinfo, new: it claims the name before the item comes.
+// EEXIST when another program claimed it first.
+int claim(int infoFd, const QByteArray &infoName, const QByteArray &info)
+{
+    const int fd = ::openat(infoFd, infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const bool written = writeAll(fd, info);
+    const int writeError = errno;
+    ::close(fd);
+    if (written)
+        return 0;
+    ::unlinkat(infoFd, infoName.constData(), 0);
+    return writeError;
+}
+
+TrashMove failed(const QString &path, int error)
+{
+    return {std::nullopt, removalErrorText(path, error, true)};
+}
+
+TrashMove failed(const QString &path, const QString &reason)
+{
+    return {std::nullopt, removalErrorText(path, reason, true)};
+}
+
+QString stuckText(const QString &path)
+{
+    return QStringLiteral("\u201C%1\u201D went to the Trash with a file system mounted inside it and couldn\u2019t be "
+                          "moved back. Put it back before emptying the Trash.")
+        .arg(fileName(path));
+}
+
+// A folder a mount reached goes back, or else stays recorded with a warning.
+TrashMove sendBack(const HeldFolder &folder, bool tableRead, const FileRemoval::MoveObserver &observer)
+{
+    if (!folder.moveBack())
+        return {folder.trashPath, stuckText(folder.path)};
+    if (observer)
+        observer(folder.path, QString());  // not in the Trash after all
+    return failed(folder.path, tableRead ? mountedInsideReason() : noMountTableReason());
+}
+
+std::shared_ptr<HeldFolder> held(const OpenedTarget &item, int filesFd, int infoFd, const QString &trashPath,
+                                 const QByteArray &trashName)
+{
+    auto folder = std::make_shared<HeldFolder>();
+    folder->path = item.path();
+    folder->trashPath = trashPath;
+    folder->name = item.name();
+    folder->trashName = trashName;
+    folder->device = item.status().st_dev;
+    folder->inode = item.status().st_ino;
+    folder->parentFd = ::fcntl(item.parentFd(), F_DUPFD_CLOEXEC, 0);
+    folder->filesFd = ::fcntl(filesFd, F_DUPFD_CLOEXEC, 0);
+    folder->infoFd = ::fcntl(infoFd, F_DUPFD_CLOEXEC, 0);
+    return folder;
+}
+
+// Once moved: a folder is looked at at once, and held for a last look.
+TrashMove moved(const OpenedTarget &item, int filesFd, int infoFd, const QString &trashPath,
+                const QByteArray &trashName, const FileRemoval::MoveObserver &observer, const MountReader &mounts)
+{
+    if (!S_ISDIR(item.status().st_mode))
+        return {trashPath};
+    const auto folder = held(item, filesFd, infoFd, trashPath, trashName);
+    const std::optional<MountTable> now = mounts ? mounts() : readMountTable();
+    if (folder->reachedBy(now))
+        return sendBack(*folder, now.has_value(), observer);
+    // Without its descriptors it could not go back: the look now has to do.
+    if (folder->parentFd < 0 || folder->filesFd < 0 || folder->infoFd < 0)
+        return {trashPath};
+    return {trashPath, {}, false, folder};
+}
+
+// Returns once the kernel has reported no mount or unmount for a moment,
+// or the wait's bound passed.
+void waitForQuietMounts(int watchFd)
+{
+    if (watchFd < 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + waitAtMost;
+    while (Clock::now() < end) {
+        struct pollfd watched {watchFd, POLLPRI, 0};
+        if (::poll(&watched, 1, int(quietFor.count())) <= 0)
+            return;
+    }
+}
+
+} // namespace
+
+TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const FileRemoval::MoveObserver &observer,
+                        const MountReader &mounts, const std::function<void(bool moved)> &aroundMove)
+{
+    const QString &path = item.path();
+    const QString files = slot.root + QLatin1String("/files");
+    const Descriptor filesFd(::open(QFile::encodeName(files).constData(), folderFlags));
+    const Descriptor infoFd(::open(QFile::encodeName(slot.root + QLatin1String("/info")).constData(), folderFlags));
+    if (filesFd.get() < 0 || infoFd.get() < 0)
+        return failed(path, errno);
+    const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
+    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
+        const QString name = trashName(fileName(path), attempt);
+        const QByteArray native = QFile::encodeName(name);
+        const QByteArray infoName = native + ".trashinfo";
+        if (nameTaken(filesFd.get(), native))
+            continue;
+        if (const int error = claim(infoFd.get(), infoName, info); error == EEXIST)
+            continue;
+        else if (error != 0)
+            return failed(path, error);
+        const QString trashPath = files + QLatin1Char('/') + name;
+        // Written down before the move, so a record of it outlives a process
+        // that dies the moment the item is in the Trash.
+        if (observer && !observer(path, trashPath)) {
+            ::unlinkat(infoFd.get(), infoName.constData(), 0);
+            return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
+        }
+        if (aroundMove)
+            aroundMove(false);
+        if (::renameat2(item.parentFd(), item.name().constData(), filesFd.get(), native.constData(),
+                        RENAME_NOREPLACE)
+            == 0) {
+            if (aroundMove)
+                aroundMove(true);
+            return moved(item, filesFd.get(), infoFd.get(), trashPath, native, observer, mounts);
+        }
+        const int moveError = errno;
+        ::unlinkat(infoFd.get(), infoName.constData(), 0);
+        if (moveError == EEXIST)
+            continue;  // taken meanwhile: the next line written supersedes this one
+        // The Trash chosen lies on the same device but another mount of it.
+        if (moveError == EXDEV)
+            return failed(path, noTrashReason(false));
+        if (moveError == EBUSY && mountedOn(item))
+            return failed(path, mountedThereReason());
+        return failed(path, moveError);
+    }
+    return failed(path, EEXIST);
+}
+
+TrashRun::TrashRun(FileRemoval::MoveObserver observer, MountReader mounts)
+    : m_observer(std::move(observer)), m_mounts(std::move(mounts))
+{
+    m_outcome.usedTrash = true;
+}
+
+TrashRun::~TrashRun()
+{
+    if (m_watchFd >= 0)
+        ::close(m_watchFd);
+}
+
+bool TrashRun::add(const QString &path, const TrashMove &move)
+{
+    if (move.trashPath && isInTrashFiles(*move.trashPath))
+        m_outcome.trashed.insert(path, *move.trashPath);
+    // Why the run stopped outweighs an earlier error.
+    if (!move.error.isEmpty() && (!m_outcome.error || move.stop))
+        m_outcome.error = move.error;
+    if (move.held) {
+        if (m_held.empty())
+            m_watchFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        m_held.push_back(move.held);
+        if (m_held.size() >= heldLimit)
+            settle();
+    }
+    return !move.stop;
+}
+
+RemovalOutcome TrashRun::finish()
+{
+    settle();
+    return m_outcome;
+}
+
+void TrashRun::settle()
+{
+    if (m_held.empty())
+        return;
+    waitForQuietMounts(m_watchFd);
+    if (m_watchFd >= 0)
+        ::close(m_watchFd);
+    m_watchFd = -1;
+    const std::optional<MountTable> now = m_mounts ? m_mounts() : readMountTable();
+    for (const std::shared_ptr<HeldFolder> &folder : m_held) {
+        if (!folder->reachedBy(now))
+            continue;
+        const TrashMove back = sendBack(*folder, now.has_value(), m_observer);
+        if (!back.trashPath)
+            m_outcome.trashed.remove(folder->path);
+        if (!m_outcome.error)
+            m_outcome.error = back.error;
+    }
+    m_held.clear();
+}
+
+} // namespace tidwick

@@ -1,0 +1,482 @@
+// What a removal leaves alone however it is reached, and what it writes
+// down before each move: the ignore list by where things really are, no
+// folder without a mount table, a mount that reaches a folder as it goes
+// into the Trash, a move that can't be written down, a Trash name taken.
+#include "platform/FileInfo.h"
+#include "platform/FreedesktopTrash.h"
+#include "platform/RecordingFileRemoval.h"
+#include "platform/TrashInfo.h"
+#include "support/DiskFixtures.h"
+#include "support/FileFaults.h"
+#include "support/FixtureHome.h"
+#include "support/FoundTargets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sys/mount.h>
+#include <thread>
+
+using namespace tidwick;
+using tidwick::testing::emptyAsAFileManagerWould;
+using tidwick::testing::fileText;
+using tidwick::testing::FixtureHome;
+using tidwick::testing::folderEntries;
+using tidwick::testing::foundNow;
+using tidwick::testing::TmpfsMount;
+
+namespace {
+
+bool g_privateMounts = false;
+
+bool bindMount(const QString &from, const QString &onto)
+{
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
+                   nullptr)
+           == 0;
+}
+
+void unmount(const QString &path)
+{
+    ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+}
+
+QString removalSentence(const QString &name, bool toTrash, const QString &reason)
+{
+    return QStringLiteral("\u201C%1\u201D couldn\u2019t be %2. %3.")
+        .arg(name, toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"), reason);
+}
+
+const QString mountedInside = QStringLiteral("A file system is mounted inside it, so it was left alone");
+const QString noMountTable =
+    QStringLiteral("Tidwick couldn\u2019t read which file systems are mounted, so it left this folder alone");
+
+// A home Trash under the fixture (same file system as its files), over a
+// mount table the test may replace.
+struct TrashFixture {
+    FixtureHome fx;
+    QString dataHome = fx.rootPath(QStringLiteral("data/share"));
+    std::function<std::optional<MountTable>()> mounts = readMountTable;
+    FreedesktopTrash trash{dataHome, [this] { return mounts(); }};
+    QString files = dataHome + QStringLiteral("/Trash/files");
+    QString info = dataHome + QStringLiteral("/Trash/info");
+
+    // "~/" and "@/" stand for the home and the fixture's root.
+    QString path(const QString &spelled) const
+    {
+        if (spelled.startsWith(QLatin1String("~/")))
+            return fx.homePath(spelled.mid(2));
+        if (spelled.startsWith(QLatin1String("@/")))
+            return fx.rootPath(spelled.mid(2));
+        return spelled;
+    }
+
+    RemovalOutcome remove(const QList<RemovalTarget> &targets, bool toTrash, const QStringList &ignored = {})
+    {
+        return toTrash ? trash.moveToTrash(targets, ignored, {}) : trash.deletePermanently(targets, ignored);
+    }
+};
+
+} // namespace
+
+class TestRemovalChecks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { g_privateMounts = tidwick::testing::enterPrivateMountNamespace(); }
+
+    // A part whose real place (its parent resolved, plus its name) is at or
+    // below an ignored folder stays, whatever links lead there; so does a
+    // folder that holds an ignored folder, which taking it would take. A
+    // link inside a part to an ignored folder is only a link.
+    void theIgnoreListHoldsByWhereThingsAre_data()
+    {
+        QTest::addColumn<QStringList>("links");  // "link -> target"
+        QTest::addColumn<QStringList>("ignored");
+        QTest::addColumn<QString>("part");  // a folder when it ends with "/"
+        QTest::addColumn<QString>("kept");  // "inside", "holds", or empty: it goes
+        QTest::addColumn<bool>("toTrash");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("an ignored folder inside a part, %s", mode)
+                << QStringList() << QStringList{"~/Library/Caches/com.f/keep"} << "~/Library/Caches/com.f/"
+                << "holds" << toTrash;
+            QTest::addRow("a part inside an ignored folder, %s", mode)
+                << QStringList() << QStringList{"~/Library/Caches"} << "~/Library/Caches/com.f/" << "inside"
+                << toTrash;
+            QTest::addRow("Caches a link to an ignored folder, %s", mode)
+                << QStringList{"~/Library/Caches -> @/disk/Caches"} << QStringList{"@/disk/Caches"}
+                << "~/Library/Caches/com.f/" << "inside" << toTrash;
+            QTest::addRow("Library a link, a file below an ignored target, %s", mode)
+                << QStringList{"~/Library -> @/disk/Library"} << QStringList{"@/disk/Library/Caches"}
+                << "~/Library/Caches/com.f/blob" << "inside" << toTrash;
+            QTest::addRow("a parent reached through a link into an ignored folder, %s", mode)
+                << QStringList{"~/Library/Caches/Google -> ~/Projects/web"} << QStringList{"~/Projects"}
+                << "~/Library/Caches/Google/Chrome/" << "inside" << toTrash;
+            QTest::addRow("an ignored folder that is a link covers its target, %s", mode)
+                << QStringList{"~/Projects -> @/data/Projects", "~/Library/Caches/Chrome -> @/data/Projects/site"}
+                << QStringList{"~/Projects"} << "~/Library/Caches/Chrome/Cache/" << "inside" << toTrash;
+            QTest::addRow("a folder whose real place holds an ignored folder, %s", mode)
+                << QStringList{"~/Library/Caches -> @/disk/Caches"} << QStringList{"@/disk/Caches/com.f/keep"}
+                << "~/Library/Caches/com.f/" << "holds" << toTrash;
+            QTest::addRow("beside an ignored folder whose name starts the same, %s", mode)
+                << QStringList() << QStringList{"~/Library/Caches/com.f2"} << "~/Library/Caches/com.f/" << ""
+                << toTrash;
+            QTest::addRow("a link inside a part to an ignored folder, %s", mode)
+                << QStringList{"~/Library/Caches/com.f/projects -> ~/Projects"} << QStringList{"~/Projects"}
+                << "~/Library/Caches/com.f/" << "" << toTrash;
+        }
+    }
+    void theIgnoreListHoldsByWhereThingsAre()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, ignored);
+        QFETCH(QString, part);
+        QFETCH(QString, kept);
+        QFETCH(bool, toTrash);
+        TrashFixture t;
+        for (const QString &link : links) {
+            const QString path = t.path(link.section(QStringLiteral(" -> "), 0, 0));
+            QDir(path).removeRecursively();
+            t.fx.makeSymlink(path, t.fx.makeFolder(t.path(link.section(QStringLiteral(" -> "), 1))));
+        }
+        QStringList written;
+        for (const QString &folder : ignored) {
+            written.append(t.path(folder));
+            t.fx.writeText(t.path(folder) + QStringLiteral("/precious"), "keep");
+        }
+        const bool folder = part.endsWith(QLatin1Char('/'));
+        const QString path = t.path(part.chopped(folder ? 1 : 0));
+        t.fx.writeText(folder ? path + QStringLiteral("/blob") : path, "cache");
+
+        const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, written);
+        for (const QString &folder : written)
+            QCOMPARE(fileText(folder + QStringLiteral("/precious")), QByteArray("keep"));
+        if (kept.isEmpty()) {
+            QCOMPARE(outcome.error, std::nullopt);
+            QVERIFY(!exists(path));
+            return;
+        }
+        const QString name = fileName(path);
+        QCOMPARE(outcome.error,
+                 std::optional(kept == QLatin1String("holds")
+                                   ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
+                                                    "ignore is inside it.").arg(name)
+                                   : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
+                                                    "Tidwick to ignore.").arg(name)));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(fileText(folder ? path + QStringLiteral("/blob") : path), QByteArray("cache"));
+        QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+    }
+
+    // Where the mount table can't be read nobody can tell what is mounted
+    // inside a folder: no folder goes, in either mode, while a file or a
+    // link (nothing can be mounted below one) still does.
+    void noMountTableNoFolder_data() { tidwick::testing::addRemovalModeRows(); }
+    void noMountTableNoFolder()
+    {
+        QFETCH(bool, toTrash);
+        TrashFixture t;
+        t.mounts = [] { return std::optional<MountTable>(); };
+        const QString folder = t.fx.homePath(QStringLiteral("Library/Caches/com.f"));
+        t.fx.writeText(folder + QStringLiteral("/blob"), "cache");
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Library/Caches/plain.bin")), "plain");
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/link")), folder);
+
+        const RemovalOutcome outcome = t.remove(foundNow({folder, file, link}), toTrash);
+        QCOMPARE(outcome.error, std::optional(removalSentence(QStringLiteral("com.f"), toTrash, noMountTable)));
+        QCOMPARE(fileText(folder + QStringLiteral("/blob")), QByteArray("cache"));
+        QVERIFY(!exists(file));
+        QVERIFY(!exists(link));
+        QCOMPARE(outcome.trashed.keys(), toTrash ? (QStringList{link, file}) : QStringList());
+    }
+
+    // The same with /proc hidden under a tmpfs, as a private namespace can:
+    // the table reads as none, not as empty, and a folder with a bind mount
+    // below it stays; a file still goes, and the ignore list still holds it
+    // by its real place though the kernel can't name its descriptors.
+    void noMountTableWithProcHidden_data() { tidwick::testing::addRemovalModeRows(); }
+    void noMountTableWithProcHidden()
+    {
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        const QString part = fx.homePath(QStringLiteral("Library/Caches/com.f"));
+        fx.writeText(part + QStringLiteral("/blob"), "cache");
+        const QString shared = fx.writeText(fx.rootPath(QStringLiteral("outside/precious")), "keep");
+        const QString mountPoint = fx.makeFolder(part + QStringLiteral("/b"));
+        QVERIFY(bindMount(fx.rootPath(QStringLiteral("outside")), mountPoint));
+        const auto unbind = qScopeGuard([&] { unmount(mountPoint); });
+        const QString file = fx.writeText(fx.homePath(QStringLiteral("Library/Caches/plain.bin")), "plain");
+        QDir(fx.homePath(QStringLiteral("Projects"))).removeRecursively();
+        const QString ignored = fx.makeFolder(fx.homePath(QStringLiteral("Projects")));
+        fx.makeSymlink(fx.homePath(QStringLiteral("Library/Caches/Google")), ignored);
+        const QString linked = fx.writeText(fx.homePath(QStringLiteral("Library/Caches/Google/notes")), "mine");
+        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
+        const QList<RemovalTarget> targets = foundNow({part, file, linked});
+        trash.trashFilesFolder();
+
+        TmpfsMount hidden(QStringLiteral("/proc"));
+        QVERIFY(hidden.isMounted());
+        QCOMPARE(readMountTable().has_value(), false);
+        QCOMPARE(currentMounts().has_value(), false);
+        const RemovalOutcome outcome = toTrash ? trash.moveToTrash(targets, {ignored}, {})
+                                               : trash.deletePermanently(targets, {ignored});
+        QCOMPARE(outcome.error, std::optional(removalSentence(QStringLiteral("com.f"), toTrash, noMountTable)));
+        QVERIFY(!exists(file));
+        QCOMPARE(fileText(linked), QByteArray("mine"));
+        QCOMPARE(outcome.trashed.keys(), toTrash ? QStringList{file} : QStringList());
+        emptyAsAFileManagerWould(trash.trashFilesFolder());
+        QCOMPARE(fileText(shared), QByteArray("keep"));
+        QCOMPARE(fileText(part + QStringLiteral("/blob")), QByteArray("cache"));
+    }
+
+    // A file system mounted inside a folder between its checks and its
+    // move goes into the Trash with it: the folder is looked at again there
+    // and goes back where it was, its .trashinfo gone, its record taken
+    // back. One mounted on the folder itself keeps it from moving at all,
+    // and is named for what it is.
+    void aMountMadeAsAFolderMovesSendsItBack_data()
+    {
+        QTest::addColumn<QString>("where");  // below the folder, or on it
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("mounted inside it") << "com.race/sub" << mountedInside;
+        QTest::newRow("mounted on it") << "com.race"
+                                       << QStringLiteral("A file system is mounted there, so it was left alone");
+    }
+    void aMountMadeAsAFolderMovesSendsItBack()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, reason);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString part = t.fx.homePath(QStringLiteral("Library/Caches/com.race"));
+        t.fx.writeText(part + QStringLiteral("/sub/blob"), "cache");
+        const QString outside = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("outside")));
+        const QString precious = t.fx.writeText(outside + QStringLiteral("/precious"), "keep");
+        const QString mountPoint = t.fx.homePath(QStringLiteral("Library/Caches/") + where);
+        QList<QPair<QString, QString>> written;
+        const auto unbind = qScopeGuard([&] { unmount(mountPoint); });
+
+        // The record is written just before the rename: the mount comes then.
+        const RemovalOutcome outcome
+            = t.trash.moveToTrash(foundNow({part}), {}, [&](const QString &from, const QString &to) {
+                  if (written.isEmpty() && !bindMount(outside, mountPoint))
+                      qWarning("could not mount");
+                  written.append({from, to});
+                  return true;
+              });
+        QCOMPARE(outcome.error, std::optional(removalSentence(QStringLiteral("com.race"), true, reason)));
+        QVERIFY(outcome.trashed.isEmpty());
+        QVERIFY(folderEntries(t.files).isEmpty());
+        QVERIFY(folderEntries(t.info).isEmpty());
+        QVERIFY(exists(part));
+        const QString trashPath = t.files + QStringLiteral("/com.race");
+        QCOMPARE(written.first(), qMakePair(part, trashPath));
+        // Taken back only once it had moved.
+        QCOMPARE(written.size(), where == QLatin1String("com.race") ? 1 : 2);
+        if (written.size() == 2)
+            QCOMPARE(written.last(), qMakePair(part, QString()));
+        unmount(mountPoint);
+        QCOMPARE(fileText(part + QStringLiteral("/sub/blob")), QByteArray("cache"));
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+    }
+
+    // The race itself, run again and again: a bind mount of an outside
+    // folder made and unmade below a folder while it goes to the Trash.
+    // However the two meet, no mount is ever left in the Trash and the
+    // outside data outlives emptying it as a file manager would (which,
+    // unlike our own deletion, goes into mounts). TIDWICK_MOUNT_RACE_RUNS
+    // sets how many runs.
+    void aMountRaceNeverLeavesAMountInTheTrash()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        const int runs = std::max(qEnvironmentVariableIntValue("TIDWICK_MOUNT_RACE_RUNS"), 20);
+        FixtureHome fx;
+        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
+        const QString files = trash.trashFilesFolder();
+        const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
+        const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
+        const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
+        const QString part = fx.homePath(QStringLiteral("Library/Caches/com.race"));
+        const QString sub = part + QStringLiteral("/sub");
+        std::atomic<bool> racing{true};
+        // Up now and then, so moves meet it every way they can.
+        std::thread racer([&] {
+            while (racing) {
+                bindMount(outside, sub);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                // Every mount there: one that came back with its folder too.
+                while (::umount2(QFile::encodeName(sub).constData(), MNT_DETACH) == 0) {
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        const auto stop = qScopeGuard([&] {
+            racing = false;
+            racer.join();
+            unmount(sub);
+        });
+        int trashed = 0;
+        int sentBack = 0;
+        int refused = 0;
+        for (int run = 1; run <= runs; ++run) {
+            QVERIFY(QDir().mkpath(sub));
+            bool withdrawn = false;
+            const RemovalOutcome outcome = trash.moveToTrash(foundNow({part}), {}, [&](const QString &, const QString &to) {
+                withdrawn = withdrawn || to.isEmpty();
+                return true;
+            });
+            const std::optional<MountTable> mounts = readMountTable();
+            QVERIFY(mounts);
+            QVERIFY2(!mounts->hasMountBelow(realFiles), qPrintable(QStringLiteral("run %1").arg(run)));
+            emptyAsAFileManagerWould(files);
+            QCOMPARE(fileText(precious), QByteArray("keep"));
+            trashed += outcome.trashed.isEmpty() ? 0 : 1;
+            sentBack += withdrawn ? 1 : 0;
+            refused += outcome.trashed.isEmpty() && !withdrawn ? 1 : 0;
+        }
+        qInfo("%d runs: %d went to the Trash, %d sent back from it, %d left alone before the move", runs, trashed,
+              sentBack, refused);
+    }
+
+    // The same look again with the table a reader gives, at the moment a
+    // test chooses: a mount the table shows inside the folder once it is in
+    // the Trash (or a table that can't be read then) sends it back. When
+    // its place was taken meanwhile it can't go back: it stays in the
+    // Trash, recorded, and the sentence says not to empty the Trash.
+    void aFolderReachedInTheTrashGoesBack_data()
+    {
+        QTest::addColumn<QString>("after");  // what the table says once the folder is in the Trash
+        QTest::addColumn<bool>("placeTaken");
+        QTest::newRow("a mount inside it") << "mount" << false;
+        QTest::newRow("no table") << "none" << false;
+        QTest::newRow("a mount inside it, its place taken") << "mount" << true;
+    }
+    void aFolderReachedInTheTrashGoesBack()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, placeTaken);
+        FixtureHome fx;
+        RecordingFileRemoval removal(fx.rootPath(QStringLiteral("Trash")));
+        const QString files = removal.trashFilesFolder();
+        const QString part = fx.homePath(QStringLiteral("Library/Caches/com.race"));
+        fx.writeText(part + QStringLiteral("/sub/blob"), "cache");
+        const QString file = fx.writeText(fx.homePath(QStringLiteral("Library/Caches/plain.bin")), "plain");
+        const QString inTrash = files + QStringLiteral("/com.race");
+        removal.setMountReader([&]() -> std::optional<MountTable> {
+            const std::optional<MountTable> now = readMountTable();
+            if (!exists(inTrash))
+                return now;
+            if (after == QLatin1String("none"))
+                return std::nullopt;
+            std::vector<MountPoint> mounts = now->mounts();
+            mounts.push_back({QFile::encodeName(inTrash + QStringLiteral("/sub")).toStdString(), 0, 99});
+            return MountTable(std::move(mounts));
+        });
+        removal.setAroundMove([&](const QString &path, bool moved) {
+            if (moved && placeTaken && path == part)
+                fx.writeText(part, "new");
+        });
+        QStringList written;
+
+        const RemovalOutcome outcome = removal.moveToTrash(foundNow({part, file}), {},
+                                                           [&](const QString &from, const QString &to) {
+                                                               written.append(fileName(from) + " -> " + fileName(to));
+                                                               return true;
+                                                           });
+        QCOMPARE(outcome.trashed.value(file), files + QStringLiteral("/plain.bin"));
+        if (placeTaken) {
+            QCOMPARE(outcome.trashed.value(part), inTrash);
+            QCOMPARE(outcome.error,
+                     std::optional(QStringLiteral("\u201Ccom.race\u201D went to the Trash with a file system mounted "
+                                                  "inside it and couldn\u2019t be moved back. Put it back before "
+                                                  "emptying the Trash.")));
+            QVERIFY(removal.holds(inTrash, part));
+            QCOMPARE(written, (QStringList{"com.race -> com.race", "plain.bin -> plain.bin"}));
+            return;
+        }
+        QCOMPARE(outcome.error, std::optional(removalSentence(QStringLiteral("com.race"), true,
+                                                              after == QLatin1String("none") ? noMountTable
+                                                                                             : mountedInside)));
+        QVERIFY(!outcome.trashed.contains(part));
+        QCOMPARE(fileText(part + QStringLiteral("/sub/blob")), QByteArray("cache"));
+        QVERIFY(!exists(inTrash));
+        QVERIFY(!removal.holds(inTrash, part));
+        QCOMPARE(folderEntries(fx.rootPath(QStringLiteral("Trash/info"))), QStringList{"plain.bin.trashinfo"});
+        QCOMPARE(written, (QStringList{"com.race -> com.race", "com.race -> ", "plain.bin -> plain.bin"}));
+    }
+
+    // A move whose record can't be written doesn't happen, and nothing after
+    // it moves: what is in the Trash is what was written down.
+    void aMoveThatCantBeWrittenDownDoesntHappen()
+    {
+        TrashFixture t;
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i)
+            paths.append(t.fx.writeText(t.fx.homePath(QStringLiteral("Library/Caches/part%1").arg(i)), "x"));
+        QStringList written;
+        const auto record = [&](const QString &from, const QString &) {
+            if (written.size() == 2)
+                return false;
+            written.append(from);
+            return true;
+        };
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow(paths), {}, record);
+        QCOMPARE(outcome.trashed.keys(), written);
+        QCOMPARE(written, paths.first(2));
+        for (const QString &path : paths.mid(2))
+            QVERIFY(exists(path));
+        QCOMPARE(folderEntries(t.info), (QStringList{"part1.trashinfo", "part2.trashinfo"}));
+        QCOMPARE(outcome.error,
+                 std::optional(removalSentence(QStringLiteral("part3"), true,
+                                               QStringLiteral("Tidwick couldn\u2019t write down where things go in "
+                                                              "the Trash, so it stopped before moving more"))));
+    }
+
+    // A name in the Trash that something holds without its .trashinfo (left
+    // by another program) is passed over before anything is written down;
+    // one taken between the record and the rename is tried again under the
+    // next name, written down again: the last line names where it went.
+    void aTakenTrashNameIsWrittenDownWhereItWent_data()
+    {
+        QTest::addColumn<bool>("takenBefore");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("a leftover holds the name") << true << QStringList{"notes.2.txt"};
+        QTest::newRow("the name taken as it moves") << false << QStringList{"notes.txt", "notes.2.txt"};
+    }
+    void aTakenTrashNameIsWrittenDownWhereItWent()
+    {
+        QFETCH(bool, takenBefore);
+        QFETCH(QStringList, written);
+        TrashFixture t;
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Documents/notes.txt")), "mine");
+        const QString leftover = t.trash.trashFilesFolder() + QStringLiteral("/notes.txt");
+        if (takenBefore)
+            t.fx.writeText(leftover, "leftover");
+        QStringList told;
+        const auto record = [&](const QString &from, const QString &to) {
+            if (!exists(leftover))
+                t.fx.writeText(leftover, "leftover");
+            told.append(fileName(to));
+            return from == file;
+        };
+        const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({file}), {}, record);
+        QCOMPARE(told, written);
+        QCOMPARE(outcome.trashed.value(file), t.files + QStringLiteral("/notes.2.txt"));
+        QCOMPARE(fileText(leftover), QByteArray("leftover"));
+        QCOMPARE(folderEntries(t.info), QStringList{"notes.2.txt.trashinfo"});
+        QVERIFY(t.trash.holds(t.files + QStringLiteral("/notes.2.txt"), file));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRemovalChecks)
+#include "tst_removalchecks.moc"
