@@ -71,7 +71,7 @@ T.Control {
     }
 
     FocusRing {
-        shown: row.visualFocus
+        target: row
         controlRadius: 7
     }
 

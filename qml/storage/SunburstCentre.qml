@@ -42,7 +42,7 @@ T.AbstractButton {
 
     contentItem: Item {
         FocusRing {
-            shown: centre.visualFocus
+            target: centre
             controlRadius: 58
         }
 
