@@ -128,6 +128,9 @@ Item {
         }
 
         function bandAt(index) {
+            // The list lays out and makes its rows when it is next polished:
+            // a row not made yet (the list just grew, say) would have no stops.
+            ensurePolished()
             positionViewAtIndex(index, ListView.Contain)
             const entry = itemAtIndex(index)
             return entry ? (entry as SweepReviewEntry).band : null

@@ -202,6 +202,45 @@ SweepTestCase {
         compare(where(), "item:log39/mainLine")
     }
 
+    // Down stops on every group's box on the way, from a row's line or its
+    // box, also on rows the list has still to make: here the window grows
+    // just before, and the list makes its new rows when next polished.
+    function test_downStopsOnEveryGroupsBox_data() {
+        return [
+            { tag: "from the lines", from: "item:caches/mainLine", stop: "mainLine" },
+            { tag: "from the boxes", from: "item:caches/itemCheck", stop: "itemCheck" },
+        ]
+    }
+
+    function test_downStopsOnEveryGroupsBox(data) {
+        fixture.setFindings("crumbs", [{ id: "caches", bytes: 9e6, safety: 0 }, { id: "logs", bytes: 8e6, safety: 1 }])
+        fixture.setFindings("downloads", [{ id: "dl:installers", bytes: 7e6, safety: 2 },
+                                          { id: "dl:mail", bytes: 6e6, safety: 2 }])
+        fixture.setFindings("leftovers", [{ id: "leftover:spotify", bytes: 5e6, safety: 0 }])
+        fixture.setFindings("backups", [{ id: "backup:phone", bytes: 4e6, safety: 2 }])
+        const view = makeView()
+        view.height = 240
+        waitForRendering(view)
+        tabTo(data.from)
+        view.height = 680
+        const expected = ["item:logs/" + data.stop, "group:Downloads/groupCheck", "item:dl:installers/" + data.stop,
+                          "item:dl:mail/" + data.stop, "group:App Leftovers/groupCheck",
+                          "item:leftover:spotify/" + data.stop, "group:iPhone Backups/groupCheck",
+                          "item:backup:phone/" + data.stop]
+        const reached = []
+        for (let i = 0; i < expected.length; ++i) {
+            keyClick(Qt.Key_Down)
+            reached.push(where())
+        }
+        compare(reached, expected)
+        const back = []
+        for (let i = expected.length - 2; i >= 0; --i) {
+            keyClick(Qt.Key_Up)
+            back.push(where())
+        }
+        compare(back, expected.slice(0, -1).reverse())
+    }
+
     function test_whatAScreenReaderIsTold() {
         findSome()
         const view = makeView()
