@@ -220,6 +220,27 @@ private slots:
         QCOMPARE(window->title(), QStringLiteral("Overview"));
     }
 
+    // The last step left by "Not Now" from the keyboard, in the window the
+    // user has: nothing warns of a Tab stop taken from the focused control.
+    void notNowByKeysLeavesTheOnboardingQuietly()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot set activeFocusOnTab")));
+        ShellFixture shell;
+        shell.appState().setOnboardingStep(OnboardingStep::notifications);
+        QQuickWindow *window = shell.openMain(false);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *onboarding = window->findChild<QQuickItem *>(QStringLiteral("onboarding"));
+        for (int i = 0; i < 6 && window->activeFocusItem()
+                                   && window->activeFocusItem()->objectName() != QStringLiteral("secondaryButton");
+             ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem()->property("text").toString(), QStringLiteral("Not Now"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(shell.appState().hasOnboarded());
+        QTRY_VERIFY(!onboarding->isVisible());
+        QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+    }
+
     void theMenusCommands_data()
     {
         QTest::addColumn<QString>("name");

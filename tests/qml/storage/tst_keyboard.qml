@@ -29,6 +29,11 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
+        // Keys go to the active window; a test's own window may have held that.
+        test.Window.window.requestActivate()
+        tryVerify(() => test.Window.active)
         mouseMove(test, 1, test.height - 1)
         fixture.reset()
         storage.reset()

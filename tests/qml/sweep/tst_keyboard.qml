@@ -258,6 +258,52 @@ SweepTestCase {
         compare(group.Accessible.name, "System Crumbs")
     }
 
+    Component {
+        id: mainComponent
+
+        MainView {
+            width: 980
+            height: 668
+
+            // What the menu bar's commands do to the page.
+            Shortcut {
+                sequence: "Ctrl+Shift+S"
+                onActivated: AppState.selection = SidebarItem.Sweep
+            }
+
+            Shortcut {
+                sequence: "Ctrl+1"
+                onActivated: AppState.selection = SidebarItem.Overview
+            }
+        }
+    }
+
+    function ringOn(item) {
+        return item !== null && item.activeFocus && findChild(item, "focusRing").visible
+    }
+
+    // The page changed by a command while the keyboard is in the sidebar:
+    // the keyboard, and its ring, go to the new page's row.
+    function test_theSidebarFollowsThePageACommandShows() {
+        fixture.setScannedNow()
+        AppState.selection = SidebarItem.Overview
+        const main = createTemporaryObject(mainComponent, test)
+        waitForRendering(main)
+        keyClick(Qt.Key_Tab)
+        const overview = findChild(main, "row" + SidebarItem.Overview)
+        verify(ringOn(overview))
+        keyClick(Qt.Key_S, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(AppState.selection, SidebarItem.Sweep)
+        const sweep = findChild(main, "row" + SidebarItem.Sweep)
+        verify(ringOn(sweep), "the ring is on the shown page's row")
+        verify(!findChild(overview, "focusRing").visible)
+        // Down from there, and back by the other command.
+        keyClick(Qt.Key_Down)
+        verify(ringOn(findChild(main, "row" + SidebarItem.Developer)))
+        keyClick(Qt.Key_1, Qt.ControlModifier)
+        verify(ringOn(overview))
+    }
+
     // Reach, tick, untick, choose a preset and sweep, by keys alone.
     function test_aWholeSweepByKeys() {
         fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 },
