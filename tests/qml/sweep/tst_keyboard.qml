@@ -304,6 +304,27 @@ SweepTestCase {
         verify(ringOn(overview))
     }
 
+    // A sweep by keys leaves the page for the overview: the keyboard goes
+    // with it to the new page's first control, and Tab goes on from there.
+    function test_aSweepByKeysHandsTheKeyboardToTheOverview() {
+        fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 }])
+        fixture.setScannedNow()
+        AppState.selection = SidebarItem.Sweep
+        const main = createTemporaryObject(mainComponent, test)
+        waitForRendering(main)
+        tryVerify(() => findChild(main, "sweepButton") !== null && findChild(main, "sweepButton").enabled)
+        for (let i = 0; i < 20 && focused()?.objectName !== "sweepButton"; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(focused().objectName, "sweepButton")
+        keyClick(Qt.Key_Space)
+        tryCompare(AppState, "scanPhase", ScanPhase.Success)
+        compare(AppState.selection, SidebarItem.Overview)
+        const card = findChild(main, "successCard")
+        tryVerify(() => ringOn(findChild(card, "openTrash")), 3000, "the overview's first control has the keyboard")
+        keyClick(Qt.Key_Tab)
+        verify(ringOn(findChild(card, "done")))
+    }
+
     // Reach, tick, untick, choose a preset and sweep, by keys alone.
     function test_aWholeSweepByKeys() {
         fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 },
