@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 
 namespace tidwick {
 
@@ -70,6 +71,7 @@ FocusWatch::FocusWatch(QQuickWindow *window)
     m_settle.setInterval(0);
     connect(&m_settle, &QTimer::timeout, this, &FocusWatch::settle);
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusWatch::focusChanged);
+    connect(window, &QQuickWindow::afterAnimating, this, &FocusWatch::retry);
     window->installEventFilter(this);
     focusChanged();
 }
@@ -111,6 +113,7 @@ void FocusWatch::focusChanged()
 void FocusWatch::hold(QQuickItem *item)
 {
     release();
+    m_pending = false;
     m_held = item;
     for (QQuickItem *at = item->parentItem(); at != nullptr; at = at->parentItem()) {
         const FocusKeeper *keeper = FocusKeeper::of(at, false);
@@ -168,7 +171,22 @@ void FocusWatch::settle()
         setWaiting(!m_held->isEnabled() && current != m_held);
         return;
     }
-    land();
+    // A page being made may have no control yet: it gets the keyboard once
+    // it has one (each frame looks again), unless the keyboard moves first.
+    m_pending = !land() && hasPlaceLeft();
+}
+
+void FocusWatch::retry()
+{
+    if (m_pending && !isControl(m_window->activeFocusItem()))
+        m_pending = !land() && hasPlaceLeft();
+}
+
+bool FocusWatch::hasPlaceLeft() const
+{
+    const auto usable = [this](const QPointer<QQuickItem> &item) { return isUsable(item); };
+    return std::any_of(m_pages.begin(), m_pages.end(), usable)
+        || std::any_of(m_lists.begin(), m_lists.end(), [&](const ListPlace &entry) { return usable(entry.list); });
 }
 
 bool FocusWatch::land()

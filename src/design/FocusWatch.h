@@ -40,6 +40,7 @@ private:
     void release();
     void noteWhere();
     void settle();
+    void retry();
     bool land();
     bool moveOnFromWaiting(bool forward);
     void setWaiting(bool waiting);
@@ -47,6 +48,7 @@ private:
     bool isControl(const QQuickItem *item) const;
     bool isGone(const QQuickItem *item) const;
     bool isUsable(const QQuickItem *item) const;
+    bool hasPlaceLeft() const;
 
     QQuickWindow *m_window;
     QPointer<QQuickItem> m_held;
@@ -55,6 +57,8 @@ private:
     QList<QMetaObject::Connection> m_watching;
     QTimer m_settle;
     bool m_delivering = false;
+    // The control went and nothing to land on was found yet.
+    bool m_pending = false;
 };
 
 } // namespace tidwick
