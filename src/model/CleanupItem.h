@@ -120,8 +120,9 @@ public:
 struct SweepOutcome {
     qint64 freedBytes = 0;
     QSet<QString> removedIDs;
-    // Parts that were there and are gone, and commands that ran to success:
-    // none means the sweep took nothing (its items were already gone).
+    // Parts that were there and are gone or lost something (a folder deleted
+    // in part), and commands that ran to success: none means the sweep took
+    // nothing (its items were already gone).
     int goneCount = 0;
     int failedCount = 0;
     QMap<QString, QString> trashed;

@@ -35,11 +35,13 @@ struct FolderSum {
     qint64 bytes = 0;
     struct timespec newest {};
     bool hasNewest = false;
+    qint64 linkedBytes = 0;  // of `bytes`, a removal's ledgered files (see LedgerUse)
 };
 
 void merge(FolderSum &into, const FolderSum &from)
 {
     into.bytes += from.bytes;
+    into.linkedBytes += from.linkedBytes;
     if (from.hasNewest && (!into.hasNewest || isLater(from.newest, into.newest))) {
         into.newest = from.newest;
         into.hasNewest = true;
@@ -80,12 +82,20 @@ private:
     std::atomic<quint64> m_entries{0};
 };
 
+// How a removal's walk keeps its files with several links (see
+// measureBeforeRemoval and measureAfterRemoval); none for any other walk.
+struct LedgerUse {
+    LinkLedger *ledger = nullptr;
+    bool after = false;  // marks what stays, rather than meeting links
+    std::size_t place = 0;  // the index of the place in the caller's list
+};
+
 // What one place's measurement gathers from every thread of its walk. Its
 // hard links are its own: a file linked from two places counts in each.
 class PlaceTotals
 {
 public:
-    PlaceTotals() = default;
+    explicit PlaceTotals(const LedgerUse &ledger = {}) : m_ledger(ledger) {}
     PlaceTotals(const PlaceTotals &) = delete;
     PlaceTotals &operator=(const PlaceTotals &) = delete;
     ~PlaceTotals() { delete m_links.load(); }
@@ -102,14 +112,30 @@ public:
         return *links;
     }
 
-    std::int64_t countedBytes(const struct stat &st)
+    std::int64_t countedBytes(const struct stat &st, FolderSum &sum)
     {
-        return st.st_nlink > 1 ? links().countedBytes(st) : std::int64_t(st.st_blocks) * 512;
+        const std::int64_t bytes = st.st_nlink > 1 ? links().countedBytes(st) : std::int64_t(st.st_blocks) * 512;
+        if (m_ledger.ledger && ledgered(m_ledger, st))
+            sum.linkedBytes += bytes;
+        return bytes;
+    }
+
+    // Whether the ledger takes the file: before the removal every file with
+    // several links, after it every file it met before.
+    static bool ledgered(const LedgerUse &use, const struct stat &st)
+    {
+        if (use.after)
+            return use.ledger->stays(st.st_dev, st.st_ino);
+        if (st.st_nlink < 2)
+            return false;
+        use.ledger->meet(st, use.place);
+        return true;
     }
 
     void add(const FolderSum &sum)
     {
         m_bytes.fetch_add(sum.bytes, std::memory_order_relaxed);
+        m_linkedBytes.fetch_add(sum.linkedBytes, std::memory_order_relaxed);
         if (!sum.hasNewest)
             return;
         const std::lock_guard lock(m_newestMutex);
@@ -119,14 +145,17 @@ public:
     Measurement result() const
     {
         Measurement measured{m_bytes.load(), std::nullopt};
+        measured.linkedBytes = m_linkedBytes.load();
         if (m_dates.hasNewest)
             measured.newest = dateFromTimestamp(m_dates.newest.tv_sec, m_dates.newest.tv_nsec);
         return measured;
     }
 
 private:
+    const LedgerUse m_ledger;
     std::atomic<LinkedFiles *> m_links{nullptr};
     std::atomic<qint64> m_bytes{0};
+    std::atomic<qint64> m_linkedBytes{0};
     std::mutex m_newestMutex;
     FolderSum m_dates;  // its newest date only
 };
@@ -134,7 +163,7 @@ private:
 // A regular file's share of a listing's sum.
 void addFile(const struct stat &st, FolderSum &sum, PlaceTotals &totals, bool trackDates)
 {
-    sum.bytes += totals.countedBytes(st);
+    sum.bytes += totals.countedBytes(st, sum);
     if (trackDates && (!sum.hasNewest || isLater(st.st_mtim, sum.newest))) {
         sum.newest = st.st_mtim;
         sum.hasNewest = true;
@@ -238,17 +267,17 @@ public:
     }
 
     // The index of the folder's result. `followLink`: whether a link at the path itself is followed.
-    std::size_t add(std::string root, bool followLink)
+    std::size_t add(std::string root, bool followLink, const LedgerUse &ledger = {})
     {
-        m_totals.push_back(std::make_unique<PlaceTotals>());
+        m_totals.push_back(std::make_unique<PlaceTotals>(ledger));
         m_roots.push_back(new MeasureTask(m_halt, *m_totals.back(), m_walk, std::move(root), followLink));
         return m_totals.size() - 1;
     }
 
     // A folder the caller opened; the walk takes its descriptor.
-    std::size_t add(std::string root, const FolderTask::OpenRoot &opened)
+    std::size_t add(std::string root, const FolderTask::OpenRoot &opened, const LedgerUse &ledger)
     {
-        m_totals.push_back(std::make_unique<PlaceTotals>());
+        m_totals.push_back(std::make_unique<PlaceTotals>(ledger));
         m_roots.push_back(new MeasureTask(m_halt, *m_totals.back(), m_walk, std::move(root), opened));
         return m_totals.size() - 1;
     }
@@ -338,7 +367,7 @@ FolderPart openFolderPart(const std::string &path, const MountTable &mounts)
 // What lookAtPart finds at the path, for the walk to measure: a folder
 // (the path followed to one, for a place) is added to the walk.
 Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountSnapshot &mounts, PlaceWalk &walk,
-                         std::optional<std::size_t> &folder)
+                         const LedgerUse &ledger, std::optional<std::size_t> &folder)
 {
     struct stat st;
     const bool followed = rule == PlaceRule::place && ::stat(QFile::encodeName(path).constData(), &st) == 0
@@ -349,16 +378,21 @@ Measurement lookedAtPart(const QString &path, PlaceRule rule, const MountSnapsho
         measured.isMountPoint = look.isMountPoint;
         return measured;
     }
-    if (followed || S_ISDIR(look.status->st_mode))
-        folder = walk.add(nativePath(path), followed);
-    else
+    if (followed || S_ISDIR(look.status->st_mode)) {
+        folder = walk.add(nativePath(path), followed, ledger);
+    } else {
         measured = {allocatedBytes(*look.status), modificationDate(*look.status)};
+        if (ledger.ledger && S_ISREG(look.status->st_mode) && PlaceTotals::ledgered(ledger, *look.status))
+            measured.linkedBytes = measured.bytes;
+    }
     measured.identity = identityOf(*look.status);
     return measured;
 }
 
+// `ledger`: for a removal's walks, where the files with several links go
+// (the place of each path is its index).
 QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::stop_token stop,
-                               const WalkSetup *given)
+                               const WalkSetup *given, const LedgerUse &ledger = {})
 {
     const std::shared_ptr<const MountSnapshot> mounts = currentMounts();
     const WalkSetup setup = given ? *given : WalkSetup{&WorkPool::shared(), mounts->points, -1};
@@ -371,14 +405,15 @@ QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::st
             continue;
         std::string native = nativePath(path);
         const FolderPart part = openFolderPart(native, setup.mounts);
+        const LedgerUse placeLedger{ledger.ledger, ledger.after, std::size_t(i)};
         std::optional<std::size_t> folder;
         if (part.opened) {
             measured[i].identity = FileIdentity{quint64(part.opened->device), quint64(part.opened->inode)};
-            folder = walk.add(std::move(native), *part.opened);
+            folder = walk.add(std::move(native), *part.opened, placeLedger);
         } else if (part.isMountPoint) {
             measured[i].isMountPoint = true;
         } else {
-            measured[i] = lookedAtPart(path, rule, *mounts, walk, folder);
+            measured[i] = lookedAtPart(path, rule, *mounts, walk, placeLedger, folder);
         }
         if (folder)
             folders.emplace_back(i, *folder);
@@ -387,6 +422,7 @@ QList<Measurement> measureList(const QStringList &paths, PlaceRule rule, std::st
     for (const auto &[slot, index] : folders) {
         const Measurement folder = walk.result(index);
         measured[slot].bytes = folder.bytes;
+        measured[slot].linkedBytes = folder.linkedBytes;
         measured[slot].newest = folder.newest;
     }
     return measured;
@@ -419,6 +455,16 @@ QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop)
 QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup)
 {
     return measureList(paths, PlaceRule::item, std::move(stop), &setup);
+}
+
+QList<Measurement> measureBeforeRemoval(const QStringList &paths, LinkLedger &ledger)
+{
+    return measureList(paths, PlaceRule::item, {}, nullptr, LedgerUse{&ledger, false, 0});
+}
+
+QList<Measurement> measureAfterRemoval(const QStringList &paths, LinkLedger &ledger)
+{
+    return measureList(paths, PlaceRule::item, {}, nullptr, LedgerUse{&ledger, true, 0});
 }
 
 Measurement measurePlace(const QString &path, std::stop_token stop)

@@ -10,6 +10,7 @@
 
 namespace tidwick {
 
+class LinkLedger;
 struct WalkSetup;
 
 // Allocated bytes and, when asked, the newest modification date of the
@@ -24,6 +25,9 @@ struct Measurement {
     // A mount point measures nothing: it is never a part, nor is anything
     // on it counted.
     bool isMountPoint = false;
+    // From measureBeforeRemoval and measureAfterRemoval: the share of
+    // `bytes` held by the files the ledger took.
+    qint64 linkedBytes = 0;
 };
 
 // A file measures its own allocated size and date; a folder is walked.
@@ -35,6 +39,14 @@ Measurement measureItem(const QString &path, std::stop_token stop = {});
 // measureFolder's; the folders it had not reached by then measure nothing.
 QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop = {});
 QList<Measurement> measureItems(const QStringList &paths, std::stop_token stop, const WalkSetup &setup);
+
+// measureItems for a removal's "freed" figure. Before the removal every
+// file with several hard links is entered in `ledger` as well, one link
+// met per entry below each path, the path's index as its place; after it,
+// every file the ledger holds that is still there is noted as staying.
+// Either way `linkedBytes` tells such files' share of each measurement.
+QList<Measurement> measureBeforeRemoval(const QStringList &paths, LinkLedger &ledger);
+QList<Measurement> measureAfterRemoval(const QStringList &paths, LinkLedger &ledger);
 
 // A place named by path (a package cache's folder): looked up as a path, so
 // a link to it is followed; what lies inside is measured as by measureItem.

@@ -41,6 +41,7 @@ namespace tidwick {
 struct AppScanRun;
 struct DiskRun;
 struct FileSearch;
+class FreedSpace;
 struct QuitRequests;
 struct ScanRun;
 struct StorageRun;
@@ -620,6 +621,10 @@ public:
     // Trash when alwaysUseTrash is on, deletes them otherwise, off the main
     // thread; `done` gets what happened, on the main thread.
     void discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done);
+    // discard(), then what left the disk since `before` (its paths those of
+    // the targets, see FreedSpace), looked at off the main thread.
+    void discardAndLook(const QList<RemovalTarget> &targets, const FreedSpace &before,
+                        std::function<void(const RemovalOutcome &, const FreedSpace &)> done);
     // Records one removal at the head of the history. `saved` learns, on
     // the main thread, whether the history holding it reached the disk.
     using HistorySaved = std::function<void(bool saved)>;
@@ -845,7 +850,7 @@ private:
                           std::function<void(bool)> done);
     void unloadAndDiscard(const std::shared_ptr<UninstallRun> &run);
     void finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
-                         const QList<bool> &presentAfter);
+                         const FreedSpace &space);
     void updateAppsAfterRemoval(const InstalledApp &app, const QList<AppPart> &removed);
 
     // The uninstaller screen.
@@ -904,8 +909,7 @@ private:
     void refreshFileRows();
     void takeFoundFiles(const TaskHandle &task, const std::shared_ptr<FileSearch> &search,
                         QList<LargeFile> found);
-    void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                           const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter);
+    void finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome, const FreedSpace &space);
 
     AppServices m_services;
     std::unique_ptr<QThreadPool> m_diskPool;  // scanners that walk the disk

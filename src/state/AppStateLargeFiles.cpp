@@ -5,8 +5,8 @@
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
 #include "state/Background.h"
+#include "state/FreedSpace.h"
 #include "state/LargeFileRules.h"
-#include "state/PresentSizes.h"
 #include "state/ScanRules.h"
 
 #include <QThread>
@@ -27,23 +27,22 @@ namespace {
 
 constexpr qint64 rescanWindowMs = 300'000;
 
-QSet<QString> presentPaths(const QStringList &paths)
+// The paths something was at before the removal, with what removing it freed.
+QHash<QString, qint64> freedByPath(const FreedSpace &space)
 {
-    QSet<QString> present;
-    for (const QString &path : paths)
-        if (partPresent(path))
-            present.insert(path);
-    return present;
+    QHash<QString, qint64> freed;
+    for (qsizetype i = 0; i < space.paths().size(); ++i)
+        if (space.places().at(i).presentBefore)
+            freed.insert(space.paths().at(i), space.freed().at(i));
+    return freed;
 }
 
-// The paths that something is at, with the size of what is there.
-QHash<QString, qint64> sizesBefore(const QStringList &paths)
+QSet<QString> presentAfter(const FreedSpace &space)
 {
-    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
-    QHash<QString, qint64> present;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        if (sizes.at(i))
-            present.insert(paths.at(i), *sizes.at(i));
+    QSet<QString> present;
+    for (qsizetype i = 0; i < space.paths().size(); ++i)
+        if (space.places().at(i).presentAfter)
+            present.insert(space.paths().at(i));
     return present;
 }
 
@@ -165,23 +164,21 @@ void AppState::trashSelectedFiles()
         targets.append({file.url, file.identity});
     }
     // What went is read from the disk before and after, not taken from the
-    // outcome: a file deleted meanwhile frees nothing now, and one that
-    // changed since the scan frees the size it had.
-    runInBackground(toolPool(), this, [paths] { return sizesBefore(paths); },
-                    [this, selected, paths, targets](const QHash<QString, qint64> &before) {
-        discard(targets, [this, selected, paths, before](const RemovalOutcome &outcome) {
-            runInBackground(toolPool(), this, [paths] { return presentPaths(paths); },
-                            [this, selected, outcome, before](const QSet<QString> &after) {
-                finishFileRemoval(selected, outcome, before, after);
-            });
+    // outcome: a file deleted meanwhile frees nothing now, one that changed
+    // since the scan frees the size it had, and one linked from elsewhere
+    // frees nothing.
+    runInBackground(toolPool(), this, [paths] { return FreedSpace::before(paths); },
+                    [this, selected, targets](const FreedSpace &before) {
+        discardAndLook(targets, before, [this, selected](const RemovalOutcome &outcome, const FreedSpace &after) {
+            finishFileRemoval(selected, outcome, after);
         });
     });
 }
 
 void AppState::finishFileRemoval(const QList<LargeFile> &selected, const RemovalOutcome &outcome,
-                                 const QHash<QString, qint64> &sizesBefore, const QSet<QString> &presentAfter)
+                                 const FreedSpace &space)
 {
-    const FileRemovalTally tally = tallyFileRemoval(selected, sizesBefore, presentAfter);
+    const FileRemovalTally tally = tallyFileRemoval(selected, freedByPath(space), presentAfter(space));
     if (!tally.gone.isEmpty()) {
         QList<LargeFile> kept;
         for (const LargeFile &file : std::as_const(m_files))

@@ -2,6 +2,7 @@
 #include "state/AppState.h"
 
 #include "state/Background.h"
+#include "state/FreedSpace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,6 +34,20 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
             return outcome;
         },
         std::move(done));
+}
+
+void AppState::discardAndLook(const QList<RemovalTarget> &targets, const FreedSpace &before,
+                              std::function<void(const RemovalOutcome &, const FreedSpace &)> done)
+{
+    discard(targets, [this, before, done = std::move(done)](const RemovalOutcome &outcome) {
+        runInBackground(
+            toolPool(), this,
+            [space = before, trashed = outcome.trashed, usedTrash = outcome.usedTrash]() mutable {
+                space.after(trashed, usedTrash);
+                return space;
+            },
+            [outcome, done](const FreedSpace &after) { done(outcome, after); });
+    });
 }
 
 // The journal of the removal whose moves these are: its entry takes the

@@ -8,7 +8,7 @@
 #include "platform/VolumeChecks.h"
 #include "state/Background.h"
 #include "state/DayChange.h"
-#include "state/PresentSizes.h"
+#include "state/FreedSpace.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -22,32 +22,42 @@ namespace {
 // A tool's own clean-up command may take this long before it is ended.
 constexpr double commandLimitSeconds = 600;
 
-// Before the removal: what is at each part's path, and its size as the
-// removal will take it, all parts measured in one walk.
-QList<ItemFacts> factsBefore(const QList<CleanupItem> &items)
+// What the walks around a removal learn: each item's facts, and every
+// part's figures for what left the disk.
+struct SweepFacts {
+    QList<ItemFacts> items;
+    FreedSpace space;
+};
+
+// Before the removal: what is at each part's path, all parts measured in one walk.
+SweepFacts factsBefore(const QList<CleanupItem> &items)
 {
     QStringList paths;
     for (const CleanupItem &item : items)
         for (const CleanupPart &part : item.action.parts)
             paths.append(part.url);
-    const QList<std::optional<qint64>> sizes = sizesPresent(paths);
-    auto size = sizes.cbegin();
-    QList<ItemFacts> facts(items.size());
+    SweepFacts facts{QList<ItemFacts>(items.size()), FreedSpace::before(paths)};
+    qsizetype at = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
-        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++size) {
-            facts[i].presentBefore.append(size->has_value());
-            facts[i].bytesBefore.append(size->value_or(0));
-        }
+        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++at)
+            facts.items[i].presentBefore.append(facts.space.places().at(at).presentBefore);
     return facts;
 }
 
-// After the removal: what is left of each part, then the commands, one after
-// another in item order.
-QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, QList<ItemFacts> facts)
+// After the removal: what each part lost and what is left of it, then the
+// commands, one after another in item order.
+QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, SweepFacts before,
+                            const QMap<QString, QString> &trashed, bool usedTrash)
 {
+    before.space.after(trashed, usedTrash);
+    QList<ItemFacts> facts = std::move(before.items);
+    qsizetype at = 0;
     for (qsizetype i = 0; i < items.size(); ++i)
-        for (const CleanupPart &part : items.at(i).action.parts)
-            facts[i].presentAfter.append(partPresent(part.url));
+        for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++at) {
+            facts[i].presentAfter.append(before.space.places().at(at).presentAfter);
+            facts[i].bytesFreed.append(before.space.freed().at(at));
+            facts[i].bytesLeft.append(before.space.bytesLeft(at));
+        }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const CleanupAction &action = items.at(i).action;
         if (!action.isCommand())
@@ -73,9 +83,12 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
     // caller held on to.
     const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
     runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
-                    [this, swept, label, done](const QList<ItemFacts> &before) {
+                    [this, swept, label, done](const SweepFacts &before) {
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
-            runInBackground(toolPool(), this, [swept, before] { return factsAfter(swept, before); },
+            runInBackground(toolPool(), this,
+                            [swept, before, trashed = removal.trashed, usedTrash = removal.usedTrash] {
+                                return factsAfter(swept, before, trashed, usedTrash);
+                            },
                             [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
                 SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash);
                 // A folder left alone for what is mounted inside it is told so, not guessed in use.
@@ -139,7 +152,8 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
     performSweep(items, label, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
         if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size()),
-                                                       outcome.historyUnsaved, outcome.failureReason))
+                                                       outcome.freedBytes, outcome.historyUnsaved,
+                                                       outcome.failureReason))
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;

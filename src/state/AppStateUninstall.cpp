@@ -6,7 +6,7 @@
 #include "platform/LaunchAgents.h"
 #include "state/AppList.h"
 #include "state/Background.h"
-#include "state/PresentSizes.h"
+#include "state/FreedSpace.h"
 #include "state/Uninstall.h"
 
 #include <QTimer>
@@ -32,7 +32,6 @@ struct UninstallRun {
     InstalledApp app;
     QList<AppPart> chosen;
     bool bundleChosen = false;
-    QList<std::optional<qint64>> sizesBefore;
 
     QStringList chosenPaths() const
     {
@@ -50,18 +49,6 @@ struct UninstallRun {
         return targets;
     }
 };
-
-namespace {
-
-QList<bool> presence(const QStringList &paths)
-{
-    QList<bool> present;
-    for (const QString &path : paths)
-        present.append(isStillPresent(path));
-    return present;
-}
-
-} // namespace
 
 void AppState::uninstallApp(const QString &path)
 {
@@ -132,25 +119,26 @@ void AppState::unloadAndDiscard(const std::shared_ptr<UninstallRun> &run)
     runInBackground(
         toolPool(), this,
         [paths, agents, launchctl = m_services.env.launchctlPath] {
-            const QList<std::optional<qint64>> existed = sizesPresent(paths);
+            FreedSpace before = FreedSpace::before(paths);
             for (const QString &agent : agents)
                 bootoutLaunchAgent(launchctl, agent);
-            return existed;
+            return before;
         },
-        [this, run, paths](const QList<std::optional<qint64>> &existed) {
-            run->sizesBefore = existed;
-            discard(run->chosenTargets(), [this, run, paths](const RemovalOutcome &outcome) {
-                runInBackground(
-                    toolPool(), this, [paths] { return presence(paths); },
-                    [this, run, outcome](const QList<bool> &present) { finishUninstall(run, outcome, present); });
-            });
+        [this, run](const FreedSpace &before) {
+            discardAndLook(run->chosenTargets(), before,
+                           [this, run](const RemovalOutcome &outcome, const FreedSpace &after) {
+                               finishUninstall(run, outcome, after);
+                           });
         });
 }
 
 void AppState::finishUninstall(const std::shared_ptr<UninstallRun> &run, const RemovalOutcome &outcome,
-                               const QList<bool> &presentAfter)
+                               const FreedSpace &space)
 {
-    const UninstallTally tally = tallyRemoval(run->chosen, run->sizesBefore, presentAfter);
+    QList<bool> presentAfter;
+    for (const PlaceFigures &place : space.places())
+        presentAfter.append(place.presentAfter);
+    const UninstallTally tally = tallyRemoval(run->chosen, space.freed(), presentAfter);
     QSet<QString> excluded = m_excludedAppParts;
     for (const AppPart &part : run->app.parts)
         excluded.remove(part.url);
@@ -164,7 +152,8 @@ void AppState::finishUninstall(const std::shared_ptr<UninstallRun> &run, const R
         refreshVolumeFigures();
         setIsUninstalling(false);
     };
-    if (!tally.removed.isEmpty())
+    // A part deleted in part took something off the disk too.
+    if (!tally.removed.isEmpty() || tally.freedMB > 0)
         historyEntries(uninstallHistorySummary(run->app, tally), outcome.trashed, finished);
     else
         finished(true);

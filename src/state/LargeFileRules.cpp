@@ -65,7 +65,7 @@ QString removedFilesSummary(const QList<LargeFile> &removed)
     return what + QStringLiteral(" · ") + megabytesText(megabytesOf(removed));
 }
 
-FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &sizesBefore,
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &freedBefore,
                                   const QSet<QString> &presentAfter)
 {
     FileRemovalTally tally;
@@ -73,8 +73,8 @@ FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<
         const bool left = presentAfter.contains(file.url);
         if (!left)
             tally.gone.insert(file.url);
-        const auto before = sizesBefore.constFind(file.url);
-        if (before == sizesBefore.constEnd())
+        const auto before = freedBefore.constFind(file.url);
+        if (before == freedBefore.constEnd())
             continue;
         tally.present.append(file);
         if (left)

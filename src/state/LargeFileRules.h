@@ -39,16 +39,16 @@ QStringList rootsOutside(const QStringList &roots, const QStringList &excluded);
 QString removedFilesSummary(const QList<LargeFile> &removed);
 
 // What a removal of `selected` did, by what was at the paths before it
-// (with the size each had then, see sizesPresent) and the paths present
+// (with what removing each freed, see FreedSpace) and the paths present
 // after it: every file gone afterwards leaves the list, but only one that
-// was there before counts as removed now, at the size it had just before;
-// one already gone frees nothing.
+// was there before counts as removed now, at what its removal freed; one
+// already gone frees nothing.
 struct FileRemovalTally {
     QList<LargeFile> present;  // there when the removal began
-    QList<LargeFile> removed;  // of those, gone afterwards, with the size they had then
+    QList<LargeFile> removed;  // of those, gone afterwards, with what each freed
     QSet<QString> gone;        // every selected path gone afterwards
 };
-FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &sizesBefore,
+FileRemovalTally tallyFileRemoval(const QList<LargeFile> &selected, const QHash<QString, qint64> &freedBefore,
                                   const QSet<QString> &presentAfter);
 
 // What a removal reports once `removed` of the `present` files are gone.

@@ -61,12 +61,18 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
         const CleanupPart &part = item.action.parts.at(i);
         const bool before = facts.presentBefore.value(i, true);
         const bool after = facts.presentAfter.value(i, true);
+        const qint64 took = before ? facts.bytesFreed.value(i, 0) : 0;
         if (after) {
-            left.append(part);
-        } else if (before) {
-            // What the part held just before it went, not the scan's figure.
-            freed.append({part.url, facts.bytesBefore.value(i, 0)});
-            if (!wentToTrash(part.url, trashed))
+            // A part that lost something is listed at what is left of it.
+            CleanupPart rest = part;
+            if (took > 0)
+                rest.bytes = facts.bytesLeft.value(i).value_or(part.bytes);
+            left.append(rest);
+        }
+        if (before && (!after || took > 0)) {
+            freed.append({part.url, took});
+            // A part that freed nothing of its own says nothing of where the bytes went.
+            if (!after && took > 0 && !wentToTrash(part.url, trashed))
                 tally.outcome.freedOnlyIntoTrash = false;
         }
     }
@@ -155,11 +161,12 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
 
 namespace {
 
-std::optional<QString> failureSentence(int failedCount, int removedCount, const std::optional<QString> &reason)
+std::optional<QString> failureSentence(int failedCount, int removedCount, qint64 freedBytes,
+                                      const std::optional<QString> &reason)
 {
     if (failedCount < 1)
         return std::nullopt;
-    if (removedCount < 1)
+    if (removedCount < 1 && freedBytes < 1)
         return reason ? QStringLiteral("Nothing could be removed. ") + *reason
                       : QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
     return QString::number(failedCount) + (failedCount == 1 ? QLatin1String(" item") : QLatin1String(" items"))
@@ -168,10 +175,10 @@ std::optional<QString> failureSentence(int failedCount, int removedCount, const 
 
 } // namespace
 
-std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved,
-                                            const std::optional<QString> &reason)
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, qint64 freedBytes,
+                                            bool historyUnsaved, const std::optional<QString> &reason)
 {
-    const std::optional<QString> failures = failureSentence(failedCount, removedCount, reason);
+    const std::optional<QString> failures = failureSentence(failedCount, removedCount, freedBytes, reason);
     if (!historyUnsaved)
         return failures;
     return withHistoryUnsaved(failures.value_or(QString()), true);

@@ -14,9 +14,11 @@ struct ItemFacts {
     QList<bool> presentBefore;  // per part of a trash item
     QList<bool> presentAfter;
     std::optional<int> commandStatus;  // a command item's exit status; none when it could not start
-    // Per part: the size of what was at its path just before the removal
-    // (see sizesPresent); what a part that went freed.
-    QList<qint64> bytesBefore;
+    // Per part: what the removal took off the disk there (see FreedSpace):
+    // all it held when it went, what it lost when it stayed in part.
+    QList<qint64> bytesFreed;
+    // Per part still there: its size measured after the removal, when it was.
+    QList<std::optional<qint64>> bytesLeft;
 };
 
 // Whether something is at a path, link or not. Only "no such file" counts as
@@ -32,10 +34,12 @@ struct SweepTally {
     QMap<QString, CleanupItem> updatedItems;
 };
 
-// Counts only what the sweep freed: a part that was there before and is gone
-// after, at the size it had just before (never the size the scan measured). An item with nothing left is removed (with 0 bytes when it was
+// Counts only what the sweep freed: what each part's removal took off the
+// disk (never the size the scan measured), a part that stayed in part
+// included. An item with nothing left is removed (with 0 bytes when it was
 // already gone); an item with parts left is one failure and keeps those
-// parts with their sizes. A command counts its item's size on status 0.
+// parts, one that lost something at the size measured after it. A command
+// counts its item's size on status 0.
 SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
                       const QMap<QString, QString> &trashed, bool usedTrash);
 
@@ -50,8 +54,11 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
 
 // The sentence under the sweep review after failures (with `reason` when
 // the removal knows why, else a guess), and when the files in the Trash
-// could not be recorded; none without either.
-std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, bool historyUnsaved = false,
+// could not be recorded; none without either. "Nothing could be removed"
+// only when nothing left the disk (`freedBytes`): a folder deleted in part
+// is an item that couldn't be removed.
+std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, qint64 freedBytes,
+                                            bool historyUnsaved = false,
                                             const std::optional<QString> &reason = std::nullopt);
 
 } // namespace tidwick

@@ -3,12 +3,9 @@
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QVariantMap>
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace tidwick {
 
@@ -77,25 +74,13 @@ bool runsNow(const InstalledApp &app, const RunningApplications *running)
     return running && !quitTargets(app, running->applications()).isEmpty();
 }
 
-bool isStillPresent(const QString &path)
-{
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-        return true;
-    return errno != ENOENT && errno != ENOTDIR;
-}
-
-UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<std::optional<qint64>> &sizesBefore,
-                            const QList<bool> &presentAfter)
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<qint64> &freed, const QList<bool> &presentAfter)
 {
     UninstallTally tally;
     for (qsizetype i = 0; i < chosen.size(); ++i) {
-        if (presentAfter.value(i, true))
-            continue;
-        tally.removed.append(chosen.at(i));
-        // A part that was gone already leaves the list but freed nothing now.
-        if (const std::optional<qint64> before = sizesBefore.value(i))
-            tally.freedMB += megabytes(*before);
+        if (!presentAfter.value(i, true))
+            tally.removed.append(chosen.at(i));
+        tally.freedMB += megabytes(freed.value(i, 0));
     }
     return tally;
 }
@@ -123,6 +108,16 @@ UninstallResult uninstallResultFor(const InstalledApp &app, qsizetype chosenCoun
                                        + QString::number(removed) + QStringLiteral(" of ")
                                        + QString::number(chosenCount)
                                        + QStringLiteral(" items. The rest couldn’t be removed."));
+    }
+    // A folder deleted in part: what left the disk is told, not "nothing".
+    if (tally.freedMB > 0) {
+        const QString size = megabytesText(tally.freedMB);
+        return UninstallResult::failed(
+            (outcome.usedTrash ? QStringLiteral("Moved ") + size + QStringLiteral(" of ") + app.name
+                                     + QStringLiteral(" to the Trash.")
+                               : QStringLiteral("Deleted ") + size + QStringLiteral(" of ") + app.name
+                                     + QLatin1Char('.'))
+            + QStringLiteral(" The rest couldn’t be removed."));
     }
     const QString what = outcome.usedTrash ? QStringLiteral("move ") + app.name + QStringLiteral(" to the Trash")
                                            : QStringLiteral("delete ") + app.name;

@@ -32,19 +32,15 @@ QList<RunningApplication> quitTargets(const InstalledApp &app, const QList<Runni
 // quit, so the panel's question and the removal never disagree. Reads /proc.
 bool runsNow(const InstalledApp &app, const RunningApplications *running);
 
-// Whether something is still at the path, links not followed; a path that
-// cannot be examined counts as still there.
-bool isStillPresent(const QString &path);
-
 // What a removal took away: the chosen parts gone from the disk afterwards,
-// and the megabytes freed by those that existed before it, at the size each
-// had just before (see sizesPresent), never the size the scan measured.
+// and the megabytes that left it, from what each part's removal freed (see
+// FreedSpace: a part deleted in part counts what it lost), never the size
+// the scan measured.
 struct UninstallTally {
     QList<AppPart> removed;
     double freedMB = 0;
 };
-UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<std::optional<qint64>> &sizesBefore,
-                            const QList<bool> &presentAfter);
+UninstallTally tallyRemoval(const QList<AppPart> &chosen, const QList<qint64> &freed, const QList<bool> &presentAfter);
 
 QString didNotQuitSentence(const QString &name);
 // "Uninstalled Name · 230 MB" or "Name leftovers · 230 MB".

@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "platform/RemovalTarget.h"
+#include "scan/LinkedFiles.h"
 #include "scan/Measure.h"
 #include "scan/MountWatch.h"
 #include "scan/ParallelWalk.h"
@@ -8,6 +9,7 @@
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +161,49 @@ private slots:
         // Each measurement counts it once: two folders each hold a link.
         QCOMPARE(measureFolders({cache + QStringLiteral("/sub0"), cache + QStringLiteral("/sub1")}),
                  2 * FixtureHome::allocated(blob));
+    }
+
+    // Around a removal, each file with several links is counted apart and
+    // met once per link below the places: it frees its blocks, once, only
+    // when every link lay there and none is left afterwards.
+    void aRemovalFreesAFileWithItsLastLink()
+    {
+        FixtureHome fx;
+        const QString store = fx.makeFolder(fx.homePath(QStringLiteral("store")));
+        const QString other = fx.makeFolder(fx.homePath(QStringLiteral("other")));
+        const QString shared = allocateFile(store + QStringLiteral("/shared"), 2'000'000);
+        QVERIFY(hardLink(shared, fx.makeFolder(store + QStringLiteral("/inner")) + QStringLiteral("/again")));
+        QVERIFY(hardLink(shared, other + QStringLiteral("/shared")));
+        const QString kept = allocateFile(store + QStringLiteral("/kept"), 1'000'000);
+        QVERIFY(hardLink(kept, fx.makeFolder(fx.homePath(QStringLiteral("Documents"))) + QStringLiteral("/kept")));
+        const QString own = fx.writeFile(other + QStringLiteral("/own"), 9000);
+        const qint64 s = FixtureHome::allocated(shared);
+        const qint64 k = FixtureHome::allocated(kept);
+        const qint64 o = FixtureHome::allocated(own);
+        using Freed = std::vector<std::int64_t>;
+
+        // Two of its three links as places of their own: it stays.
+        LinkLedger some;
+        const QList<Measurement> files = measureBeforeRemoval({other + QStringLiteral("/shared"), own, shared}, some);
+        QCOMPARE(files.at(0).linkedBytes, s);
+        QCOMPARE(files.at(1).linkedBytes, 0);
+        QCOMPARE(some.freedPerPlace(3), (Freed{0, 0, 0}));
+
+        LinkLedger ledger;
+        const QList<Measurement> before = measureBeforeRemoval({other, store}, ledger);
+        QCOMPARE(before.at(0).bytes, s + o);
+        QCOMPARE(before.at(0).linkedBytes, s);
+        QCOMPARE(before.at(1).bytes, s + k);
+        QCOMPARE(before.at(1).linkedBytes, s + k);
+        // Every link of `shared` lies below the places, and it counts at the
+        // first that holds one; ~/Documents keeps `kept`.
+        QCOMPARE(ledger.freedPerPlace(2), (Freed{s, 0}));
+
+        QVERIFY(QDir(store).removeRecursively());
+        const QList<Measurement> after = measureAfterRemoval({other, QString()}, ledger);
+        QCOMPARE(after.at(0).bytes, s + o);
+        QCOMPARE(after.at(0).linkedBytes, s);  // its one link left is still there
+        QCOMPARE(ledger.freedPerPlace(2), (Freed{0, 0}));
     }
 
     void namesThatAreNotUtf8StillCount()

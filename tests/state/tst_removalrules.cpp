@@ -1,4 +1,5 @@
 #include "state/DayChange.h"
+#include "state/FreedSpace.h"
 #include "state/HistoryRows.h"
 #include "state/HistoryRules.h"
 #include "state/IgnoreRules.h"
@@ -32,10 +33,29 @@ CleanupItem command(const QString &id, qint64 bytes)
     return i;
 }
 
-// Each part's presence before and after, and the size it had just before.
-ItemFacts parts(const QList<bool> &before, const QList<bool> &after, const QList<qint64> &bytesBefore)
+// Each part's presence before and after, what its removal freed, and what
+// was measured of it after.
+ItemFacts parts(const QList<bool> &before, const QList<bool> &after, const QList<qint64> &bytesFreed,
+                const QList<std::optional<qint64>> &bytesLeft = {})
 {
-    return ItemFacts{before, after, std::nullopt, bytesBefore};
+    return ItemFacts{before, after, std::nullopt, bytesFreed, bytesLeft};
+}
+
+// One place of a removal, measured for itself.
+PlaceFigures place(qint64 before, qint64 linkedBefore, bool moved, std::optional<qint64> after,
+                   qint64 linkedAfter = 0)
+{
+    PlaceFigures figures;
+    figures.presentBefore = true;
+    figures.counted = true;
+    figures.bytesBefore = before;
+    figures.linkedBefore = linkedBefore;
+    figures.moved = moved;
+    figures.presentAfter = after.has_value();
+    figures.measuredAfter = after.has_value();
+    figures.bytesAfter = after.value_or(0);
+    figures.linkedAfter = linkedAfter;
+    return figures;
 }
 
 HistoryEntry entry(const QString &summary, const QMap<QString, QString> &trashed, bool restored = false)
@@ -55,6 +75,7 @@ using Pairs = QMap<QString, QString>;
 
 Q_DECLARE_METATYPE(QList<tidwick::CleanupItem>)
 Q_DECLARE_METATYPE(QList<tidwick::ItemFacts>)
+Q_DECLARE_METATYPE(tidwick::PlaceFigures)
 Q_DECLARE_METATYPE(QList<tidwick::PutBackResult>)
 Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -63,8 +84,8 @@ class TestRemovalRules : public QObject
 {
     Q_OBJECT
 private slots:
-    // Only a part that was there before and is gone after counts as freed,
-    // at the size it had just before, whatever the scan measured.
+    // Only what each part's removal took counts as freed, whatever the scan
+    // measured: all a part held when it went, what it lost when it stayed.
     void sweepCountsWhatItFreed_data()
     {
         QTest::addColumn<QList<CleanupItem>>("items");
@@ -78,13 +99,23 @@ private slots:
         const QList<CleanupItem> two{item("a", {100, 200}), item("b", {50})};
         QTest::newRow("everything went") << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {100, 200}), parts({1}, {0}, {50})}
                                          << qint64(350) << QStringList{"a", "b"} << 0 << qint64(0) << true;
-        QTest::newRow("one part stayed") << two << QList<ItemFacts>{parts({1, 1}, {1, 0}, {100, 200}), parts({1}, {0}, {50})}
-                                         << qint64(250) << QStringList{"b"} << 1 << qint64(100) << true;
+        // What is at its path now may not be what the scan found: a part
+        // that lost nothing keeps the scan's figure.
+        QTest::newRow("one part stayed")
+            << two << QList<ItemFacts>{parts({1, 1}, {1, 0}, {0, 200}, {qint64(999), std::nullopt}), parts({1}, {0}, {50})}
+            << qint64(250) << QStringList{"b"} << 1 << qint64(100) << true;
+        QTest::newRow("a folder deleted in part")
+            << two << QList<ItemFacts>{parts({1, 1}, {1, 0}, {70, 200}, {qint64(30), std::nullopt}), parts({1}, {1}, {0})}
+            << qint64(270) << QStringList{} << 2 << qint64(30) << true;
         QTest::newRow("already gone frees nothing")
             << two << QList<ItemFacts>{parts({0, 0}, {0, 0}, {0, 0}), parts({1}, {0}, {50})} << qint64(50)
             << QStringList{"a", "b"} << 0 << qint64(0) << true;
-        QTest::newRow("nothing went") << two << QList<ItemFacts>{parts({1, 1}, {1, 1}, {100, 200}), parts({1}, {1}, {50})}
+        QTest::newRow("nothing went") << two << QList<ItemFacts>{parts({1, 1}, {1, 1}, {0, 0}), parts({1}, {1}, {0})}
                                       << qint64(0) << QStringList{} << 2 << qint64(300) << false;
+        // A part that went with another (a repeat of it, or inside it) holds no bytes of its own.
+        QTest::newRow("gone with another part")
+            << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {100, 0}), parts({1}, {0}, {50})} << qint64(150)
+            << QStringList{"a", "b"} << 0 << qint64(0) << true;
         QTest::newRow("no parts at all") << QList<CleanupItem>{item("e", {})} << QList<ItemFacts>{parts({}, {}, {})}
                                          << qint64(0) << QStringList{"e"} << 0 << qint64(0) << false;
         // A part the scan measured through a link went as the link alone.
@@ -92,14 +123,14 @@ private slots:
             << QList<CleanupItem>{item("l", {5'000'000})} << QList<ItemFacts>{parts({1}, {0}, {4096})}
             << qint64(4096) << QStringList{"l"} << 0 << qint64(0) << true;
         QTest::newRow("a part that grew frees what it held")
-            << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {700, 200}), parts({1}, {1}, {50})} << qint64(900)
+            << two << QList<ItemFacts>{parts({1, 1}, {0, 0}, {700, 200}), parts({1}, {1}, {0})} << qint64(900)
             << QStringList{"a"} << 1 << qint64(0) << true;
         QTest::newRow("command done") << QList<CleanupItem>{command("c", 900), item("b", {50})}
-                                      << QList<ItemFacts>{{{}, {}, 0, {}}, parts({1}, {0}, {50})} << qint64(950)
+                                      << QList<ItemFacts>{{{}, {}, 0, {}, {}}, parts({1}, {0}, {50})} << qint64(950)
                                       << QStringList{"b", "c"} << 0 << qint64(0) << false;
         QTest::newRow("command failed or missing")
             << QList<CleanupItem>{command("c", 900), command("d", 10)}
-            << QList<ItemFacts>{{{}, {}, 3, {}}, {{}, {}, std::nullopt, {}}} << qint64(0) << QStringList{} << 2
+            << QList<ItemFacts>{{{}, {}, 3, {}, {}}, {{}, {}, std::nullopt, {}, {}}} << qint64(0) << QStringList{} << 2
             << qint64(900) << false;
     }
     void sweepCountsWhatItFreed()
@@ -139,6 +170,55 @@ private slots:
         const SweepOutcome deleted = tallySweep(items, facts, {}, false).outcome;
         QVERIFY(!deleted.usedTrash && !deleted.freedOnlyIntoTrash);
         QCOMPARE(deleted.freedBytes, 100);
+        // One folder under two paths (a link on the way): the other path
+        // went with it into the Trash and freed nothing of its own.
+        const QList<CleanupItem> twoPaths{item("s", {100}), item("t", {100})};
+        const SweepOutcome moved =
+            tallySweep(twoPaths, {parts({1}, {0}, {100}), parts({1}, {0}, {0})}, {{"/h/s/0", "/t/files/0"}}, true).outcome;
+        QVERIFY(moved.freedOnlyIntoTrash);
+        QCOMPARE(moved.freedBytes, 100);
+    }
+
+    // What each place of a removal freed, from its figures before and after.
+    void eachPlaceFreesWhatLeft_data()
+    {
+        QTest::addColumn<PlaceFigures>("figures");
+        QTest::addColumn<bool>("usedTrash");
+        QTest::addColumn<qint64>("linkedFreed");  // its share of the files with several links that left
+        QTest::addColumn<qint64>("freed");
+        const std::optional<qint64> gone;
+        QTest::newRow("deleted whole") << place(10'000, 0, false, gone) << false << qint64(0) << qint64(10'000);
+        QTest::newRow("deleted in part") << place(10'000, 0, false, 3'000) << false << qint64(0) << qint64(7'000);
+        QTest::newRow("grew while nothing went") << place(10'000, 0, false, 12'000) << false << qint64(0) << qint64(0);
+        QTest::newRow("moved to the Trash") << place(10'000, 0, true, gone) << true << qint64(0) << qint64(10'000);
+        QTest::newRow("moved, something new in its place")
+            << place(10'000, 0, true, 500) << true << qint64(0) << qint64(10'000);
+        QTest::newRow("left in place by the Trash") << place(10'000, 0, false, 10'000) << true << qint64(0) << qint64(0);
+        // The Trash deletes nothing: whatever made it vanish, the removal did not.
+        QTest::newRow("vanished, not moved") << place(10'000, 0, false, gone) << true << qint64(0) << qint64(0);
+        QTest::newRow("hard-linked files count apart")
+            << place(10'000, 4'000, false, gone) << false << qint64(0) << qint64(6'000);
+        QTest::newRow("and add where they left") << place(10'000, 4'000, false, gone) << false << qint64(4'000)
+                                                 << qint64(10'000);
+        QTest::newRow("a linked file left in part, its link stays")
+            << place(10'000, 4'000, false, 4'000, 4'000) << false << qint64(0) << qint64(6'000);
+        QTest::newRow("another link to a file is all that went")
+            << place(10'000, 4'000, false, 10'000, 4'000) << false << qint64(0) << qint64(0);
+        PlaceFigures repeat = place(10'000, 0, false, gone);
+        repeat.counted = false;
+        QTest::newRow("a repeat, or inside another place") << repeat << false << qint64(0) << qint64(0);
+        PlaceFigures missing = place(0, 0, false, gone);
+        missing.presentBefore = false;
+        QTest::newRow("gone already") << missing << false << qint64(0) << qint64(0);
+    }
+    void eachPlaceFreesWhatLeft()
+    {
+        QFETCH(PlaceFigures, figures);
+        QFETCH(bool, usedTrash);
+        QFETCH(qint64, linkedFreed);
+        QFETCH(qint64, freed);
+        const QList<qint64> result = freedPerPlace({figures, figures}, {linkedFreed}, usedTrash);
+        QCOMPARE(result, (QList<qint64>{freed, freed - linkedFreed}));
     }
 
     void pruningKeepsOrderAndDropsEmptySections()
@@ -183,29 +263,35 @@ private slots:
     {
         QTest::addColumn<int>("failed");
         QTest::addColumn<int>("removed");
+        QTest::addColumn<qint64>("freed");
         QTest::addColumn<std::optional<QString>>("reason");
         QTest::addColumn<std::optional<QString>>("sentence");
         const std::optional<QString> none;
         const std::optional<QString> mounted(
             QStringLiteral("\u201Cb\u201D couldn\u2019t be removed. A file system is mounted inside it, so it was left alone."));
-        QTest::newRow("no failure") << 0 << 3 << none << none;
-        QTest::newRow("one of several") << 1 << 2 << none << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
-        QTest::newRow("two of several") << 2 << 1 << none << std::optional<QString>("2 items couldn\u2019t be removed. They may be in use.");
+        const qint64 some = 10'000'000;
+        QTest::newRow("no failure") << 0 << 3 << some << none << none;
+        QTest::newRow("one of several") << 1 << 2 << some << none << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
+        QTest::newRow("two of several") << 2 << 1 << some << none << std::optional<QString>("2 items couldn\u2019t be removed. They may be in use.");
         QTest::newRow("nothing removed")
-            << 2 << 0 << none << std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it.");
+            << 2 << 0 << qint64(0) << none << std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it.");
+        // A folder deleted in part: bytes left the disk, so not "nothing".
+        QTest::newRow("no item whole, yet bytes went")
+            << 1 << 0 << some << none << std::optional<QString>("1 item couldn\u2019t be removed. They may be in use.");
         QTest::newRow("one of several, mounted inside")
-            << 1 << 2 << mounted << std::optional(QStringLiteral("1 item couldn\u2019t be removed. ") + *mounted);
+            << 1 << 2 << some << mounted << std::optional(QStringLiteral("1 item couldn\u2019t be removed. ") + *mounted);
         QTest::newRow("nothing removed, mounted inside")
-            << 1 << 0 << mounted << std::optional(QStringLiteral("Nothing could be removed. ") + *mounted);
-        QTest::newRow("no failure, a reason anyway") << 0 << 1 << mounted << none;
+            << 1 << 0 << qint64(0) << mounted << std::optional(QStringLiteral("Nothing could be removed. ") + *mounted);
+        QTest::newRow("no failure, a reason anyway") << 0 << 1 << some << mounted << none;
     }
     void sweepProblems()
     {
         QFETCH(int, failed);
         QFETCH(int, removed);
+        QFETCH(qint64, freed);
         QFETCH(std::optional<QString>, reason);
         QFETCH(std::optional<QString>, sentence);
-        QCOMPARE(sweepProblemSentence(failed, removed, false, reason), sentence);
+        QCOMPARE(sweepProblemSentence(failed, removed, freed, false, reason), sentence);
     }
 
     void putBackTallies_data()

@@ -216,13 +216,13 @@ private slots:
         QTest::addColumn<bool>("toTrash");
         QTest::addColumn<bool>("otherItem");
         QTest::addColumn<QString>("sentence");
+        // The other part went, so something left the disk: never "Nothing could be removed".
         const QString some = QStringLiteral("1 item couldn\u2019t be removed. They may be in use.");
-        const QString none = QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.");
         QTest::newRow("immutable, Trash") << "immutable" << true << true << some;
         QTest::newRow("immutable, delete") << "immutable" << false << true << some;
         QTest::newRow("injected, Trash") << "injected" << true << true << some;
-        QTest::newRow("injected, delete, nothing else") << "injected" << false << false << none;
-        QTest::newRow("injected, Trash, nothing else") << "injected" << true << false << none;
+        QTest::newRow("injected, delete, nothing else") << "injected" << false << false << some;
+        QTest::newRow("injected, Trash, nothing else") << "injected" << true << false << some;
     }
     void anUnmovablePartStays()
     {

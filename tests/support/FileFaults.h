@@ -60,6 +60,8 @@ public:
 
     bool isSet() const { return m_set; }
     void clear();
+    // The flagged file or folder was moved (into the Trash): clear it there.
+    void movedTo(const QString &path) { m_path = path; }
 
 private:
     QString m_path;
