@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills Trash-mode sweeps of 600 items at random moments (20 runs unless
 # --runs says otherwise) and checks that every item is in its place or in
-# the Trash exactly once, and in the history after the next start.
+# the Trash exactly once, and in the history after the next start. With
+# --leftover-names, a file without its .trashinfo takes every fifth item's
+# name in the Trash first, so those moves go in under a name tried second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

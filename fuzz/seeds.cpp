@@ -1,13 +1,20 @@
 // Writes seed corpora for the fuzz targets:
 //   tidwick-fuzz-seeds DIR
 // DIR/propertylist, DIR/diskusage and DIR/history then hold documents like
-// the ones the tests use, written by our own encoders.
+// the ones the tests use, written by our own encoders; DIR/historyindex
+// and DIR/historypairs the history store's index and pairs files, as its
+// own writer writes them.
+#include "HistorySample.h"
 #include "model/DiskUsage.h"
 #include "model/HistoryEntry.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 
 using namespace tidwick;
@@ -72,6 +79,30 @@ QList<HistoryEntry> sampleHistory()
     return {moved, deleted};
 }
 
+// The sample history's index, whole and cut to its first entries, and
+// each of its pairs files.
+bool writeStoreSeeds(const QString &root)
+{
+    const QString indexes = root + QStringLiteral("/historyindex");
+    const QString pairs = root + QStringLiteral("/historypairs");
+    const QString store = fuzzing::emptyScratchFolder(QStringLiteral("seeds"));
+    const QByteArray index = fuzzing::writeSampleHistory(store);
+    QJsonObject cut = QJsonDocument::fromJson(index).object();
+    const QJsonArray all = cut.value(QStringLiteral("entries")).toArray();
+    QJsonArray first;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, all.size()); ++i)
+        first.append(all.at(i));
+    cut.insert(QStringLiteral("entries"), first);
+    bool ok = !index.isEmpty() && QDir().mkpath(indexes) && QDir().mkpath(pairs)
+              && writeSeed(indexes, QStringLiteral("twelve.json"), index)
+              && writeSeed(indexes, QStringLiteral("three.json"), QJsonDocument(cut).toJson(QJsonDocument::Compact));
+    for (const QString &name : QDir(store).entryList({QStringLiteral("*.pairs")}, QDir::Files)) {
+        QFile file(store + QLatin1Char('/') + name);
+        ok = ok && file.open(QIODevice::ReadOnly) && writeSeed(pairs, name, file.readAll());
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,6 +127,7 @@ int main(int argc, char **argv)
          && writeSeed(usages, QStringLiteral("no-system.json"), encodeDiskUsage(partial))
          && writeSeed(histories, QStringLiteral("two.json"), encodeHistory(sampleHistory()))
          && writeSeed(histories, QStringLiteral("empty.json"), encodeHistory({}));
+    ok = ok && writeStoreSeeds(root);
     if (!ok) {
         std::fprintf(stderr, "cannot write the seeds under %s\n", argv[1]);
         return 1;

@@ -17,6 +17,7 @@
 #include "design/StorageChart.h"
 #include "design/StorageRowModel.h"
 #include "design/SunburstChart.h"
+#include "design/TableColumns.h"
 #include "design/Symbol.h"
 #include "design/Typography.h"
 
@@ -167,6 +168,12 @@ struct FlowLayoutForeign {
     Q_GADGET
     QML_FOREIGN(tidwick::FlowLayout)
     QML_NAMED_ELEMENT(FlowLayout)
+};
+
+struct TableColumnsForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::TableColumns)
+    QML_NAMED_ELEMENT(TableColumns)
 };
 
 struct SymbolForeign {

@@ -10,13 +10,14 @@ Rectangle {
     // Scales the whole badge; the preview draws it large as the file’s icon.
     property real unit: 1
 
+    // Too wide, the extension shrinks to 60% at most, then keeps the letters
+    // that fit with "…".
+    readonly property var fitted: Design.fittedLabel(ext, label.font, width - 2 * unit, 0.6)
+
     implicitWidth: 22 * unit
     implicitHeight: 26 * unit
     radius: 4 * unit
     antialiasing: true
-
-    // Too wide, the extension shrinks to 60% at most, then is cut at the edges.
-    clip: label.implicitWidth * label.scale > width - 2 * unit
 
     Text {
         id: label
@@ -25,9 +26,9 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 3 * badge.unit
-        scale: Math.max(0.6, Math.min(1, (badge.width - 2 * badge.unit) / Math.max(1, implicitWidth)))
+        scale: badge.fitted.scale
         transformOrigin: Item.Bottom
-        text: badge.ext
+        text: badge.fitted.text
         textFormat: Text.PlainText
         font: Fonts.system(6.5 * badge.unit, Font.Bold)
         color: "white"

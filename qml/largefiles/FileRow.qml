@@ -23,6 +23,8 @@ Item {
     required property bool focused
     // The table holds the keyboard.
     property bool keyboardHere: false
+    // The widths of the text columns, as the table shares them.
+    property var columnWidths: []
 
     // Asks for the context menu of this row's file at a point of the row.
     signal menuRequested(string path, real x, real y)
@@ -122,7 +124,7 @@ Item {
         anchors.right: lastOpenedCell.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 96
+        width: row.columnWidths[1] ?? 96
         text: row.kind
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -137,7 +139,7 @@ Item {
         anchors.right: sizeCell.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 110
+        width: row.columnWidths[2] ?? 110
         text: row.lastOpenedText
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -152,7 +154,7 @@ Item {
         anchors.right: locationCell.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 70
+        width: row.columnWidths[3] ?? 70
         horizontalAlignment: Text.AlignRight
         text: row.sizeText
         textFormat: Text.PlainText
@@ -167,7 +169,7 @@ Item {
         anchors.right: eye.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 140
+        width: row.columnWidths[4] ?? 140
         text: row.location
         textFormat: Text.PlainText
         elide: Text.ElideMiddle

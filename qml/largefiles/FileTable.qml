@@ -19,12 +19,35 @@ Card {
     objectName: "fileTable"
     radius: 10
 
+    // The text columns (name, kind, last opened, size, location) share what
+    // the row leaves them by the widest text each holds; the name takes
+    // what is left over.
+    TableColumns {
+        id: columns
+
+        objectName: "columns"
+        model: AppState.fileRows
+        // Margins, the box, the badge, the eye and the gaps between them.
+        available: table.width - 2 * 12 - 16 - 22 - 9 - 20 - 6 * 12
+        titleFont: Fonts.system(11.5, Font.DemiBold)
+        slack: 0
+        columns: [
+            { role: "name", font: Fonts.system(13), title: "", minimum: 60 },
+            { role: "kind", font: Fonts.system(12), title: "Kind", minimum: 0 },
+            { role: "lastOpenedText", font: Fonts.system(12), title: "Last opened", minimum: 0 },
+            { role: "sizeText", font: Fonts.digits(13, Font.Medium), title: "Size", minimum: 0 },
+            { role: "location", font: Fonts.system(12), title: "Location", minimum: 60 }
+        ]
+    }
+
     FileTableHeader {
         id: header
 
+        objectName: "tableHeader"
         anchors.left: parent.left
         anchors.right: parent.right
         z: 1
+        columnWidths: columns.widths
     }
 
     ListView {
@@ -105,6 +128,7 @@ Card {
 
         delegate: FileRow {
             width: list.width
+            columnWidths: columns.widths
             keyboardHere: list.activeFocus
             onMenuRequested: (path, x, y) => menu.openFor(path, this, x, y)
         }

@@ -6,6 +6,10 @@ import Tidwick
 Rectangle {
     id: header
 
+    // The widths of the text columns, as the table shares them (the name's
+    // is what the others leave).
+    property var columnWidths: []
+
     implicitHeight: 30
     color: Color.cardBackground
 
@@ -25,23 +29,23 @@ Rectangle {
         }
 
         ColumnTitle {
-            Layout.preferredWidth: 96
+            Layout.preferredWidth: header.columnWidths[1] ?? 96
             text: "Kind"
         }
 
         ColumnTitle {
-            Layout.preferredWidth: 110
+            Layout.preferredWidth: header.columnWidths[2] ?? 110
             text: "Last opened"
         }
 
         ColumnTitle {
-            Layout.preferredWidth: 70
+            Layout.preferredWidth: header.columnWidths[3] ?? 70
             horizontalAlignment: Text.AlignRight
             text: "Size"
         }
 
         ColumnTitle {
-            Layout.preferredWidth: 140
+            Layout.preferredWidth: header.columnWidths[4] ?? 140
             text: "Location"
         }
 

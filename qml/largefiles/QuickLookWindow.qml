@@ -59,6 +59,21 @@ Window {
             path: window.path
         }
 
+        // Nothing on the desktop could open the file: where it is.
+        Text {
+            objectName: "openProblem"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 10
+            visible: text !== ""
+            text: AppState.openProblems[window.path] ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Fonts.system(12)
+            color: Color.reviewForeground
+        }
+
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true

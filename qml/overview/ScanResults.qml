@@ -34,8 +34,16 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    // At the smallest window the last cards run below the fold: say so.
+    // At the smallest window the last cards run below the fold: say so. The
+    // bar stands in the overview's margin, so the cards keep the disk card's
+    // width above them.
     ScrollBar.vertical: ScrollBar {
+        objectName: "resultsScrollBar"
+        parent: results.parent
+        anchors.left: results.right
+        anchors.leftMargin: 6
+        anchors.top: results.top
+        anchors.bottom: results.bottom
         policy: results.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
@@ -47,8 +55,7 @@ Flickable {
     ColumnLayout {
         id: content
 
-        // The bar keeps a gutter of its own rather than lying on the cards.
-        width: results.width - (results.overflows ? 12 : 0)
+        width: results.width
         spacing: 16
 
         RowLayout {

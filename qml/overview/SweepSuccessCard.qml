@@ -109,6 +109,21 @@ Card {
                     onClicked: AppState.refreshScanPhase()
                 }
             }
+
+            // Nothing on the desktop could open the Trash: where it is.
+            Text {
+                objectName: "openProblem"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                Layout.maximumWidth: 420
+                visible: text !== ""
+                text: AppState.openProblem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: Fonts.system(12.5)
+                color: Color.reviewForeground
+            }
         }
     }
 }

@@ -58,6 +58,20 @@ FormSection {
         }
     }
 
+    // Nothing on the desktop could show a folder: where it is.
+    FormRow {
+        visible: AppState.openProblem !== ""
+
+        Text {
+            objectName: "openProblem"
+            text: AppState.openProblem
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Fonts.system(12)
+            color: Color.reviewForeground
+        }
+    }
+
     FormRow {
         // Only the button's own width answers a click.
         Item {

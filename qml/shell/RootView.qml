@@ -47,8 +47,8 @@ Item {
         }
     }
 
-    // Where settings can't be saved, said once along the window's foot
-    // until it is put away.
+    // Where settings or the sweep history can't be saved, said once along
+    // the window's foot until it is put away.
     Rectangle {
         id: settingsNotice
 
@@ -59,7 +59,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: noticeRow.implicitHeight + 16
-        visible: AppState.settingsProblem !== "" && !dismissed
+        visible: (AppState.settingsProblem !== "" || AppState.historyProblem !== "") && !dismissed
         color: Color.reviewBackground
 
         Row {
@@ -72,15 +72,32 @@ Item {
             anchors.rightMargin: 16
             spacing: 12
 
-            Text {
-                objectName: "settingsProblem"
+            Column {
                 width: parent.width - okButton.width - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppState.settingsProblem
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Fonts.system(12)
-                color: Color.reviewForeground
+                spacing: 4
+
+                Text {
+                    objectName: "settingsProblem"
+                    width: parent.width
+                    visible: text !== ""
+                    text: AppState.settingsProblem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(12)
+                    color: Color.reviewForeground
+                }
+
+                Text {
+                    objectName: "historyProblem"
+                    width: parent.width
+                    visible: text !== ""
+                    text: AppState.historyProblem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(12)
+                    color: Color.reviewForeground
+                }
             }
 
             PushButton {

@@ -10,6 +10,7 @@ FormSection {
         Toggle {
             objectName: "checksAutomatically"
             text: "Check for updates automatically"
+            enabled: Updater.canChooseChecks
             checked: Updater.checksAutomatically
             onActivated: value => Updater.checksAutomatically = value
         }
@@ -19,7 +20,7 @@ FormSection {
         Toggle {
             objectName: "downloadsAutomatically"
             text: "Download and install updates automatically"
-            enabled: Updater.checksAutomatically
+            enabled: Updater.canChooseDownloads
             checked: Updater.downloadsAutomatically
             onActivated: value => Updater.downloadsAutomatically = value
         }

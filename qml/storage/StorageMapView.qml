@@ -90,6 +90,20 @@ Item {
                         color: Color.textTertiary
                     }
 
+                    // Nothing on the desktop could show an item: where it is.
+                    Text {
+                        objectName: "openProblem"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: parent.width - 48
+                        visible: text !== ""
+                        text: AppState.openProblem
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font: Fonts.system(12)
+                        color: Color.reviewForeground
+                    }
+
                     RowLayout {
                         objectName: "accessNote"
                         Layout.alignment: Qt.AlignHCenter

@@ -107,6 +107,18 @@ Item {
                     }
                 }
             }
+
+            // Nothing on the desktop could show the item: where it is.
+            Text {
+                objectName: "openProblem"
+                width: column.width
+                visible: text !== ""
+                text: AppState.openProblems[details.revealPath] ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Fonts.system(12)
+                color: Color.reviewForeground
+            }
         }
     }
 }

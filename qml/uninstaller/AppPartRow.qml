@@ -9,7 +9,7 @@ import Tidwick
 Item {
     id: row
 
-    // A row of AppState.selectedAppParts: kind, path, displayPath, sizeText,
+    // A row of AppState.selectedAppParts: kind, path, wrappingPath, sizeText,
     // isUnreadable, checked, isLast.
     property var part: ({})
 
@@ -59,9 +59,11 @@ Item {
             Text {
                 objectName: "path"
                 Layout.fillWidth: true
-                text: row.part.displayPath ?? ""
+                // Lines break after a "/", inside a name only when it is
+                // longer than the line.
+                text: row.part.wrappingPath ?? ""
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.Wrap
                 font: Fonts.monospaced(10.5)
                 color: Color.textTertiary
             }

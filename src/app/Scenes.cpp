@@ -111,6 +111,14 @@ auto accessIs(PermissionStatus status)
     return [status](AppServices &services) { services.probeFullDiskAccess = [status] { return status; }; };
 }
 
+// A desktop where nothing opens a file, a folder or the Trash.
+void nothingOpens(AppServices &services)
+{
+    services.openWithDesktop = [](const QUrl &) { return false; };
+    services.showTrashInFileManager = [](std::function<void(bool)> answered) { answered(false); };
+    services.showInFileManager = [](const QString &, std::function<void(bool)> answered) { answered(false); };
+}
+
 auto notificationsAre(NotificationAuthorization authorization)
 {
     return [authorization](AppServices &services) {
@@ -192,6 +200,13 @@ const std::vector<Scene> &scenes()
         {QStringLiteral("overview-scanning"), [](SceneContext &c) { return showOverview(c, OverviewScene::scanning); }},
         {QStringLiteral("overview-done"), [](SceneContext &c) { return showOverview(c, OverviewScene::done); }},
         {QStringLiteral("overview-success"), [](SceneContext &c) { return showOverview(c, OverviewScene::success); }},
+        {QStringLiteral("overview-success-nothing-opens"),
+         [](SceneContext &c) {
+             QQuickWindow *window = showOverview(c, OverviewScene::success);
+             c.state.openTrash();
+             return window;
+         },
+         nothingOpens},
         {QStringLiteral("overview-spotless"), [](SceneContext &c) { return showOverview(c, OverviewScene::spotless); }},
         {QStringLiteral("settings"), [](SceneContext &c) { return showSettings(c, SettingsScene::form); }},
         {QStringLiteral("settings-notifications-denied"),

@@ -80,6 +80,8 @@ Updater::~Updater()
 
 void Updater::setChecksAutomatically(bool on)
 {
+    if (!m_feedAllowed)
+        return;
     const bool changed = on != m_checksAutomatically;
     m_checksAutomatically = on;
     if (changed)
@@ -89,6 +91,8 @@ void Updater::setChecksAutomatically(bool on)
 
 void Updater::setDownloadsAutomatically(bool on)
 {
+    if (!m_feedAllowed)
+        return;
     const bool changed = on != m_downloadsAutomatically;
     m_downloadsAutomatically = on;
     if (changed)

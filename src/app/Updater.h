@@ -43,6 +43,10 @@ class Updater : public QObject
                    NOTIFY checksAutomaticallyChanged)
     Q_PROPERTY(bool downloadsAutomatically READ downloadsAutomatically
                    WRITE setDownloadsAutomatically NOTIFY downloadsAutomaticallyChanged)
+    // Whether the two settings' toggles can be changed: never in a build
+    // that can't check; downloads only while checks are automatic.
+    Q_PROPERTY(bool canChooseChecks READ canChooseChecks CONSTANT)
+    Q_PROPERTY(bool canChooseDownloads READ canChooseDownloads NOTIFY checksAutomaticallyChanged)
     // What the update dialog shows; `showsOutcome` is false while there is nothing to show.
     Q_PROPERTY(bool showsOutcome READ showsOutcome NOTIFY outcomeChanged)
     Q_PROPERTY(QString outcomeTitle READ outcomeTitle NOTIFY outcomeChanged)
@@ -58,10 +62,14 @@ public:
     bool canCheckNow() const { return m_feedAllowed && !m_fetch; }
     QString unavailableReason() const;
     bool isChecking() const { return m_fetch != nullptr; }
-    bool checksAutomatically() const { return m_checksAutomatically; }
+    // A build that can't check reads both settings as off and leaves what
+    // is stored alone, for a build that can.
+    bool checksAutomatically() const { return m_feedAllowed && m_checksAutomatically; }
     void setChecksAutomatically(bool on);
-    bool downloadsAutomatically() const { return m_downloadsAutomatically; }
+    bool downloadsAutomatically() const { return m_feedAllowed && m_downloadsAutomatically; }
     void setDownloadsAutomatically(bool on);
+    bool canChooseChecks() const { return m_feedAllowed; }
+    bool canChooseDownloads() const { return checksAutomatically(); }
     std::optional<QDateTime> lastCheckDate() const;
 
     // A check the user asked for: its outcome is always shown. Does nothing

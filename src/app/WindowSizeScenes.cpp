@@ -8,9 +8,14 @@
 #include <optional>
 
 namespace tidwick {
-namespace {
 
-// An empty size stands for the window's own minimum.
+const std::vector<std::pair<QString, QSize>> &mainWindowSizes()
+{
+    static const std::vector<std::pair<QString, QSize>> sizes{{QStringLiteral("small-"), QSize()},
+                                                              {QStringLiteral("large-"), QSize(1600, 1000)}};
+    return sizes;
+}
+
 QQuickWindow *showMainSized(SceneContext &context, std::optional<SidebarItem> page, QSize size)
 {
     if (page) {
@@ -22,6 +27,8 @@ QQuickWindow *showMainSized(SceneContext &context, std::optional<SidebarItem> pa
         window->resize(size.isEmpty() ? window->minimumSize() : size);
     return window;
 }
+
+namespace {
 
 struct Sized {
     const char *name;
@@ -45,8 +52,7 @@ std::vector<Scene> withWindowSizeScenes(std::vector<Scene> scenes)
         {"uninstaller", SidebarItem::uninstaller},
         {"settings", SidebarItem::settings},
     };
-    const std::pair<const char *, QSize> sizes[] = {{"small-", QSize()}, {"large-", QSize(1600, 1000)}};
-    for (const auto &[prefix, size] : sizes) {
+    for (const auto &[prefix, size] : mainWindowSizes()) {
         for (const Sized &scene : sized) {
             auto show = [scene, size](SceneContext &context) {
                 if (scene.fileMinMB > 0)
@@ -56,7 +62,7 @@ std::vector<Scene> withWindowSizeScenes(std::vector<Scene> scenes)
                     descendWhenMeasured(context.state, window, scene.storageLevels);
                 return window;
             };
-            scenes.push_back({QLatin1String(prefix) + QLatin1String(scene.name), show, {}, 3000});
+            scenes.push_back({prefix + QLatin1String(scene.name), show, {}, 3000});
         }
     }
     return scenes;

@@ -1,6 +1,7 @@
 #include "app/AppIconProvider.h"
 #include "app/FolderDialog.h"
 #include "app/MenuBarExtra.h"
+#include "app/NextAction.h"
 #include "app/QmlInstances.h"
 #include "app/Scenes.h"
 #include "app/Shell.h"
@@ -8,6 +9,7 @@
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "design/Typography.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/HistoryStore.h"
@@ -31,6 +33,10 @@ Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 using namespace tidwick;
 
 namespace {
+
+// How long the desktop's opener may run before it counts as showing what
+// it was given: one that fails says so at once.
+constexpr double desktopOpenerSettleSeconds = 5;
 
 // Answers what only prints (parse() ends the process for --help and
 // --version); false when the options go on to a window.
@@ -108,8 +114,11 @@ int main(int argc, char *argv[])
     services.trashHandlerRegistered = [folders = HandlerFolders::fromEnvironment(QProcessEnvironment::systemEnvironment())] {
         return trashHandlerRegistered(folders);
     };
-    services.revealFile = [](const QString &path) {
-        revealInFileManager(path, QDBusConnection::sessionBus(), QDesktopServices::openUrl);
+    services.openWithDesktop = [](const QUrl &url) {
+        return openWithDesktop(DesktopOpener::find(qEnvironmentVariable("PATH")), url, desktopOpenerSettleSeconds);
+    };
+    services.showInFileManager = [](const QString &path, std::function<void(bool)> answered) {
+        revealInFileManager(path, QDBusConnection::sessionBus(), std::move(answered));
     };
     services.chooseFolders = tidwick::chooseFolders;
     services.isApplicationActive = [] {
@@ -129,6 +138,8 @@ int main(int argc, char *argv[])
     AppState state(std::move(services));
     QmlInstance<AppState>::set(&state);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &AppState::shutdown);
+    NextAction nextAction([&state] { state.clearOpenProblem(); });
+    app.installEventFilter(&nextAction);
 
     Updater updater(*settings, UpdaterConfig::fromBuild(), std::make_shared<SystemClock>(),
                     QDesktopServices::openUrl);

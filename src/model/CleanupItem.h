@@ -24,6 +24,9 @@ public:
     QString url;
     qint64 bytes = 0;
     std::optional<FileIdentity> identity = std::nullopt;  // what the scanner measured there
+    // Where it really is: its folder with links resolved, plus its name;
+    // empty when that could not be told.
+    QString realPlace = QString();
 
     bool operator==(const CleanupPart &) const = default;
 };

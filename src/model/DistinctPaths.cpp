@@ -2,45 +2,29 @@
 
 #include "model/Bounds.h"
 #include "model/Formatters.h"
+#include "model/Places.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace tidwick {
 
-namespace {
-
-// Whether a folder above `path` is itself among `paths`.
-bool insideAnother(const QString &path, const QSet<QString> &paths)
+QList<bool> countedOnce(const QList<SizedPath> &entries, Sameness sameness)
 {
-    for (qsizetype slash = path.lastIndexOf(QLatin1Char('/')); slash > 0;
-         slash = path.lastIndexOf(QLatin1Char('/'), slash - 1)) {
-        if (paths.contains(path.left(slash)))
-            return true;
-    }
-    return paths.contains(QStringLiteral("/")) && path != QLatin1String("/");
-}
-
-} // namespace
-
-QList<bool> countedOnce(const QList<SizedPath> &entries)
-{
-    QSet<QString> all;
-    all.reserve(entries.size());
+    QList<QString> places;
+    places.reserve(entries.size());
     for (const SizedPath &entry : entries)
-        if (!entry.path.isEmpty())
-            all.insert(entry.path);
+        places.append(entry.path.isEmpty() ? QString() : placeOf(entry.path, entry.realPlace));
+    const PlaceRelations relations = placeRelations(places);
     QList<bool> counted(entries.size(), true);
-    QSet<QString> seen;
-    seen.reserve(all.size());
+    QSet<FileIdentity> seenObjects;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString &path = entries.at(i).path;
-        if (path.isEmpty())
-            continue;
-        if (seen.contains(path) || insideAnother(path, all))
+        const std::optional<FileIdentity> &identity = entries.at(i).identity;
+        const bool sameObject = sameness == Sameness::placeOrObject && identity && seenObjects.contains(*identity);
+        if (relations.below.at(i) || relations.repeated.at(i) || sameObject)
             counted[i] = false;
-        else
-            seen.insert(path);
+        if (identity && !places.at(i).isEmpty())
+            seenObjects.insert(*identity);
     }
     return counted;
 }
@@ -55,11 +39,16 @@ qint64 bytesCountedOnce(const QList<SizedPath> &entries)
     return sum;
 }
 
+SizedPath sizedPath(const CleanupPart &part, qint64 bytes)
+{
+    return {part.url, bytes, part.identity, part.realPlace};
+}
+
 void appendSizedPaths(const CleanupItem &item, QList<SizedPath> &into)
 {
     const QList<CleanupPart> &parts = item.action.isTrash() ? item.action.parts : QList<CleanupPart>();
     for (const CleanupPart &part : parts)
-        into.append({part.url, part.bytes});
+        into.append(sizedPath(part, part.bytes));
     const qint64 rest = saturatingSubtract(item.bytes, item.action.isTrash() ? item.action.partsBytes() : 0);
     if (rest > 0)
         into.append({QString(), rest});

@@ -12,17 +12,30 @@ namespace tidwick {
 struct SizedPath {
     QString path;
     qint64 bytes = 0;
+    std::optional<FileIdentity> identity = std::nullopt;  // what was found there, when known
+    QString realPlace = QString();  // its folder with links resolved, plus its name; empty when unknown
 };
 
-// Which entries a sum takes when every place on the disk counts once: the
-// first entry of each path, unless another entry names a folder holding it
-// (that folder's size already includes it). Two scanners can find the same
-// folder; a sweep or a total over both must not count it twice. Paths are
-// compared as written (cleaned, absolute): no link is resolved.
-QList<bool> countedOnce(const QList<SizedPath> &entries);
+// When two entries are one thing. Always when they are at one place (their
+// real places, or their paths as written where a real place is unknown).
+// For a sum, also when they carry one device and inode: one folder reached
+// by two paths, or one file under two hard links, whose blocks count once.
+// A removal goes by place alone: a file's other hard link is another name
+// that has to go too.
+enum class Sameness { placeOrObject, place };
+
+// Which entries a sum (or a removal) takes when every thing on the disk
+// counts once: the first entry of each thing, unless another entry's place
+// holds its place (that folder's size already includes it, and its removal
+// takes it). Two scanners can find the same folder; a sweep or a total over
+// both must not count it twice. O(n log n).
+QList<bool> countedOnce(const QList<SizedPath> &entries, Sameness sameness = Sameness::placeOrObject);
 
 // The sum of the entries countedOnce() takes; it stops at the type's limit.
 qint64 bytesCountedOnce(const QList<SizedPath> &entries);
+
+// A part as a sized path, at `bytes`.
+SizedPath sizedPath(const CleanupPart &part, qint64 bytes);
 
 // The places an item's removal takes: each part by its path, and whatever
 // the item's size holds beyond its parts (a command's, or one measured

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QtGlobal>
 
 namespace tidwick {
@@ -14,5 +15,10 @@ struct FileIdentity {
 
     bool operator==(const FileIdentity &) const = default;
 };
+
+inline size_t qHash(const FileIdentity &identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.device, identity.inode);
+}
 
 } // namespace tidwick

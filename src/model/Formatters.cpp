@@ -123,4 +123,18 @@ QString itemCountText(qsizetype count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
 }
 
+QString pathBreakingAtSlashes(const QString &path)
+{
+    QString laidOut;
+    laidOut.reserve(path.size() + path.size() / 4);
+    for (const QChar c : path) {
+        laidOut.append(c == QLatin1Char(' ') ? QChar(0x00A0) : c);
+        if (c == QLatin1Char('/'))
+            laidOut.append(QChar(0x200B));
+        else if (c == QLatin1Char('-'))
+            laidOut.append(QChar(0x2060));
+    }
+    return laidOut;
+}
+
 } // namespace tidwick

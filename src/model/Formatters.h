@@ -34,6 +34,11 @@ QString itemCountText(qsizetype count);
 // A size given in decimal gigabytes.
 QString gigabytesText(double gigabytes);
 
+// A path laid out to wrap only after a "/": an invisible break opportunity
+// (U+200B) follows each "/", spaces don't break (U+00A0) and a word joiner
+// (U+2060) holds each hyphen to what follows it.
+QString pathBreakingAtSlashes(const QString &path);
+
 // "%.1f" exactly as C formats it (exact ties go to even), never localized.
 QString fixedOneDecimal(double value);
 

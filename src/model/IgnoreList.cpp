@@ -1,5 +1,7 @@
 #include "model/IgnoreList.h"
 
+#include "model/Places.h"
+
 #include <QDir>
 
 namespace tidwick {
@@ -18,6 +20,15 @@ QList<T> keptValues(const QList<T> &values, Filter filter)
     return result;
 }
 
+// Where the application's bundle really is, when its reader told.
+QString bundleRealPlace(const InstalledApp &app)
+{
+    for (const AppPart &part : app.parts)
+        if (part.url == app.url)
+            return part.realPlace;
+    return QString();
+}
+
 } // namespace
 
 QString standardizedPath(const QString &path)
@@ -25,32 +36,34 @@ QString standardizedPath(const QString &path)
     return QDir::cleanPath(path);
 }
 
-IgnoreList::IgnoreList(const QStringList &entries)
+IgnoreList::IgnoreList(const QStringList &entries) : IgnoreList(entries, {}) {}
+
+IgnoreList::IgnoreList(const QStringList &entries, const QHash<QString, QString> &resolved)
 {
     for (const QString &entry : entries) {
         const QString clean = standardizedPath(entry);
-        if (!clean.isEmpty())
-            m_paths.append(clean);
+        if (clean.isEmpty())
+            continue;
+        m_paths.append(clean);
+        m_folders.append(clean);
+        const QString real = standardizedPath(resolved.value(clean));
+        if (!real.isEmpty() && real != clean)
+            m_folders.append(real);
     }
 }
 
-bool IgnoreList::contains(const QString &path) const
+bool IgnoreList::covers(const QString &standardized) const
+{
+    return std::any_of(m_folders.cbegin(), m_folders.cend(),
+                       [&](const QString &folder) { return isAtOrBelow(standardized, folder); });
+}
+
+bool IgnoreList::contains(const QString &path, const QString &realPlace) const
 {
     if (m_paths.isEmpty())
         return false;
-    const QString tested = standardizedPath(path);
-    for (const QString &entry : m_paths) {
-        if (tested == entry)
-            return true;
-        if (entry == QLatin1String("/")) {
-            if (tested.startsWith(QLatin1Char('/')))
-                return true;
-        } else if (tested.size() > entry.size() && tested.startsWith(entry)
-                   && tested.at(entry.size()) == QLatin1Char('/')) {
-            return true;
-        }
-    }
-    return false;
+    // A real place is named as the kernel knows it: already standard.
+    return covers(standardizedPath(path)) || (!realPlace.isEmpty() && covers(realPlace));
 }
 
 std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
@@ -64,7 +77,7 @@ std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
     }
     QList<CleanupPart> kept;
     for (const CleanupPart &part : item.action.parts)
-        if (!contains(part.url))
+        if (!contains(part))
             kept.append(part);
     if (kept.size() == item.action.parts.size())
         return item;
@@ -97,12 +110,12 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
 {
     if (m_paths.isEmpty())
         return app;
-    if (contains(app.url))
+    if (contains(app.url, bundleRealPlace(app)))
         return std::nullopt;
     InstalledApp filtered = app;
     filtered.parts.clear();
     for (const AppPart &part : app.parts)
-        if (!contains(part.url))
+        if (!contains(part))
             filtered.parts.append(part);
     return filtered;
 }
@@ -110,6 +123,15 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
 QList<InstalledApp> IgnoreList::filterApps(const QList<InstalledApp> &apps) const
 {
     return keptValues(apps, [this](const InstalledApp &app) { return filterApp(app); });
+}
+
+QList<LargeFile> IgnoreList::filterFiles(const QList<LargeFile> &files) const
+{
+    if (m_paths.isEmpty())
+        return files;
+    return keptValues(files, [this](const LargeFile &file) {
+        return contains(file) ? std::nullopt : std::optional<LargeFile>(file);
+    });
 }
 
 } // namespace tidwick

@@ -23,6 +23,7 @@ public:
     qint64 bytes = 0;
     bool isUnreadable = false;
     std::optional<FileIdentity> identity = std::nullopt;  // what the reader measured there
+    QString realPlace = QString();  // its folder with links resolved, plus its name; empty when unknown
 
     bool operator==(const AppPart &) const = default;
 };

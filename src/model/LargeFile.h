@@ -24,6 +24,7 @@ public:
     std::optional<QDateTime> lastUsed;
     QDateTime since;
     std::optional<FileIdentity> identity = std::nullopt;  // what the search found there
+    QString realPlace = QString();  // its folder with links resolved, plus its name; empty when unknown
 
     bool operator==(const LargeFile &) const = default;
 };

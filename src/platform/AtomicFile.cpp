@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -27,6 +28,32 @@ bool makeFolders(const QString &folder)
     if (slash > 0 && !makeFolders(folder.left(slash)))
         return false;
     return ::mkdir(native(folder).constData(), 0700) == 0 || errno == EEXIST;
+}
+
+OwnFolder ownFolder(const QString &folder)
+{
+    makeFolders(folder);
+    struct stat st;
+    if (::lstat(native(folder).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return {folder, {}};
+    char *resolved = ::realpath(native(folder).constData(), nullptr);
+    if (!resolved)
+        return {{}, QStringLiteral("is a link to a folder that isn\u2019t there")};
+    const QString real = QFile::decodeName(resolved);
+    ::free(resolved);
+    const int fd = ::open(native(real).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, errno == ENOTDIR ? QStringLiteral("leads to something that isn\u2019t a folder")
+                                     : QStringLiteral("leads to a folder Tidwick can\u2019t open")};
+    const bool read = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!read)
+        return {{}, QStringLiteral("leads to a folder Tidwick can\u2019t open")};
+    if (st.st_uid != ::geteuid())
+        return {{}, QStringLiteral("leads to a folder that belongs to another user")};
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {{}, QStringLiteral("leads to a folder that other users can change")};
+    return {real, {}};
 }
 
 bool writeAll(int fd, QByteArrayView data)

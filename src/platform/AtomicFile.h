@@ -15,6 +15,17 @@ namespace tidwick {
 // something other than a folder stands in the way.
 bool makeFolders(const QString &folder);
 
+// Where the application keeps files of its own: `folder`, made when missing
+// (mode 0700), or where a link there leads when that is a folder of the
+// user's own: theirs, and no one else may write to it (they could swap or
+// plant files in it). Else `path` is empty and `problem` says why, as the
+// end of a sentence that names `folder`.
+struct OwnFolder {
+    QString path;
+    QString problem;
+};
+OwnFolder ownFolder(const QString &folder);
+
 // Every byte, retrying short writes.
 bool writeAll(int fd, QByteArrayView data);
 

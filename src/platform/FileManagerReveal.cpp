@@ -3,31 +3,24 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
-#include <QFileInfo>
+#include <QUrl>
 
 namespace tidwick {
 
-void revealInFileManager(const QString &path, const QDBusConnection &bus,
-                         std::function<bool(const QUrl &)> openFolder)
+void revealInFileManager(const QString &path, const QDBusConnection &bus, std::function<void(bool)> answered)
 {
-    const QString clean = QDir::cleanPath(path);
-    const auto fallBack = [clean, openFolder = std::move(openFolder)] {
-        if (openFolder)
-            openFolder(QUrl::fromLocalFile(QFileInfo(clean).path()));
-    };
     if (!bus.isConnected()) {
-        fallBack();
+        answered(false);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(clean).toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList{QUrl::fromLocalFile(QDir::cleanPath(path)).toString(QUrl::FullyEncoded)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [fallBack](QDBusPendingCallWatcher *done) {
-        if (done->isError())
-            fallBack();
+                     [answered = std::move(answered)](QDBusPendingCallWatcher *done) {
+        answered(!done->isError());
         done->deleteLater();
     });
 }

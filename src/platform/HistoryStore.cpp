@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
+#include "platform/HistoryFiles.h"
 #include "platform/HistoryWriter.h"
 
 #include <QDir>
@@ -9,9 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,27 +20,7 @@ namespace tidwick {
 
 namespace {
 
-const QString indexName = QStringLiteral("index.json");
-const QString asideSuffix = QStringLiteral(".damaged");
-const QByteArray pairsMagic = QByteArrayLiteral("TWPAIRS1");
-constexpr qint64 indexSizeCap = 4 * 1024 * 1024;
 constexpr int lockAttempts = 2000;  // of 10 ms
-
-QString idText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-// "<id>.<generation>.pairs": a name of ours, never a path.
-std::optional<quint64> pairsGeneration(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.([0-9]{1,18})\\.pairs$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toULongLong();
-}
 
 // The store's folder, locked against other processes' saves while this lives.
 class FolderLock
@@ -76,166 +55,6 @@ private:
     int m_fd = -1;
 };
 
-// Set aside under a name the store never reads nor tidies away.
-void setAside(const QString &folder, const QString &name)
-{
-    const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + name);
-    const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name + asideSuffix);
-    ::rename(from.constData(), to.constData());
-}
-
-QStringList folderFiles(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
-// One entry of the index as the files hold it.
-struct IndexEntry {
-    QUuid id;
-    QDateTime date;
-    QString file;  // empty when the entry moved nothing
-    QJsonObject object;
-};
-
-// Reads none of the entry's pairs: what the index says of them is known before.
-QJsonObject indexObject(const HistoryWriter::Stored &stored)
-{
-    const HistoryEntry &entry = stored.entry;
-    QJsonObject object{{QStringLiteral("id"), idText(entry.id)},
-                       {QStringLiteral("date"), referenceSeconds(entry.date)},
-                       {QStringLiteral("summary"), entry.summary},
-                       {QStringLiteral("restored"), entry.restored},
-                       {QStringLiteral("count"), double(entry.trashed.count())}};
-    if (!stored.file.isEmpty()) {
-        object.insert(QStringLiteral("pairs"), stored.file);
-        object.insert(QStringLiteral("bytes"), double(stored.bytes));
-        if (!stored.modified.isEmpty())
-            object.insert(QStringLiteral("modified"), stored.modified);
-        if (!entry.trashed.hasTrashPaths())
-            object.insert(QStringLiteral("cleared"), true);
-    }
-    return object;
-}
-
-QString modifiedText(const struct stat &st)
-{
-    return QString::number(qint64(st.st_mtim.tv_sec) * 1'000'000'000 + qint64(st.st_mtim.tv_nsec));
-}
-
-std::optional<IndexEntry> indexEntry(const QJsonValue &value)
-{
-    const QJsonObject object = value.toObject();
-    const QUuid id = QUuid::fromString(object.value(QStringLiteral("id")).toString());
-    const QJsonValue date = object.value(QStringLiteral("date"));
-    const QJsonValue file = object.value(QStringLiteral("pairs"));
-    const std::optional<QDateTime> when = date.isDouble() ? fromReferenceSeconds(date.toDouble()) : std::nullopt;
-    if (id.isNull() || !when || !(file.isUndefined() || (file.isString() && pairsGeneration(file.toString()))))
-        return std::nullopt;
-    return IndexEntry{id, *when, file.toString(), object};
-}
-
-// The index's entries in their order; none when it does not read at all.
-std::optional<QList<QJsonValue>> readIndex(const QString &folder)
-{
-    const auto bytes = readOwnFile(folder + QLatin1Char('/') + indexName, indexSizeCap);
-    const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
-    const QJsonValue entries = document.object().value(QStringLiteral("entries"));
-    if (!entries.isArray())
-        return std::nullopt;
-    const QJsonArray array = entries.toArray();
-    return QList<QJsonValue>(array.begin(), array.end());
-}
-
-// What a pairs file was when the index was read: read later, it must be
-// the very same file, else it reads as damaged.
-struct PairsIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 bytes = 0;
-    QString modified;
-
-    bool matches(const struct stat &st) const
-    {
-        return S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode && qint64(st.st_size) == bytes
-               && modifiedText(st) == modified;
-    }
-};
-
-bool startsWithMagic(int fd)
-{
-    QByteArray head(pairsMagic.size(), Qt::Uninitialized);
-    return ::pread(fd, head.data(), size_t(head.size()), 0) == head.size() && head == pairsMagic;
-}
-
-// The file as the index describes it (its size, and its modification time
-// where the index gives one), looked at without reading its pairs.
-std::optional<PairsIdentity> pairsIdentity(const QString &path, qint64 cap, const QJsonObject &index)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= cap && startsWithMagic(fd);
-    ::close(fd);
-    const QJsonValue bytes = index.value(QStringLiteral("bytes"));
-    const QJsonValue modified = index.value(QStringLiteral("modified"));
-    if (!plain || (!bytes.isUndefined() && double(st.st_size) != bytes.toDouble(-1))
-        || (!modified.isUndefined() && modified.toString() != modifiedText(st)))
-        return std::nullopt;
-    return PairsIdentity{st.st_dev, st.st_ino, qint64(st.st_size), modifiedText(st)};
-}
-
-// The pairs, read when first asked for; a file that is no longer the one
-// the index described is set aside, and the entry reads as damaged.
-TrashMap deferredPairs(const QString &folder, const QString &file, const PairsIdentity &identity, qint64 cap,
-                       qsizetype count, bool hasTrashPaths)
-{
-    return TrashMap::deferred(count, hasTrashPaths, [folder, file, identity, cap, count]() -> std::optional<TrashMap> {
-        const QString path = folder + QLatin1Char('/') + file;
-        // Copied into memory of our own: a file mapped instead would take the
-        // process down if another program cut it short while we held it.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-        struct stat st;
-        std::optional<OwnedBytes> bytes;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && identity.matches(st))
-            bytes = readOpenFileShared(fd, cap);
-        if (fd >= 0)
-            ::close(fd);
-        std::optional<TrashMap> pairs;
-        if (bytes && bytes->bytes.startsWith(pairsMagic))
-            pairs = TrashMap::fromBytes(bytes->bytes.sliced(pairsMagic.size()), bytes->keeper);
-        if (pairs && pairs->size() != count)
-            pairs.reset();
-        // Not under the folder's lock: this may run inside a save that holds it.
-        if (!pairs && fd >= 0)
-            setAside(folder, file);
-        return pairs;
-    });
-}
-
-std::optional<HistoryWriter::Stored> readEntry(const QString &folder, const IndexEntry &index, qint64 cap)
-{
-    const QJsonValue summary = index.object.value(QStringLiteral("summary"));
-    const QJsonValue restored = index.object.value(QStringLiteral("restored"));
-    const QJsonValue count = index.object.value(QStringLiteral("count"));
-    if (!summary.isString() || !restored.isBool() || !count.isDouble())
-        return std::nullopt;
-    HistoryWriter::Stored stored{{index.id, index.date, summary.toString(), TrashMap(), restored.toBool()},
-                                 index.file, 0, QString()};
-    if (index.file.isEmpty())
-        return count.toDouble() == 0 ? std::optional(stored) : std::nullopt;
-    const auto identity = pairsIdentity(folder + QLatin1Char('/') + index.file, cap, index.object);
-    // Each pair takes at least two lengths' bytes: a count past that is no count of this file.
-    const double pairs = count.toDouble();
-    if (!identity || !(pairs >= 1 && pairs <= double(identity->bytes)) || pairs != std::floor(pairs))
-        return std::nullopt;
-    stored.bytes = identity->bytes;
-    stored.modified = index.object.value(QStringLiteral("modified")).toString();
-    stored.entry.trashed = deferredPairs(folder, index.file, *identity, cap, qsizetype(pairs),
-                                         !index.object.value(QStringLiteral("cleared")).toBool());
-    return stored;
-}
-
 // Pairs files no index entry names, and the leftovers of writes cut short;
 // only ever under the folder's lock, so no other save is half done.
 void removeStrayFiles(const QString &folder, const QSet<QString> &named)
@@ -243,7 +62,7 @@ void removeStrayFiles(const QString &folder, const QSet<QString> &named)
     for (const QString &name : folderFiles(folder)) {
         const bool ours = pairsGeneration(name).has_value();
         const bool unfinished = name.startsWith(QLatin1Char('.'))
-                                && (name.startsWith(QLatin1Char('.') + indexName + QLatin1Char('.'))
+                                && (name.startsWith(QLatin1Char('.') + historyIndexName + QLatin1Char('.'))
                                     || pairsGeneration(name.mid(1, name.lastIndexOf(QLatin1Char('.')) - 1)));
         if ((ours && !named.contains(name)) || unfinished)
             QFile::remove(folder + QLatin1Char('/') + name);
@@ -253,60 +72,119 @@ void removeStrayFiles(const QString &folder, const QSet<QString> &named)
 // A damaged index: it and every pairs file go aside, nothing is deleted.
 void setIndexAside(const QString &folder)
 {
-    setAside(folder, indexName);
+    setAside(folder, historyIndexName);
     for (const QString &name : folderFiles(folder))
         if (pairsGeneration(name))
             setAside(folder, name);
 }
 
+// An entry as the index describes it, or none when it is damaged: an id
+// an entry kept has, a file an entry kept names (its damage, found when
+// read, would set that entry's file aside), or what readEntry refuses.
+// Damage stays with its own entry: its file is kept aside when `tidy`.
+std::optional<HistoryWriter::Stored> readUnique(const HistoryWriter &writer, const std::optional<IndexEntry> &index,
+                                                const QSet<QString> &named, bool tidy)
+{
+    if (!index)
+        return std::nullopt;
+    const bool namedBefore = !index->file.isEmpty() && named.contains(index->file);
+    auto stored = writer.stored.contains(index->id) || namedBefore
+                      ? std::nullopt
+                      : readEntry(writer.folder(), *index, writer.pairsCap);
+    if (!stored && !index->file.isEmpty() && !namedBefore && tidy)
+        setAside(writer.folder(), index->file);
+    return stored;
+}
+
 std::optional<QList<HistoryEntry>> loadInto(HistoryWriter &writer, qsizetype limit)
 {
     const QString &folder = writer.folder();
-    if (!exists(folder + QLatin1Char('/') + indexName))
+    if (folder.isEmpty() || !exists(folder + QLatin1Char('/') + historyIndexName))
         return std::nullopt;
     const FolderLock lock(folder);
     writer.stored.clear();
+    writer.behind.clear();
     writer.limit = limit;
     const auto values = readIndex(folder);
     if (!values) {
         // A file that does not read goes aside; anything else standing
         // there is left for the user, and saves fail until it is gone.
-        if (lock.held() && isRegularFile(folder + QLatin1Char('/') + indexName))
+        if (lock.held() && isRegularFile(folder + QLatin1Char('/') + historyIndexName))
             setIndexAside(folder);
         return QList<HistoryEntry>();
     }
     QList<HistoryEntry> entries;
     QSet<QString> named;
-    for (const QJsonValue &value : *values) {
-        if (entries.size() >= limit)
+    for (qsizetype i = 0; i < values->size(); ++i) {
+        if (entries.size() >= limit) {
+            writer.behind = values->mid(i);
             break;
-        const auto index = indexEntry(value);
+        }
+        const auto index = indexEntry(values->at(i));
         if (index)
             writer.seen.insert(index->id);  // so the next save leaves a damaged one out
-        const auto stored = index && !writer.stored.contains(index->id)
-                                ? readEntry(folder, *index, writer.pairsCap)
-                                : std::nullopt;
-        if (!stored) {
-            // Damage stays with its own entry; its file is kept aside.
-            if (index && !index->file.isEmpty() && !named.contains(index->file) && lock.held())
-                setAside(folder, index->file);
+        const auto stored = readUnique(writer, index, named, lock.held());
+        if (!stored)
             continue;
-        }
         entries.append(stored->entry);
         writer.stored.insert(index->id, *stored);
-        writer.seen.insert(index->id);
         named.insert(index->file);
     }
+    // Files of entries behind stay: one may yet take a place.
+    for (const QJsonValue &value : std::as_const(writer.behind))
+        if (const auto index = indexEntry(value))
+            named.insert(index->file);
     if (lock.held())
         removeStrayFiles(folder, named);
     return entries;
+}
+
+// The next whole entries of those the load left behind its limit, in the
+// index's order, but for `have` and those this process ever had; their
+// pairs are read here, and damage goes aside as at load (when `tidy`: the
+// folder is locked). Whole ones stay behind until the application has them.
+QList<HistoryWriter::Stored> wholeBehind(HistoryWriter &writer, const QSet<QUuid> &have, qsizetype count, bool tidy)
+{
+    QSet<QString> named;
+    for (const HistoryWriter::Stored &stored : std::as_const(writer.stored))
+        named.insert(stored.file);
+    QList<HistoryWriter::Stored> whole;
+    QList<QJsonValue> left;
+    QSet<QUuid> taken;
+    for (const QJsonValue &value : std::as_const(writer.behind)) {
+        const auto index = indexEntry(value);
+        if (!index || taken.contains(index->id))
+            continue;
+        if (whole.size() >= count || have.contains(index->id) || writer.seen.contains(index->id)) {
+            left.append(value);
+            continue;
+        }
+        const auto known = writer.stored.constFind(index->id);
+        auto stored = known != writer.stored.constEnd() ? std::optional(*known)
+                                                        : readUnique(writer, index, named, tidy);
+        // Read before it is counted: damage that shows only then must not take a place.
+        if (stored)
+            stored->entry.trashed.size();
+        if (!stored || stored->entry.trashed.isDamaged()) {
+            writer.seen.insert(index->id);  // so the next save leaves it out
+            continue;
+        }
+        whole.append(*stored);
+        taken.insert(index->id);
+        named.insert(stored->file);
+        left.append(value);
+    }
+    for (const HistoryWriter::Stored &stored : std::as_const(whole))
+        writer.stored.insert(stored.entry.id, stored);
+    writer.behind = left;
+    return whole;
 }
 
 quint64 nextGeneration(const QString &folder)
 {
     quint64 next = 1;
     for (const QString &name : folderFiles(folder)) {
-        const QString pairs = name.endsWith(asideSuffix) ? name.chopped(asideSuffix.size()) : name;
+        const QString pairs = name.endsWith(historyAsideSuffix) ? name.chopped(historyAsideSuffix.size()) : name;
         if (const auto generation = pairsGeneration(pairs))
             next = std::max(next, *generation + 1);
     }
@@ -322,9 +200,12 @@ public:
     Save(HistoryWriter &writer, const QList<IndexEntry> &disk)
         : m_writer(writer), m_generation(nextGeneration(writer.folder()))
     {
-        for (const IndexEntry &entry : disk)
-            if (!m_disk.contains(entry.id))
+        // An id the files give twice is the entry we read, where we read one.
+        for (const IndexEntry &entry : disk) {
+            const auto known = m_disk.constFind(entry.id);
+            if (known == m_disk.constEnd() || (!isOurs(*known) && isOurs(entry)))
                 m_disk.insert(entry.id, entry);
+        }
     }
 
     bool add(const HistoryEntry &entry)
@@ -357,16 +238,29 @@ public:
     }
 
     // Entries of other writers that this process never had, each before
-    // the first of ours that is older, in the order the files hold them.
-    void addOthers(const QList<IndexEntry> &disk)
+    // the first of ours that is older, in the order the files hold them;
+    // not those behind our load's limit (fillFromBehind), nor `damaged`.
+    void addOthers(const QList<IndexEntry> &disk, const QSet<QUuid> &damaged)
     {
+        QSet<QUuid> behind;
+        for (const QJsonValue &value : std::as_const(m_writer.behind))
+            behind.insert(QUuid::fromString(value.toObject().value(QStringLiteral("id")).toString()));
         for (const IndexEntry &entry : disk) {
-            if (m_writer.seen.contains(entry.id) || m_ids.contains(entry.id))
+            if (m_writer.seen.contains(entry.id) || m_ids.contains(entry.id) || behind.contains(entry.id)
+                || damaged.contains(entry.id))
                 continue;
-            const auto older = std::find_if(m_kept.begin(), m_kept.end(),
-                                            [&](const IndexEntry &kept) { return kept.date < entry.date; });
-            m_kept.insert(older, entry);
-            m_ids.insert(entry.id);
+            insertByDate(entry);
+        }
+    }
+
+    // Places left under the limit go to the next whole entries behind it.
+    void fillFromBehind()
+    {
+        if (m_writer.limit < 0 || m_kept.size() >= m_writer.limit)
+            return;
+        for (const HistoryWriter::Stored &stored : wholeBehind(m_writer, m_ids, m_writer.limit - m_kept.size(), true)) {
+            m_stored.insert(stored.entry.id, stored);
+            insertByDate({stored.entry.id, stored.entry.date, stored.file, indexObject(stored)});
         }
     }
 
@@ -382,18 +276,32 @@ public:
         }
         const QByteArray json =
             QJsonDocument(QJsonObject{{QStringLiteral("entries"), index}}).toJson(QJsonDocument::Compact);
-        if (!replaceFile(m_writer.folder() + QLatin1Char('/') + indexName, json)
+        if (!replaceFile(m_writer.folder() + QLatin1Char('/') + historyIndexName, json)
             || !syncFolder(m_writer.folder()))
             return false;
         m_writer.stored.clear();
-        for (const IndexEntry &entry : std::as_const(m_kept))
+        QSet<QUuid> kept;
+        for (const IndexEntry &entry : std::as_const(m_kept)) {
+            kept.insert(entry.id);
             if (m_stored.contains(entry.id))
                 m_writer.stored.insert(entry.id, m_stored.value(entry.id));
+        }
+        // What was cut is gone from the files: only entries kept stay behind.
+        m_writer.behind.removeIf([&](const QJsonValue &value) {
+            return !kept.contains(QUuid::fromString(value.toObject().value(QStringLiteral("id")).toString()));
+        });
         removeStrayFiles(m_writer.folder(), named);
         return true;
     }
 
 private:
+    bool isOurs(const IndexEntry &entry) const
+    {
+        const auto stored = m_writer.stored.constFind(entry.id);
+        return stored != m_writer.stored.constEnd() && stored->file == entry.file
+               && (!entry.file.isEmpty() || readEntry(m_writer.folder(), entry, m_writer.pairsCap));
+    }
+
     static bool sameEntry(const HistoryEntry &a, const HistoryEntry &b)
     {
         return a.id == b.id && a.date == b.date && a.summary == b.summary && a.restored == b.restored
@@ -407,20 +315,28 @@ private:
         return true;
     }
 
+    void insertByDate(const IndexEntry &entry)
+    {
+        const auto older = std::find_if(m_kept.begin(), m_kept.end(),
+                                        [&](const IndexEntry &kept) { return kept.date < entry.date; });
+        m_kept.insert(older, entry);
+        m_ids.insert(entry.id);
+    }
+
     // The reader refuses what is over the cap, so it is never written.
     bool writePairs(HistoryWriter::Stored &stored)
     {
         const QByteArrayView pairs = stored.entry.trashed.bytes();
         if (stored.entry.trashed.isDamaged())
             return false;
-        stored.bytes = pairsMagic.size() + pairs.size();
+        stored.bytes = historyPairsMagic.size() + pairs.size();
         if (stored.bytes > m_writer.pairsCap)
             return false;
-        stored.file = idText(stored.entry.id) + QLatin1Char('.') + QString::number(m_generation++)
+        stored.file = historyIdText(stored.entry.id) + QLatin1Char('.') + QString::number(m_generation++)
                       + QStringLiteral(".pairs");
         QByteArray data;
         data.reserve(stored.bytes);
-        data.append(pairsMagic);
+        data.append(historyPairsMagic);
         data.append(pairs);
         const QString path = m_writer.folder() + QLatin1Char('/') + stored.file;
         if (!replaceFile(path, data))
@@ -444,11 +360,13 @@ private:
 // files then still describe the history before).
 bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
 {
+    if (writer.folder().isEmpty())
+        return false;
     const FolderLock lock(writer.folder());
     if (!lock.held())
         return false;
     QList<IndexEntry> disk;
-    if (const auto st = lstatPath(writer.folder() + QLatin1Char('/') + indexName)) {
+    if (const auto st = lstatPath(writer.folder() + QLatin1Char('/') + historyIndexName)) {
         // Something else standing there is not ours to move: the save fails.
         if (!S_ISREG(st->st_mode))
             return false;
@@ -459,20 +377,36 @@ bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
             if (const auto entry = indexEntry(value))
                 disk.append(*entry);
     }
+    // Whole entries wait behind the limit: before one of them is cut, ours
+    // must be known whole, so their pairs are read now (the application
+    // reads them just after start anyway; whoever asks first reads).
+    if (!writer.behind.isEmpty())
+        for (const HistoryEntry &entry : entries)
+            entry.trashed.size();
     for (const HistoryEntry &entry : entries)
         if (!entry.trashed.isDamaged())
             writer.seen.insert(entry.id);
     // Pairs that could not be read leave their entry as the files hold it,
     // as if this process never had it: another writer may have rewritten
-    // them since our load, and real damage is left out at the next load.
-    for (auto it = writer.stored.cbegin(); it != writer.stored.cend(); ++it)
-        if (it->entry.trashed.isDamaged())
-            writer.seen.remove(it.key());
+    // them since our load. Where the files' entry does not read either (its
+    // file was the one found damaged, now set aside), it goes as the next
+    // load would leave it out, so it takes no place of a whole one.
+    QSet<QUuid> damaged;
+    for (auto it = writer.stored.cbegin(); it != writer.stored.cend(); ++it) {
+        if (!it->entry.trashed.isDamaged())
+            continue;
+        writer.seen.remove(it.key());
+        const auto same = std::find_if(disk.cbegin(), disk.cend(),
+                                       [&](const IndexEntry &entry) { return entry.id == it.key(); });
+        if (same != disk.cend() && !readEntry(writer.folder(), *same, writer.pairsCap))
+            damaged.insert(it.key());
+    }
     Save save(writer, disk);
     for (const HistoryEntry &entry : entries)
         if (!save.add(entry))
             return false;
-    save.addOthers(disk);
+    save.addOthers(disk, damaged);
+    save.fillFromBehind();
     return save.finish();
 }
 
@@ -489,12 +423,32 @@ HistoryStore::~HistoryStore()
     flush();
 }
 
+QString HistoryStore::problem() const
+{
+    return m_writer->problem();
+}
+
 std::optional<QList<HistoryEntry>> HistoryStore::load(qsizetype limit)
 {
     if (m_folder.isEmpty())
         return std::nullopt;
     std::optional<QList<HistoryEntry>> entries;
     m_writer->runAndWait([&] { entries = loadInto(*m_writer, limit); });
+    return entries;
+}
+
+QList<HistoryEntry> HistoryStore::entriesBehind(const QSet<QUuid> &have, qsizetype count)
+{
+    QList<HistoryEntry> entries;
+    if (m_folder.isEmpty() || count <= 0)
+        return entries;
+    m_writer->runAndWait([&] {
+        if (m_writer->behind.isEmpty())
+            return;
+        const FolderLock lock(m_writer->folder());
+        for (const HistoryWriter::Stored &stored : wholeBehind(*m_writer, have, count, lock.held()))
+            entries.append(stored.entry);
+    });
     return entries;
 }
 

@@ -81,13 +81,24 @@ public:
     HistoryStore &operator=(const HistoryStore &) = delete;
 
     QString folder() const { return m_folder; }
+    // Why nothing can be kept in the folder, as the end of a sentence that
+    // names it; empty when it is the user's own (a link there is followed
+    // to such a folder, as dotfile setups make). The store then keeps nothing.
+    QString problem() const;
 
     // The stored entries, newest first, at most `limit`; none when no
     // history was ever stored here. Damage stays with its own entry: one
     // whose pairs file is missing, changed or cut short is left out and its
-    // file set aside (renamed, never deleted); an index that does not read
-    // is set aside with every pairs file.
+    // file set aside (renamed, never deleted), and takes no place of the
+    // `limit`; an index that does not read is set aside with every pairs
+    // file. Entries past the limit stay in the files until the next save.
     std::optional<QList<HistoryEntry>> load(qsizetype limit);
+
+    // Where entries loaded turn out damaged once their pairs are read: the
+    // next whole ones of the index behind the load's limit, in its order,
+    // but for `have`; at most `count`. Their pairs are read here, so never
+    // on the main thread; damage found goes aside as at load.
+    QList<HistoryEntry> entriesBehind(const QSet<QUuid> &have, qsizetype count);
 
     // Makes `entries` the stored history, with the entries another process
     // stored meanwhile; pairs are written only for entries whose pairs

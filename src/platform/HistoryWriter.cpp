@@ -1,10 +1,8 @@
 #include "platform/HistoryWriter.h"
 
-#include <future>
-
 namespace tidwick {
 
-HistoryWriter::HistoryWriter(QString folder, qint64 pairsCap) : pairsCap(pairsCap), m_folder(std::move(folder))
+HistoryWriter::HistoryWriter(QString folder, qint64 pairsCap) : pairsCap(pairsCap), m_given(std::move(folder))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -60,6 +58,8 @@ HistoryWriter::PendingSave HistoryWriter::takeSave()
 
 void HistoryWriter::run()
 {
+    // Before any task: each of them works in this folder.
+    m_placed.set_value(m_given.isEmpty() ? OwnFolder() : ownFolder(m_given));
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });

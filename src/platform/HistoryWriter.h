@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/HistoryEntry.h"
+#include "platform/AtomicFile.h"
 
 #include <QHash>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -28,7 +31,11 @@ public:
     HistoryWriter(const HistoryWriter &) = delete;
     HistoryWriter &operator=(const HistoryWriter &) = delete;
 
-    const QString &folder() const { return m_folder; }
+    // Where the files go, once the writer's thread has looked: the folder
+    // given, with a link there followed to a folder of the user's own;
+    // empty when none was given or it leads elsewhere (`problem` says why).
+    const QString &folder() const { return m_place.get().path; }
+    const QString &problem() const { return m_place.get().problem; }
     // The largest pairs file read or written, and the largest journal.
     const qint64 pairsCap;
     void post(std::function<void()> task);
@@ -49,6 +56,10 @@ public:
     // was dropped here, while an entry never seen is another writer's.
     QSet<QUuid> seen;
     qsizetype limit = -1;  // the most entries kept; none until a load says
+    // Index entries the last load left behind its limit, in the index's
+    // order: where one of ours turns out damaged, the next whole one of
+    // these takes its place, on disk and in the application.
+    QList<QJsonValue> behind;
 
     // The newest history waiting to be written, and who waits for it.
     using Written = std::function<void(bool saved)>;
@@ -64,7 +75,9 @@ public:
 private:
     void run();
 
-    const QString m_folder;
+    const QString m_given;
+    std::promise<OwnFolder> m_placed;
+    std::shared_future<OwnFolder> m_place = m_placed.get_future().share();
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_tasks;

@@ -139,9 +139,10 @@ bool MoveJournal::matches(const QMap<QString, QString> &moves) const
 
 std::shared_ptr<MoveJournal> HistoryStore::openJournal(const QUuid &id, const QDateTime &started)
 {
-    const QString path = m_folder.isEmpty() ? QString()
-                                             : m_folder + QLatin1Char('/')
-                                                   + id.toString(QUuid::WithoutBraces).toUpper() + journalSuffix;
+    const QString folder = m_writer->folder();
+    const QString path = folder.isEmpty() ? QString()
+                                          : folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper()
+                                                + journalSuffix;
     return std::make_shared<MoveJournal>(m_writer, path, id, started);
 }
 
@@ -151,7 +152,9 @@ QList<LeftJournal> HistoryStore::leftJournals(const QSet<QUuid> &recorded)
     if (m_folder.isEmpty())
         return left;
     m_writer->runAndWait([&] {
-        const QDir folder(m_folder);
+        if (m_writer->folder().isEmpty())
+            return;
+        const QDir folder(m_writer->folder());
         for (const QString &name : folder.entryList({QLatin1Char('*') + journalSuffix}, QDir::Files | QDir::Hidden)) {
             const auto id = journalId(name);
             const QByteArray path = native(folder.filePath(name));

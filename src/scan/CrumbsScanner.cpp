@@ -81,11 +81,11 @@ struct BrowserParts {
     QStringList places;
 };
 
-BrowserParts browserParts(const QStringList &places, const QString &home, std::stop_token stop)
+BrowserParts browserParts(const QStringList &places, std::stop_token stop)
 {
     BrowserParts found;
     QSet<qsizetype> used;
-    for (MeasuredPlacePart &measured : measurePlaceParts(places, home, stop)) {
+    for (MeasuredPlacePart &measured : measurePlaceParts(places, stop)) {
         found.parts.append(std::move(measured.part));
         used.insert(measured.place);
     }
@@ -104,7 +104,7 @@ std::optional<CleanupItem> browserCaches(const Environment &env, const QSet<QStr
             continue;
         folders.append(env.homePath(QStringLiteral("Library/") + QLatin1String(row.folder)));
     }
-    BrowserParts found = browserParts(folders, env.home, stop);
+    BrowserParts found = browserParts(folders, stop);
     if (found.parts.isEmpty())
         return std::nullopt;
     QStringList shown;

@@ -36,11 +36,11 @@ struct MeasuredCache {
     std::optional<QDateTime> newest;
 };
 
-// The caches' parts (see placeParts), all measured in one walk.
-QList<MeasuredCache> measureCaches(const QStringList &folders, const QString &home, std::stop_token stop)
+// The caches' parts (see measurePlaceParts), all measured in one walk.
+QList<MeasuredCache> measureCaches(const QStringList &folders, std::stop_token stop)
 {
     QList<MeasuredCache> caches(folders.size());
-    for (MeasuredPlacePart &found : measurePlaceParts(folders, home, stop)) {
+    for (MeasuredPlacePart &found : measurePlaceParts(folders, stop)) {
         MeasuredCache &cache = caches[found.place];
         cache.parts.append(std::move(found.part));
         if (found.newest && (!cache.newest || *found.newest > *cache.newest))
@@ -68,7 +68,7 @@ std::optional<CleanupItem> makePackageItem(const QString &name, const QString &r
                                            const Environment &env, std::stop_token stop)
 {
     const QString folder = env.homePath(relativePath);
-    return packageItem(name, relativePath, folder, measureCaches({folder}, env.home, stop).constFirst(), env);
+    return packageItem(name, relativePath, folder, measureCaches({folder}, stop).constFirst(), env);
 }
 
 QList<CleanupItem> scanPackageCaches(const Environment &env, std::stop_token stop)
@@ -76,7 +76,7 @@ QList<CleanupItem> scanPackageCaches(const Environment &env, std::stop_token sto
     QStringList folders;
     for (const PackageCache &cache : packageCacheTable())
         folders.append(env.homePath(cache.relativePath));
-    const QList<MeasuredCache> caches = measureCaches(folders, env.home, stop);
+    const QList<MeasuredCache> caches = measureCaches(folders, stop);
     QList<CleanupItem> items;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const PackageCache &cache = packageCacheTable().at(i);

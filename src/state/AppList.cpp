@@ -191,6 +191,7 @@ QVariantList appPartRows(const InstalledApp &app, const QSet<QString> &excluded,
             {QStringLiteral("kind"), part.kind},
             {QStringLiteral("path"), part.url},
             {QStringLiteral("displayPath"), abbreviatedPath(part.url, home)},
+            {QStringLiteral("wrappingPath"), pathBreakingAtSlashes(abbreviatedPath(part.url, home))},
             {QStringLiteral("bytes"), part.bytes},
             {QStringLiteral("sizeText"), part.isUnreadable ? QStringLiteral("—")
                                                            : megabytesText(megabytes(part.bytes))},

@@ -73,7 +73,7 @@ AppServices AppServices::forEnvironment(Environment env, std::shared_ptr<KeyValu
     };
     services.readVolumeFigures = [] { return quickDiskUsage(); };
     services.openURL = [](const QUrl &) { return false; };
-    services.revealFile = [](const QString &) {};
+    services.showInFileManager = [](const QString &, std::function<void(bool)> answered) { answered(false); };
     services.isApplicationActive = [] { return false; };
     services.activateApplication = [] {};
     return services;

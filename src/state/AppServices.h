@@ -72,18 +72,25 @@ struct AppServices {
     std::function<PermissionStatus()> probeFullDiskAccess;
     // The start-up volume's figures; cheap enough for the main thread.
     std::function<std::optional<DiskUsage>()> readVolumeFigures;
+    // Hands a settings pane's URL to the desktop without waiting; true when
+    // handed over.
     std::function<bool(const QUrl &)> openURL;
     // Why the settings can't be saved (the end of a sentence), empty when
     // they can; touches the disk. Unset: they can.
     std::function<QString()> settingsSaveProblem;
+    // Hands a file, folder or URL to the desktop's opener and answers
+    // whether anything took it; waits a few seconds at most, so AppState
+    // calls it off the main thread only. Unset: nothing can be opened.
+    std::function<bool(const QUrl &)> openWithDesktop;
     // Asks the file manager to show the Trash; the answer (shown or not)
     // comes later, nothing waits for it.
     std::function<void(std::function<void(bool)>)> showTrashInFileManager;
     // Whether opening trash:/// would show anything; reads files. Without
-    // it, trash:/// is handed to openURL as it is.
+    // it, trash:/// is handed to openWithDesktop as it is.
     std::function<bool()> trashHandlerRegistered;
-    // Shows one file or folder selected in the file manager; never waits.
-    std::function<void(const QString &)> revealFile;
+    // Asks the file manager to show one file or folder, selected; the answer
+    // (shown or not) comes later, nothing waits for it.
+    std::function<void(const QString &, std::function<void(bool)>)> showInFileManager;
     std::function<bool()> isApplicationActive;
     std::function<void()> activateApplication;
     // The desktop's folder chooser: shown without waiting, its answer later.

@@ -36,6 +36,7 @@ AppState::AppState(AppServices services, QObject *parent)
 
     const StoredSettings stored = readStoredSettings(store());
     loadSettings(stored);
+    resolveIgnoredFolders();
     loadHistory();
     m_fullDiskAccess = m_services.probeFullDiskAccess();
     m_disk = initialDiskUsage(DiskUsage::load(store()), m_services.readVolumeFigures());
@@ -47,6 +48,7 @@ AppState::AppState(AppServices services, QObject *parent)
     connectOverviewNotices();
     connectDeveloperNotices();
     connectUninstallerNotices();
+    connectOpeningNotices();
     setUpFileRows();
     setUpSweepRows();
     checkSettingsCanBeSaved();

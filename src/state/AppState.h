@@ -64,6 +64,8 @@ class AppState final : public QObject
     Q_PROPERTY(bool hasOnboarded READ hasOnboarded WRITE setHasOnboarded NOTIFY hasOnboardedChanged)
     // Said once in the window where settings can't be saved; empty otherwise.
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
+    // Said once in the window where the sweep history can't be kept; empty otherwise.
+    Q_PROPERTY(QString historyProblem READ historyProblem CONSTANT)
     Q_PROPERTY(tidwick::OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(tidwick::PermissionStatus fullDiskAccess READ fullDiskAccess WRITE setFullDiskAccess NOTIFY fullDiskAccessChanged)
     // Whether the desktop has a notifications pane that openNotificationSettings() shows.
@@ -132,7 +134,7 @@ class AppState final : public QObject
     Q_PROPERTY(QString devSweepAllLabel READ devSweepAllLabel NOTIFY devReviewChanged)
     Q_PROPERTY(QString devSelectedSizeText READ devSelectedSizeText NOTIFY devReviewChanged)
     Q_PROPERTY(QString devSelectedCountText READ devSelectedCountText NOTIFY devReviewChanged)
-    Q_PROPERTY(QString devFooterNote READ devFooterNote NOTIFY sweepProblemChanged)
+    Q_PROPERTY(QString devFooterNote READ devFooterNote NOTIFY devFooterNoteChanged)
     Q_PROPERTY(QString devRemoveLabel READ devRemoveLabel NOTIFY alwaysUseTrashChanged)
     Q_PROPERTY(bool canSweepAllSafeDevItems READ canSweepAllSafeDevItems NOTIFY devSweepAbilityChanged)
     Q_PROPERTY(bool canSweepSelectedDevItems READ canSweepSelectedDevItems NOTIFY devSweepAbilityChanged)
@@ -189,7 +191,7 @@ class AppState final : public QObject
     Q_PROPERTY(QString selectedFilesSizeText READ selectedFilesSizeText NOTIFY fileListChanged)
     // The last removal's outcome: "removed", "failed" or "" (none), and the footer's note.
     Q_PROPERTY(QString fileResultKind READ fileResultKind NOTIFY fileResultChanged)
-    Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultChanged)
+    Q_PROPERTY(QString fileResultNote READ fileResultNoteText NOTIFY fileResultNoteChanged)
     // Where the previewed file stands among the listed ones; -1 when it is not listed.
     Q_PROPERTY(int quickLookIndex READ quickLookIndex NOTIFY quickLookIndexChanged)
     // The previewed file's row (a LargeFile); none when it is not listed.
@@ -215,6 +217,12 @@ class AppState final : public QObject
     // The settings form: the ignore list's rows and the Trash option's second line.
     Q_PROPERTY(QVariantList ignoredFolderRows READ ignoredFolderRowList NOTIFY ignoredFolderRowsChanged)
     Q_PROPERTY(QString trashModeNote READ trashModeNoteText NOTIFY alwaysUseTrashChanged)
+
+    // What the window says where nothing on the desktop could open or show
+    // what was asked, until the next action: the sentence, and the same by
+    // the path it is about ("Show in Finder" of a row). Empty otherwise.
+    Q_PROPERTY(QString openProblem READ openProblemText NOTIFY openProblemChanged)
+    Q_PROPERTY(QVariantMap openProblems READ openProblemsByPath NOTIFY openProblemChanged)
 
     // The menu-bar panel's quick sweep.
     Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
@@ -266,6 +274,7 @@ public:
     // Onboarding and permissions.
     bool hasOnboarded() const { return m_hasOnboarded; }
     QString settingsProblem() const { return m_settingsProblem; }
+    QString historyProblem() const { return m_historyProblem; }
     void setHasOnboarded(bool value);
     OnboardingStep onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(OnboardingStep value);
@@ -593,7 +602,7 @@ public:
     Q_INVOKABLE void stepPreview(int delta);
     int quickLookIndex() const;
     QVariant quickLookFile() const;
-    Q_INVOKABLE void openFile(const QString &path) const;
+    Q_INVOKABLE void openFile(const QString &path);
     Q_INVOKABLE void clearFileResult();
     static QVariantList fileKindOptions();
 
@@ -639,7 +648,9 @@ public:
     void sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label);
     // The screens' entry: CleanupItem values as QML holds them; an empty label is none.
     Q_INVOKABLE void sweepSelected(const QVariantList &items, const QString &label = QString());
-    void pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems);
+    // Returns the ids of every item that left the lists.
+    QSet<QString> pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems,
+                                  const GoneParts &gone = {});
     QString lastSweptText() const;
     bool sweptToTrash() const { return m_sweptToTrash; }
     void setSweptToTrash(bool value);
@@ -649,7 +660,12 @@ public:
     // The file manager's Trash view, else the Trash folder itself.
     Q_INVOKABLE void openTrash();
     // Shows a file or folder selected in the file manager ("Show in Finder").
-    Q_INVOKABLE void revealInFinder(const QString &path) const;
+    Q_INVOKABLE void revealInFinder(const QString &path);
+    // Where none of these could show anything, openProblem says so; the
+    // app layer clears it on the user's next action.
+    QString openProblemText() const;
+    QVariantMap openProblemsByPath() const;
+    Q_INVOKABLE void clearOpenProblem();
 
     // The ignore list and the sweep history.
     QStringList ignoredFolders() const { return m_ignoredFolders; }
@@ -666,6 +682,8 @@ public:
     Q_INVOKABLE void removeIgnoredFolder(const QString &path);
     void ignoredFoldersDidChange(const QStringList &oldFolders);
     void applyIgnoreList(const IgnoreList &list);
+    // Every result list and selection through the list as it now stands.
+    void filterByIgnoreList();
 
     // The history's put back, off the main thread; putBackFinished follows.
     void putBack(const HistoryEntry &entry);
@@ -785,6 +803,7 @@ signals:
     void quickLookURLChanged();
     void isTrashingFilesChanged();
     void fileResultChanged();
+    void fileResultNoteChanged();
     void filesScannedAtChanged();
     void scheduleChanged();
     void remindWhenReadyChanged();
@@ -799,6 +818,8 @@ signals:
     void menuBarSweptMBChanged();
     void menuBarTrashedChanged();
     void diskChanged();
+    void openProblemChanged();
+    void devFooterNoteChanged();
     // The sweep run, the history and put back.
     void lastSweptTextChanged();
     void sweptToTrashChanged();
@@ -824,14 +845,29 @@ signals:
     void quitConfirmationNeeded(const QString &path);
 
 private:
-    void openTrashByURL();
+    // Opening and showing with the desktop: each request has its round, and
+    // only the last one's answer is told.
+    struct OpenProblem {
+        QString about;  // the path it is about
+        QString sentence;
+    };
+    quint64 beginOpening();
+    void openTrashByURL(quint64 round);
+    void openInBackground(quint64 round, const QUrl &url, const QString &about, const QString &problem);
+    void showOpenProblem(quint64 round, const QString &about, const QString &sentence);
+    void connectOpeningNotices();
     void checkSettingsCanBeSaved();
     void loadSettings(const StoredSettings &stored);
     void connectDerivedNotices();
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
-    QList<SizedPath> foundPaths(ScanCategory category) const;
+    QList<SizedPath> foundPaths(ScanCategory category, const QList<LargeFile> &stale) const;
+    // Sums over the findings of a scope: categories, and the sweep items
+    // ever chosen for the user (those whose safety is not "review").
+    static quint32 categoryScope(ScanCategory category);
+    static constexpr quint32 readyScope = 1u << 8;
+    qint64 foundBytes(quint32 scope) const;
 
     void assignRemindWhenReady(bool value);
     void refreshAfterAccessChange(PermissionStatus previous);
@@ -862,8 +898,9 @@ private:
     // The settings form.
     void connectSettingsFormNotices();
     void checkDayChange();
-    void finishSweep(const std::optional<QString> &label, const SweepTally &tally,
+    void finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept, const SweepTally &tally,
                      const std::function<void(const SweepOutcome &)> &done);
+    void pruneGoneFiles(const GoneParts &gone);
     void loadHistory();
     void foldLeftJournals(const QSet<QUuid> &recorded);
     void saveHistory(HistorySaved saved);
@@ -886,7 +923,9 @@ private:
     void finishScan(const std::shared_ptr<ScanRun> &run);
     void remindIfReady();
     void postReminder(double megabytes);
+    // The ignore list with where each ignored folder really is, as last asked.
     IgnoreList currentIgnoreList() const;
+    void resolveIgnoredFolders();
 
     // The storage map.
     void connectStorageNotices();
@@ -917,6 +956,7 @@ private:
 
     bool m_hasOnboarded = false;
     QString m_settingsProblem;
+    QString m_historyProblem;
     OnboardingStep m_onboardingStep = OnboardingStep::welcome;
     PermissionStatus m_fullDiskAccess = PermissionStatus::notDetermined;
     PermissionStatus m_notificationStatus = PermissionStatus::notDetermined;
@@ -946,6 +986,7 @@ private:
     bool m_isSweeping = false;
     std::optional<QString> m_sweepProblem;
     std::optional<QList<DevSection>> m_devSections;
+    mutable QHash<quint64, qint64> m_foundBytes;  // sums kept until a list changes (foundBytes)
     QSet<QString> m_devSelection;
     bool m_isScanningDeveloper = false;
 
@@ -1002,6 +1043,8 @@ private:
     TaskHandle m_autoScanTask;
 
     QStringList m_ignoredFolders;
+    QHash<QString, QString> m_ignoredTargets;  // ignored folders that lead elsewhere, to where
+    quint64 m_ignoredTargetRound = 0;
     QList<HistoryEntry> m_history;
     QMap<QUuid, QString> m_restoreProblem;
 
@@ -1027,6 +1070,9 @@ private:
 
     DiskUsage m_disk;
     TaskHandle m_diskTask;
+
+    std::optional<OpenProblem> m_openProblem;
+    quint64 m_openingRound = 0;
 };
 
 } // namespace tidwick

@@ -127,6 +127,7 @@ void AppState::setSweepProblem(std::optional<QString> value)
 void AppState::setDevSections(std::optional<QList<DevSection>> sections)
 {
     m_devSections = std::move(sections);
+    m_foundBytes.clear();
     emit devSectionsChanged();
 }
 
@@ -260,6 +261,7 @@ void AppState::setStorageScannedAt(std::optional<QDateTime> value)
 void AppState::setFiles(QList<LargeFile> files)
 {
     m_files = std::move(files);
+    m_foundBytes.clear();
     emit filesChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
+#include "scan/RealPlaces.h"
 #include "state/AppList.h"
 #include "state/AppListModel.h"
 #include "state/Background.h"
@@ -89,7 +90,7 @@ void AppState::scanApps(bool force)
             diskPool(), this,
             [env = m_services.env, inspect = m_services.scanners.inspectApp, bundle, claims,
              access = run->access, stop = task->stopToken()] {
-                return inspect(env, bundle, access, claims->claims(), stop);
+                return withRealPlaces(inspect(env, bundle, access, claims->claims(), stop));
             },
             [this, task, run](std::optional<InstalledApp> app) { takeInspectedApp(task, run, std::move(app)); });
     }

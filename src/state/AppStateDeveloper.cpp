@@ -78,7 +78,8 @@ QString AppState::devSelectedCountText() const
 
 QString AppState::devFooterNote() const
 {
-    return tidwick::devFooterNote(m_sweepProblem);
+    // Nothing could show an item: the footer says so until the next action.
+    return m_openProblem ? m_openProblem->sentence : tidwick::devFooterNote(m_sweepProblem);
 }
 
 QString AppState::devRemoveLabel() const

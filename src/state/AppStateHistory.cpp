@@ -2,6 +2,7 @@
 // back from the Trash.
 #include "state/AppState.h"
 
+#include "platform/FileInfo.h"
 #include "state/Background.h"
 #include "state/StoredSettings.h"
 
@@ -11,6 +12,13 @@
 namespace tidwick {
 
 namespace {
+
+// What the disk says of the history's entries, and the entries from behind
+// its limit that take the places of damaged ones.
+struct HistoryRefresh {
+    QHash<QUuid, HistoryEntry::PutBackState> states;
+    QList<HistoryEntry> behind;
+};
 
 qsizetype indexOf(const QList<HistoryEntry> &history, const QUuid &id)
 {
@@ -30,6 +38,10 @@ void AppState::loadHistory()
 {
     m_historyStore = m_services.history ? m_services.history : std::make_shared<HistoryStore>(QString());
     const std::optional<QList<HistoryEntry>> stored = m_historyStore->load(historyLimit);
+    if (const QString problem = m_historyStore->problem(); !problem.isEmpty())
+        m_historyProblem = QStringLiteral("Tidwick can\u2019t keep its sweep history: %1 %2. Sweeps can be put back "
+                                          "until it quits.")
+                               .arg(abbreviatedPath(m_historyStore->folder(), m_services.env.home), problem);
     const bool migrating = !stored && store().value(settingsKey::sweepHistory).isValid();
     m_history = stored ? *stored : settingsHistory(store(), historyLimit);
     if (migrating)
@@ -95,26 +107,36 @@ QVariantMap AppState::restoreProblemMap() const
 // Which entries still have something in the Trash is the disk's answer, so
 // it is asked off the main thread and the rows follow when it comes. That
 // reads every entry's pairs: one whose file turns out damaged leaves the
-// history, as it would have at start.
+// history, as it would have at start, and the next whole entry the files
+// hold behind the limit takes its place.
 void AppState::refreshHistoryStates()
 {
     const quint64 round = ++m_historyStateRound;
     runInBackground(toolPool(), this,
-                    [entries = m_history] {
-        QHash<QUuid, HistoryEntry::PutBackState> states;
-        for (const HistoryEntry &entry : entries)
-            states.insert(entry.id, entry.putBackState());
-        return states;
+                    [entries = m_history, store = m_historyStore] {
+        HistoryRefresh refresh;
+        QList<HistoryEntry> whole;
+        QSet<QUuid> have;
+        for (const HistoryEntry &entry : entries) {
+            refresh.states.insert(entry.id, entry.putBackState());
+            have.insert(entry.id);
+            if (!entry.trashed.isDamaged())
+                whole.append(entry);
+        }
+        if (whole.size() < entries.size())
+            refresh.behind =
+                withNewerTrashPathsCleared(whole, store->entriesBehind(have, historyLimit - whole.size()));
+        return refresh;
     },
-                    [this, round](const QHash<QUuid, HistoryEntry::PutBackState> &states) {
+                    [this, round](const HistoryRefresh &refresh) {
         if (round != m_historyStateRound)
             return;
         QList<HistoryEntry> whole;
         std::copy_if(m_history.begin(), m_history.end(), std::back_inserter(whole),
                      [](const HistoryEntry &entry) { return !entry.trashed.isDamaged(); });
         if (whole.size() != m_history.size())
-            return setHistory(whole);  // which asks again
-        m_historyStates = states;
+            return setHistory(whole + refresh.behind);  // which asks again
+        m_historyStates = refresh.states;
         emit historyRowsChanged();
     });
 }

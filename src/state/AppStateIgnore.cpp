@@ -2,6 +2,8 @@
 // once to the results on screen.
 #include "state/AppState.h"
 
+#include "scan/RealPlaces.h"
+#include "state/Background.h"
 #include "state/IgnoreRules.h"
 #include "state/SweepReview.h"
 
@@ -21,12 +23,30 @@ void AppState::removeIgnoredFolder(const QString &path)
     setIgnoredFolders(folders);
 }
 
-// Every change filters what is on screen with the new list. When a folder
-// left the list, the application and large-file lists are also measured
-// afresh on their next visit, where its contents can show again.
+IgnoreList AppState::currentIgnoreList() const
+{
+    return IgnoreList(m_ignoredFolders, m_ignoredTargets);
+}
+
+// Every change filters what is on screen with the new list, and again once
+// it is known where its folders really are. When a folder left the list,
+// the application and large-file lists are also measured afresh on their
+// next visit, where its contents can show again.
 void AppState::ignoredFoldersDidChange(const QStringList &oldFolders)
 {
-    applyIgnoreList(IgnoreList(m_ignoredFolders));
+    filterByIgnoreList();
+    resolveIgnoredFolders();
+    const bool shrank = std::any_of(oldFolders.begin(), oldFolders.end(),
+                                    [&](const QString &old) { return !m_ignoredFolders.contains(old); });
+    if (shrank) {
+        setAppsScannedAt(std::nullopt);
+        setFilesScannedAt(std::nullopt);
+    }
+}
+
+void AppState::filterByIgnoreList()
+{
+    applyIgnoreList(currentIgnoreList());
     QSet<QString> valid = idsOf(allSweepItems());
     valid.unite(idsOf(allDevItems()));
     setSweepSelection(QSet<QString>(m_sweepSelection).intersect(valid));
@@ -35,13 +55,20 @@ void AppState::ignoredFoldersDidChange(const QStringList &oldFolders)
     for (const LargeFile &file : m_files)
         filePaths.insert(file.url);
     setFileSelection(QSet<QString>(m_fileSelection).intersect(filePaths));
+}
 
-    const bool shrank = std::any_of(oldFolders.begin(), oldFolders.end(),
-                                    [&](const QString &old) { return !m_ignoredFolders.contains(old); });
-    if (shrank) {
-        setAppsScannedAt(std::nullopt);
-        setFilesScannedAt(std::nullopt);
-    }
+// An ignored folder may be a link (or have one above it): it covers what it
+// leads to as well. Where each one really is is asked off the main thread.
+void AppState::resolveIgnoredFolders()
+{
+    const quint64 round = ++m_ignoredTargetRound;
+    runInBackground(toolPool(), this, [folders = m_ignoredFolders] { return resolvedFolders(folders); },
+                    [this, round](const QHash<QString, QString> &targets) {
+        if (round != m_ignoredTargetRound || targets == m_ignoredTargets)
+            return;
+        m_ignoredTargets = targets;
+        filterByIgnoreList();
+    });
 }
 
 void AppState::applyIgnoreList(const IgnoreList &list)
@@ -52,11 +79,7 @@ void AppState::applyIgnoreList(const IgnoreList &list)
     setBackupItems(list.filterItems(m_backupItems));
     setDevSections(m_devSections ? std::optional(list.filterSections(*m_devSections)) : std::nullopt);
     setApps(list.filterApps(m_apps));
-    QList<LargeFile> files;
-    for (const LargeFile &file : m_files)
-        if (!list.contains(file.url))
-            files.append(file);
-    setFiles(files);
+    setFiles(list.filterFiles(m_files));
 }
 
 } // namespace tidwick

@@ -4,13 +4,13 @@
 
 #include "model/Formatters.h"
 #include "model/IgnoreList.h"
+#include "scan/RealPlaces.h"
 #include "state/Background.h"
 #include "state/FreedSpace.h"
 #include "state/LargeFileRules.h"
 #include "state/ScanRules.h"
 
 #include <QThread>
-#include <QUrl>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -44,17 +44,6 @@ QSet<QString> presentAfter(const FreedSpace &space)
         if (space.places().at(i).presentAfter)
             present.insert(space.paths().at(i));
     return present;
-}
-
-QList<LargeFile> outsideIgnored(const QList<LargeFile> &files, const IgnoreList &ignore)
-{
-    if (ignore.isEmpty())
-        return files;
-    QList<LargeFile> kept;
-    for (const LargeFile &file : files)
-        if (!ignore.contains(file.url))
-            kept.append(file);
-    return kept;
 }
 
 } // namespace
@@ -111,7 +100,7 @@ void AppState::scanFiles(bool force)
         runInBackground(
             diskPool(), this,
             [env = m_services.env, find = m_services.scanners.largeFiles, root, excluded,
-             stop = task->stopToken()] { return find(env, root, excluded, stop); },
+             stop = task->stopToken()] { return withRealPlaces(find(env, root, excluded, stop)); },
             [this, task, search](QList<LargeFile> found) { takeFoundFiles(task, search, std::move(found)); });
     }
 }
@@ -122,14 +111,14 @@ void AppState::takeFoundFiles(const TaskHandle &task, const std::shared_ptr<File
     search->collected.append(found);
     // A list that starts empty grows root by root.
     if (search->wasEmpty && !task->isCancelled()) {
-        found = outsideIgnored(found, currentIgnoreList());
+        found = currentIgnoreList().filterFiles(found);
         if (!found.isEmpty())
             setFiles(m_files + found);
     }
     if (--search->pending > 0)
         return;
     if (!task->isCancelled()) {
-        setFiles(outsideIgnored(search->collected, currentIgnoreList()));
+        setFiles(currentIgnoreList().filterFiles(search->collected));
         QSet<QString> present;
         for (const LargeFile &file : std::as_const(m_files))
             present.insert(file.url);
@@ -242,7 +231,8 @@ QString AppState::fileResultKind() const
 
 QString AppState::fileResultNoteText() const
 {
-    return fileResultNote(m_fileResult);
+    // Nothing could open or show a file: the footer says so until the next action.
+    return m_openProblem ? m_openProblem->sentence : fileResultNote(m_fileResult);
 }
 
 void AppState::toggleFileSelected(const QString &path)
@@ -297,12 +287,6 @@ QVariant AppState::quickLookFile() const
 {
     const int at = quickLookIndex();
     return at < 0 ? QVariant() : QVariant::fromValue(m_fileRows->rows().at(at));
-}
-
-void AppState::openFile(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.openURL)
-        m_services.openURL(QUrl::fromLocalFile(path));
 }
 
 void AppState::clearFileResult()

@@ -95,14 +95,16 @@ void AppState::saveHistory(HistorySaved saved)
 {
     if (!saved)
         return m_historyStore->save(m_history);
+    // Where nothing can be kept the window said so once: no removal says it again.
+    const bool toldOnce = !m_historyProblem.isEmpty();
     // Told on the writer's thread; answered on ours, unless we are gone.
     QPointer<AppState> guard(this);
-    m_historyStore->save(m_history, [guard, saved = std::move(saved)](bool written) {
+    m_historyStore->save(m_history, [guard, saved = std::move(saved), toldOnce](bool written) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, saved, written] {
+            [guard, saved, written, toldOnce] {
                 if (guard)
-                    saved(written);
+                    saved(written || toldOnce);
             },
             Qt::QueuedConnection);
     });

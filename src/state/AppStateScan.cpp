@@ -4,6 +4,7 @@
 
 #include "model/IgnoreList.h"
 #include "platform/RunningApplications.h"
+#include "scan/RealPlaces.h"
 #include "state/Background.h"
 #include "state/ScanRules.h"
 #include "state/SweepReview.h"
@@ -39,11 +40,6 @@ void AppState::connectScanNotices()
                          &AppState::devSectionsChanged, &AppState::filesChanged,
                          &AppState::finishedCategoriesChanged})
         connect(this, changed, this, &AppState::foundChanged);
-}
-
-IgnoreList AppState::currentIgnoreList() const
-{
-    return IgnoreList(m_ignoredFolders);
 }
 
 void AppState::startScan(bool navigate)
@@ -126,7 +122,7 @@ void AppState::scanCrumbsAndDownloads(TaskHandle task, std::function<void()> don
         diskPool(), this,
         [env, scan = scanners.crumbs, stop = task->stopToken()] {
             const auto running = env.runningApplications;
-            return scan(env, running ? running->bundleIdentifiers() : QSet<QString>(), stop);
+            return withRealPlaces(scan(env, running ? running->bundleIdentifiers() : QSet<QString>(), stop));
         },
         [found, store](QList<CleanupItem> items) {
             found->crumbs = std::move(items);
@@ -139,7 +135,7 @@ void AppState::scanCrumbsAndDownloads(TaskHandle task, std::function<void()> don
     runInBackground(
         diskPool(), this,
         [env, installed = scanners.installedAppIdentifiers, scan = scanners.downloads,
-         stop = task->stopToken()] { return scan(env, installed(env).names, stop); },
+         stop = task->stopToken()] { return withRealPlaces(scan(env, installed(env).names, stop)); },
         [found, store](QList<CleanupItem> items) {
             found->downloads = std::move(items);
             store();
@@ -168,7 +164,7 @@ void AppState::runDeveloperScan(const TaskHandle &task, std::function<void()> do
     runInBackground(
         toolPool(), this,
         [env = m_services.env, sections = m_services.scanners.developerSections,
-         stop = task->stopToken()] { return sections(env, stop); },
+         stop = task->stopToken()] { return withRealPlaces(sections(env, stop)); },
         [this, task, done](QList<DevSection> sections) {
             if (m_developerRun == task)
                 m_developerRun.reset();
@@ -208,7 +204,9 @@ void AppState::scanLeftoverItems(const TaskHandle &task, std::function<void()> d
         diskPool(), this,
         [env = m_services.env, installed = m_services.scanners.installedAppIdentifiers,
          scan = m_services.scanners.leftovers, access,
-         stop = task->stopToken()] { return scan(env, installed(env).bundleIDs, access, stop); },
+         stop = task->stopToken()] {
+            return withRealPlaces(scan(env, installed(env).bundleIDs, access, stop));
+        },
         [this, task, done](QList<CleanupItem> items) {
             if (!task->isCancelled()) {
                 setLeftoverItems(currentIgnoreList().filterItems(items));
@@ -250,7 +248,7 @@ void AppState::scanBackupItems(const TaskHandle &task, std::function<void()> don
     runInBackground(
         diskPool(), this,
         [env = m_services.env, scan = m_services.scanners.backups, stop = task->stopToken()] {
-            return scan(env, stop);
+            return withRealPlaces(scan(env, stop));
         },
         store);
 }
@@ -295,7 +293,7 @@ void AppState::refreshScanPhase()
 // A category's findings as the places they take. A folder two scanners find
 // (a removed application's cache) is one place, so totals over several
 // categories count it once.
-QList<SizedPath> AppState::foundPaths(ScanCategory category) const
+QList<SizedPath> AppState::foundPaths(ScanCategory category, const QList<LargeFile> &stale) const
 {
     switch (category) {
     case ScanCategory::crumbs:
@@ -306,8 +304,8 @@ QList<SizedPath> AppState::foundPaths(ScanCategory category) const
         return sizedPaths(m_leftoverItems);
     case ScanCategory::largeFiles: {
         QList<SizedPath> files;
-        for (const LargeFile &file : staleFiles())
-            files.append({file.url, file.bytes});
+        for (const LargeFile &file : stale)
+            files.append({file.url, file.bytes, file.identity, file.realPlace});
         return files;
     }
     case ScanCategory::backups:
@@ -316,26 +314,59 @@ QList<SizedPath> AppState::foundPaths(ScanCategory category) const
     return {};
 }
 
+quint32 AppState::categoryScope(ScanCategory category)
+{
+    return 1u << int(category);
+}
+
+// What the findings of a scope take, each place once. Several readers ask
+// for the same sums after every change (the overview's cards, the phase,
+// the reminder, the panel), so each sum is kept until a list changes; the
+// stale large files are told apart by their count, which only grows with
+// time while the list stays.
+qint64 AppState::foundBytes(quint32 scope) const
+{
+    quint64 key = scope;
+    QList<LargeFile> stale;
+    if (scope & categoryScope(ScanCategory::largeFiles)) {
+        stale = staleFiles();
+        key |= quint64(stale.size()) << 32;
+    }
+    if (const auto kept = m_foundBytes.constFind(key); kept != m_foundBytes.cend())
+        return *kept;
+    QList<SizedPath> found;
+    for (ScanCategory category : allScanCategories)
+        if (scope & categoryScope(category))
+            found += foundPaths(category, stale);
+    if (scope & readyScope)
+        sweepLists().forEach([&found](const CleanupItem &item) {
+            if (item.safety != Safety::review)
+                appendSizedPaths(item, found);
+        });
+    const qint64 bytes = bytesCountedOnce(found);
+    m_foundBytes.insert(key, bytes);
+    return bytes;
+}
+
 double AppState::foundMB(ScanCategory category) const
 {
-    return megabytes(bytesCountedOnce(foundPaths(category)));
+    return megabytes(foundBytes(categoryScope(category)));
 }
 
 double AppState::totalFoundMB() const
 {
-    QList<SizedPath> found;
-    for (ScanCategory category : allScanCategories)
-        if (m_finishedCategories.contains(category))
-            found += foundPaths(category);
-    return megabytes(bytesCountedOnce(found));
+    quint32 scope = 0;
+    for (ScanCategory category : m_finishedCategories)
+        scope |= categoryScope(category);
+    return megabytes(foundBytes(scope));
 }
 
 double AppState::allFoundMB() const
 {
-    QList<SizedPath> found;
+    quint32 scope = 0;
     for (ScanCategory category : allScanCategories)
-        found += foundPaths(category);
-    return megabytes(bytesCountedOnce(found));
+        scope |= categoryScope(category);
+    return megabytes(foundBytes(scope));
 }
 
 QVariantMap AppState::foundMegabytes() const

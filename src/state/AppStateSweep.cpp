@@ -9,10 +9,9 @@
 #include "state/Background.h"
 #include "state/DayChange.h"
 #include "state/FreedSpace.h"
+#include "state/SweepReview.h"
 
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
 #include <utility>
 
 namespace tidwick {
@@ -81,7 +80,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
 {
     // Parts inside ignored folders are never touched, whatever list the
     // caller held on to.
-    const QList<CleanupItem> swept = IgnoreList(m_ignoredFolders).filterItems(items);
+    const QList<CleanupItem> swept = currentIgnoreList().filterItems(items);
     runInBackground(toolPool(), this, [swept] { return factsBefore(swept); },
                     [this, swept, label, done](const SweepFacts &before) {
         const auto removed = [this, swept, label, done, before](const RemovalOutcome &removal) {
@@ -94,7 +93,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
                 // A folder left alone for what is mounted inside it is told so, not guessed in use.
                 if (removal.error && isMountInsideRefusal(*removal.error))
                     tally.outcome.failureReason = removal.error;
-                finishSweep(label, tally, done);
+                finishSweep(label, swept, tally, done);
             });
         };
         const QList<RemovalTarget> targets = trashPartTargets(swept);
@@ -105,13 +104,15 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
     });
 }
 
-void AppState::finishSweep(const std::optional<QString> &label, const SweepTally &tally,
-                           const std::function<void(const SweepOutcome &)> &done)
+void AppState::finishSweep(const std::optional<QString> &label, const QList<CleanupItem> &swept,
+                           const SweepTally &tally, const std::function<void(const SweepOutcome &)> &done)
 {
     const SweepOutcome &outcome = tally.outcome;
-    pruneSweptItems(outcome.removedIDs, tally.updatedItems);
-    setSweepSelection(withoutIds(m_sweepSelection, outcome.removedIDs));
-    setDevSelection(withoutIds(m_devSelection, outcome.removedIDs));
+    const QSet<QString> left =
+        pruneSweptItems(outcome.removedIDs, tally.updatedItems, GoneParts(swept, outcome.removedIDs, tally.updatedItems))
+        + outcome.removedIDs;
+    setSweepSelection(withoutIds(m_sweepSelection, left));
+    setDevSelection(withoutIds(m_devSelection, left));
     // The sweep is over once its entry is on disk, or known not to be.
     const auto finished = [this, done, outcome](bool saved) {
         refreshVolumeFigures();
@@ -132,15 +133,39 @@ void AppState::finishSweep(const std::optional<QString> &label, const SweepTally
     }
 }
 
-void AppState::pruneSweptItems(const QSet<QString> &removedIDs, const QMap<QString, CleanupItem> &updatedItems)
+QSet<QString> AppState::pruneSweptItems(const QSet<QString> &removedIDs,
+                                        const QMap<QString, CleanupItem> &updatedItems, const GoneParts &gone)
 {
     // The lists as they stand now: a scan may have replaced them meanwhile.
-    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems));
-    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems));
-    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems));
-    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems));
-    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems))
+    QSet<QString> listed = idsOf(allSweepItems()) + idsOf(allDevItems());
+    setCrumbItems(pruneItems(m_crumbItems, removedIDs, updatedItems, gone));
+    setDownloadItems(pruneItems(m_downloadItems, removedIDs, updatedItems, gone));
+    setLeftoverItems(pruneItems(m_leftoverItems, removedIDs, updatedItems, gone));
+    setBackupItems(pruneItems(m_backupItems, removedIDs, updatedItems, gone));
+    setDevSections(m_devSections ? std::optional(pruneSections(*m_devSections, removedIDs, updatedItems, gone))
                                  : std::nullopt);
+    pruneGoneFiles(gone);
+    return listed.subtract(idsOf(allSweepItems()) + idsOf(allDevItems()));
+}
+
+// A large file that a sweep took (an installer in Downloads) is gone from
+// the large files too.
+void AppState::pruneGoneFiles(const GoneParts &gone)
+{
+    if (gone.isEmpty())
+        return;
+    QList<LargeFile> kept;
+    QSet<QString> went;
+    for (const LargeFile &file : std::as_const(m_files)) {
+        if (gone.holds(file.url, file.realPlace, file.identity))
+            went.insert(file.url);
+        else
+            kept.append(file);
+    }
+    if (went.isEmpty())
+        return;
+    setFiles(kept);
+    setFileSelection(m_fileSelection - went);
 }
 
 void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optional<QString> &label)
@@ -189,50 +214,6 @@ void AppState::setSweptToTrash(bool value)
 void AppState::setSweptSomeToTrash(bool value)
 {
     changeProperty(this, m_sweptSomeToTrash, value, &AppState::sweptToTrashChanged);
-}
-
-void AppState::openTrash()
-{
-    if (!m_services.showTrashInFileManager) {
-        openTrashByURL();
-        return;
-    }
-    m_services.showTrashInFileManager([guard = QPointer<AppState>(this)](bool shown) {
-        if (guard && !shown)
-            guard->openTrashByURL();
-    });
-}
-
-// Starting a URL handler says nothing about whether it shows anything, so
-// trash:/// goes out only where an application claims it; otherwise the
-// Trash's own folder, made first if it is missing.
-void AppState::openTrashByURL()
-{
-    const QUrl trash(QStringLiteral("trash:///"));
-    if (!m_services.trashHandlerRegistered) {
-        if (m_services.openURL && m_services.openURL(trash))
-            return;
-    }
-    runInBackground(toolPool(), this,
-                    [removal = m_services.removal, registered = m_services.trashHandlerRegistered] {
-        if (registered && registered())
-            return std::pair{true, QString()};
-        return std::pair{false, removal ? removal->trashFilesFolder() : QString()};
-    },
-                    [this, trash](const std::pair<bool, QString> &found) {
-        if (!m_services.openURL)
-            return;
-        if (found.first)
-            m_services.openURL(trash);
-        else if (!found.second.isEmpty())
-            m_services.openURL(QUrl::fromLocalFile(found.second));
-    });
-}
-
-void AppState::revealInFinder(const QString &path) const
-{
-    if (!path.isEmpty() && m_services.revealFile)
-        m_services.revealFile(path);
 }
 
 void AppState::connectRemovalNotices()

@@ -29,7 +29,7 @@ QSet<QString> AppState::selectSafeSweepItems() const
 
 double AppState::readyMB() const
 {
-    return sweepLists().safeMegabytes();
+    return megabytes(foundBytes(readyScope));
 }
 
 std::optional<SweepPreset> AppState::sweepPreset() const
@@ -122,6 +122,7 @@ void AppState::replaceSweepList(QList<CleanupItem> &list, QList<CleanupItem> ite
     // the user never saw ticked.
     const QSet<QString> stale = staleSelection(m_sweepSelection, list, items);
     list = std::move(items);
+    m_foundBytes.clear();
     emit(this->*changed)();
     if (!stale.isEmpty())
         setSweepSelection(QSet<QString>(m_sweepSelection).subtract(stale));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace tidwick {
 
@@ -21,6 +23,19 @@ QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryE
         entries.append(std::move(earlier));
     }
     return entries;
+}
+
+QList<HistoryEntry> withNewerTrashPathsCleared(const QList<HistoryEntry> &newer, QList<HistoryEntry> older)
+{
+    std::vector<std::shared_ptr<const TrashPathSet>> taken;
+    for (const HistoryEntry &entry : newer)
+        taken.push_back(std::make_shared<const TrashPathSet>(entry.trashed));
+    for (HistoryEntry &entry : older) {
+        for (const auto &paths : taken)
+            entry.trashed = entry.trashed.withTrashPathsCleared(paths);
+        taken.push_back(std::make_shared<const TrashPathSet>(entry.trashed));
+    }
+    return older;
 }
 
 QString interruptedSummary(qsizetype movedCount)

@@ -26,6 +26,11 @@ QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryE
 // itself: "3 items · interrupted".
 QString interruptedSummary(qsizetype movedCount);
 
+// Entries from behind the history's limit, older than all of `newer`, each
+// with the Trash paths a newer entry holds cleared, as if it had been in
+// the history when those were recorded. Reads every entry's pairs.
+QList<HistoryEntry> withNewerTrashPathsCleared(const QList<HistoryEntry> &newer, QList<HistoryEntry> older);
+
 // The history after folding in entries made from journals left behind:
 // each in its place by date, newest first, at most `limit` in all.
 QList<HistoryEntry> withFoldedEntries(QList<HistoryEntry> history, QList<HistoryEntry> folded,

@@ -1,21 +1,11 @@
 #include "state/IgnoreRules.h"
 
 #include "model/IgnoreList.h"
+#include "model/Places.h"
 
 #include <QUrl>
 
 namespace tidwick {
-
-namespace {
-
-bool isAtOrBelow(const QString &path, const QString &folder)
-{
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-} // namespace
 
 QString pickedFolderPath(const QString &urlOrPath)
 {

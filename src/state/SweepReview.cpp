@@ -1,6 +1,5 @@
 #include "state/SweepReview.h"
 
-#include "model/DistinctPaths.h"
 
 namespace tidwick {
 
@@ -27,16 +26,6 @@ QSet<QString> SweepLists::safeIds() const
             ids.insert(item.id);
     });
     return ids;
-}
-
-double SweepLists::safeMegabytes() const
-{
-    QList<SizedPath> safe;
-    forEach([&safe](const CleanupItem &item) {
-        if (item.safety != Safety::review)
-            appendSizedPaths(item, safe);
-    });
-    return megabytes(bytesCountedOnce(safe));
 }
 
 QList<CleanupItem> SweepLists::selected(const QSet<QString> &selection) const

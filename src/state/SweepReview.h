@@ -26,7 +26,6 @@ struct SweepLists {
     // copying thousands of items on every change of a tick.
     QSet<QString> ids() const;
     QSet<QString> safeIds() const;
-    double safeMegabytes() const;
     QList<CleanupItem> selected(const QSet<QString> &selection) const;
 
     template <typename Visit>

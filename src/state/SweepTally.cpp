@@ -26,11 +26,12 @@ QList<RemovalTarget> trashPartTargets(const QList<CleanupItem> &items)
     for (const CleanupItem &item : items)
         if (item.action.isTrash())
             for (const CleanupPart &part : item.action.parts) {
-                paths.append({part.url, part.bytes});
+                paths.append(sizedPath(part, part.bytes));
                 all.append({part.url, part.identity});
             }
-    // A folder two items hold goes once; a part inside another goes with it.
-    const QList<bool> counted = countedOnce(paths);
+    // A place two items hold (by two paths, maybe) goes once; a part inside
+    // another goes with it.
+    const QList<bool> counted = countedOnce(paths, Sameness::place);
     QList<RemovalTarget> targets;
     for (qsizetype i = 0; i < all.size(); ++i)
         if (counted.at(i))
@@ -70,7 +71,7 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
             left.append(rest);
         }
         if (before && (!after || took > 0)) {
-            freed.append({part.url, took});
+            freed.append(sizedPath(part, took));
             // A part that freed nothing of its own says nothing of where the bytes went.
             if (!after && took > 0 && !wentToTrash(part.url, trashed))
                 tally.outcome.freedOnlyIntoTrash = false;
@@ -124,25 +125,88 @@ SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &f
     return tally;
 }
 
+GoneParts::GoneParts(const QList<CleanupItem> &swept, const QSet<QString> &removed,
+                     const QMap<QString, CleanupItem> &updated)
+{
+    QList<QString> places;
+    for (const CleanupItem &item : swept) {
+        if (!item.action.isTrash() || (!removed.contains(item.id) && !updated.contains(item.id)))
+            continue;
+        QSet<QString> left;
+        for (const CleanupPart &part : updated.value(item.id).action.parts)
+            left.insert(part.url);
+        for (const CleanupPart &part : item.action.parts)
+            if (!left.contains(part.url))
+                add(part, places);
+    }
+    m_places = PlaceSet(places);
+}
+
+void GoneParts::add(const CleanupPart &part, QList<QString> &places)
+{
+    places.append(placeOf(part.url, part.realPlace));
+    if (!part.identity)
+        return;
+    m_objects.insert(*part.identity);
+    if (part.realPlace.isEmpty())
+        m_unplacedObjects.insert(*part.identity);
+}
+
+bool GoneParts::holds(const QString &path, const QString &realPlace, const std::optional<FileIdentity> &identity) const
+{
+    if (m_places.holds(placeOf(path, realPlace)))
+        return true;
+    if (!identity)
+        return false;
+    return realPlace.isEmpty() ? m_objects.contains(*identity) : m_unplacedObjects.contains(*identity);
+}
+
+namespace {
+
+// The item without the parts that went, its size less theirs.
+std::optional<CleanupItem> withoutGoneParts(CleanupItem item, const GoneParts &gone)
+{
+    if (gone.isEmpty() || !item.action.isTrash() || item.action.parts.isEmpty())
+        return item;
+    QList<CleanupPart> left;
+    qint64 goneBytes = 0;
+    for (const CleanupPart &part : std::as_const(item.action.parts)) {
+        if (gone.holds(part))
+            goneBytes = saturatingAdd(goneBytes, std::max<qint64>(part.bytes, 0));
+        else
+            left.append(part);
+    }
+    if (left.isEmpty())
+        return std::nullopt;
+    if (goneBytes > 0 || left.size() < item.action.parts.size()) {
+        item.action = CleanupAction::trash(std::move(left));
+        item.bytes = std::max<qint64>(saturatingSubtract(item.bytes, goneBytes), item.action.partsBytes());
+    }
+    return item;
+}
+
+} // namespace
+
 QList<CleanupItem> pruneItems(const QList<CleanupItem> &items, const QSet<QString> &removed,
-                              const QMap<QString, CleanupItem> &updated)
+                              const QMap<QString, CleanupItem> &updated, const GoneParts &gone)
 {
     QList<CleanupItem> kept;
     kept.reserve(items.size());
     for (const CleanupItem &item : items) {
         if (removed.contains(item.id))
             continue;
-        kept.append(updated.value(item.id, item));
+        if (auto left = withoutGoneParts(updated.value(item.id, item), gone))
+            kept.append(std::move(*left));
     }
     return kept;
 }
 
 QList<DevSection> pruneSections(const QList<DevSection> &sections, const QSet<QString> &removed,
-                                const QMap<QString, CleanupItem> &updated)
+                                const QMap<QString, CleanupItem> &updated, const GoneParts &gone)
 {
     QList<DevSection> kept;
     for (DevSection section : sections) {
-        section.items = pruneItems(section.items, removed, updated);
+        section.items = pruneItems(section.items, removed, updated, gone);
         if (!section.items.isEmpty())
             kept.append(std::move(section));
     }

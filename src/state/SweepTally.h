@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "model/Places.h"
 #include "platform/RemovalTarget.h"
 
 #include <QList>
@@ -43,11 +44,37 @@ struct SweepTally {
 SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
                       const QMap<QString, QString> &trashed, bool usedTrash);
 
-// The lists after a sweep: removed items dropped, partly removed ones replaced.
+// What a sweep took off the disk: every part of a removed item and the
+// parts a partly removed one lost. Another finding that lists one of them
+// (a folder two groups find) loses it too: a part went when it is at a
+// place that went or inside one (real places, else paths as written), or,
+// where a real place is unknown, when it is the same object. A hard link
+// elsewhere to a file that went is another place, and stays.
+class GoneParts
+{
+public:
+    GoneParts() = default;
+    GoneParts(const QList<CleanupItem> &swept, const QSet<QString> &removed, const QMap<QString, CleanupItem> &updated);
+
+    bool isEmpty() const { return m_places.isEmpty() && m_objects.isEmpty(); }
+    bool holds(const QString &path, const QString &realPlace, const std::optional<FileIdentity> &identity) const;
+    bool holds(const CleanupPart &part) const { return holds(part.url, part.realPlace, part.identity); }
+
+private:
+    void add(const CleanupPart &part, QList<QString> &places);
+
+    PlaceSet m_places;
+    QSet<FileIdentity> m_objects;          // of every part that went
+    QSet<FileIdentity> m_unplacedObjects;  // of those whose real place is unknown
+};
+
+// The lists after a sweep: removed items dropped, partly removed ones
+// replaced, and what went taken out of every other item (summed again; one
+// with nothing left is dropped).
 QList<CleanupItem> pruneItems(const QList<CleanupItem> &items, const QSet<QString> &removed,
-                              const QMap<QString, CleanupItem> &updated);
+                              const QMap<QString, CleanupItem> &updated, const GoneParts &gone = {});
 QList<DevSection> pruneSections(const QList<DevSection> &sections, const QSet<QString> &removed,
-                                const QMap<QString, CleanupItem> &updated);
+                                const QMap<QString, CleanupItem> &updated, const GoneParts &gone = {});
 
 // "Developer sweep · 1.2 GB", "3 items · 12 MB", "1 item · 512 KB".
 QString sweepSummary(const std::optional<QString> &label, int removedCount, qint64 freedBytes);

@@ -12,12 +12,25 @@
 #include "statesupport/StateFixture.h"
 
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <functional>
 #include <memory>
 
 namespace tidwick::testing {
+
+// Every item under `root`, depth first (delegates of a Repeater are items of
+// their parent, not its QObject children).
+inline QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        items.append(child);
+        items.append(allItems(child));
+    }
+    return items;
+}
 
 class ShellFixture
 {

@@ -2,6 +2,7 @@
 // the onboarding's place, the menus' commands and the start-up refreshes.
 
 #include "ShellFixture.h"
+#include "app/NextAction.h"
 #include "app/StartupTask.h"
 #include "model/Formatters.h"
 #include "statesupport/GatedScanners.h"
@@ -29,18 +30,6 @@ QString shownScreen(QQuickWindow *window)
         return {};
     const QString name = QString::fromLatin1(item->metaObject()->className());
     return name.section(QStringLiteral("_QMLTYPE_"), 0, 0);
-}
-
-// Every item under `root`, depth first (delegates of a Repeater are items of
-// their parent, not its QObject children).
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        items.append(child);
-        items.append(allItems(child));
-    }
-    return items;
 }
 
 QList<QQuickItem *> sidebarRows(QQuickWindow *window)
@@ -470,6 +459,66 @@ private slots:
         QVERIFY(!check->property("enabled").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(check->property("enabled").toBool(), 5000);
         shell.updater->dismissOutcome();
+    }
+
+    // A build that can't check for updates shows both toggles off and
+    // greyed, whatever a build with a feed stored, and leaves that alone.
+    void withoutAFeedTheUpdateTogglesStayOff()
+    {
+        ShellFixture shell(QUrl(), [](StateFixture &state) {
+            state.writeSettings({{updaterChecksAutomaticallyKey, true}, {updaterDownloadsAutomaticallyKey, true}});
+        });
+        shell.appState().setSelection(SidebarItem::settings);
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(1600, 1000);
+        auto *form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        QVERIFY(form);
+        // The form scrolls: its end, where the updates are, comes into view.
+        QQuickItem *scroller = form->parentItem()->parentItem();
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() > 0);
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+        for (const QString &name : {QStringLiteral("checksAutomatically"), QStringLiteral("downloadsAutomatically")}) {
+            auto *toggle = window->findChild<QQuickItem *>(name);
+            QVERIFY(toggle);
+            QVERIFY2(!toggle->isEnabled(), qPrintable(name));
+            QVERIFY2(!toggle->property("checked").toBool(), qPrintable(name));
+            QVERIFY(window->contentItem()->contains(
+                toggle->mapToItem(window->contentItem(), QPointF(toggle->width() / 2, toggle->height() / 2))));
+            click(window, toggle);
+            QVERIFY2(!toggle->property("checked").toBool(), qPrintable(name));
+        }
+        QCOMPARE(shell.state.savedSettings().value(updaterChecksAutomaticallyKey), QVariant(true));
+        QCOMPARE(shell.state.savedSettings().value(updaterDownloadsAutomaticallyKey), QVariant(true));
+    }
+
+    // What the window said about the last thing nothing could open goes with
+    // the user's next press of a button or a key; a modifier alone is none.
+    void theNextActionTakesTheOpenProblemAway_data()
+    {
+        QTest::addColumn<int>("key");  // 0: a click
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("a click") << 0 << true;
+        QTest::newRow("a key") << int(Qt::Key_A) << true;
+        QTest::newRow("a modifier alone") << int(Qt::Key_Shift) << false;
+    }
+
+    void theNextActionTakesTheOpenProblemAway()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, goes);
+        ShellFixture shell(QUrl(), [](StateFixture &state) { state.opensURL = [](const QUrl &) { return false; }; });
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        NextAction nextAction([&shell] { shell.appState().clearOpenProblem(); });
+        qApp->installEventFilter(&nextAction);
+        shell.appState().openFile(shell.state.home.homePath(QStringLiteral("Movies/Trip.mov")));
+        QTRY_VERIFY(!shell.appState().openProblemText().isEmpty());
+        if (key == 0)
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() - 4, window->height() - 4));
+        else
+            QTest::keyClick(window, Qt::Key(key));
+        QCOMPARE(shell.appState().openProblemText().isEmpty(), goes);
     }
 
 private:

@@ -68,6 +68,16 @@ const QString unreadableText = QStringLiteral("The update server’s answer coul
 
 enum class Serve { feed, trickle, nothing };
 
+// An allowed address that the settings tests never fetch.
+const QUrl unfetchedFeed(QStringLiteral("https://updates.example.org/feed.json"));
+
+UpdaterConfig configWithFeed()
+{
+    UpdaterConfig config;
+    config.feed = unfetchedFeed;
+    return config;
+}
+
 } // namespace
 
 class TestUpdater : public QObject
@@ -232,10 +242,30 @@ private slots:
     {
         QFETCH(QUrl, feed);
         QFETCH(QString, reason);
-        Fixture fx(feed);
-        // The settings say why their controls are grey.
+        // Settings a build with a feed stored stay as they are, and read as off.
+        Fixture fx(QUrl{});
+        fx.store->setValue(updaterChecksAutomaticallyKey, true);
+        fx.store->setValue(updaterDownloadsAutomaticallyKey, true);
+        UpdaterConfig config;
+        config.feed = feed;
+        fx.updater = std::make_unique<Updater>(*fx.store, config, fx.clock, UrlOpener());
+        const QByteArray stored = fx.settingsBytes();
+        QVERIFY(!fx.updater->checksAutomatically());
+        QVERIFY(!fx.updater->downloadsAutomatically());
+        // The settings say why their controls are grey, and they are.
         QCOMPARE(fx.updater->unavailableReason(), reason);
-        fx.updater->setChecksAutomatically(true);
+        QVERIFY(!fx.updater->canChooseChecks());
+        QVERIFY(!fx.updater->canChooseDownloads());
+        QSignalSpy checks(fx.updater.get(), &Updater::checksAutomaticallyChanged);
+        QSignalSpy downloads(fx.updater.get(), &Updater::downloadsAutomaticallyChanged);
+        for (const bool on : {true, false}) {
+            fx.updater->setChecksAutomatically(on);
+            fx.updater->setDownloadsAutomatically(on);
+        }
+        QVERIFY(!fx.updater->checksAutomatically());
+        QVERIFY(!fx.updater->downloadsAutomatically());
+        QCOMPARE(checks.count() + downloads.count(), 0);
+        QCOMPARE(fx.settingsBytes(), stored);
         QVERIFY(!fx.updater->canCheckNow());
         fx.updater->checkNow();
         QVERIFY(!fx.updater->isChecking());
@@ -285,7 +315,7 @@ private slots:
 
     void settingsAreWrittenOnEveryAssignment()
     {
-        Fixture fx{QUrl()};
+        Fixture fx{unfetchedFeed};
         QSignalSpy checks(fx.updater.get(), &Updater::checksAutomaticallyChanged);
         QSignalSpy downloads(fx.updater.get(), &Updater::downloadsAutomaticallyChanged);
         fx.updater->setChecksAutomatically(true);
@@ -308,18 +338,18 @@ private slots:
         auto reread = std::make_unique<SettingsStore>(fx.settingsPath());
         QCOMPARE(reread->value(updaterChecksAutomaticallyKey), QVariant(true));
         QCOMPARE(reread->value(updaterDownloadsAutomaticallyKey), QVariant(true));
-        Updater again(*reread, UpdaterConfig(), fx.clock, {});
+        Updater again(*reread, configWithFeed(), fx.clock, {});
         QVERIFY(again.checksAutomatically());
         QVERIFY(again.downloadsAutomatically());
     }
 
     void wronglyTypedSettingsReadAsOff()
     {
-        Fixture fx{QUrl()};
+        Fixture fx{unfetchedFeed};
         fx.store->setValue(updaterChecksAutomaticallyKey, QStringLiteral("true"));
         fx.store->setValue(updaterDownloadsAutomaticallyKey, 1);
         fx.store->setValue(updaterLastCheckKey, QStringLiteral("yesterday"));
-        Updater updater(*fx.store, UpdaterConfig(), fx.clock, {});
+        Updater updater(*fx.store, configWithFeed(), fx.clock, {});
         QVERIFY(!updater.checksAutomatically());
         QVERIFY(!updater.downloadsAutomatically());
         QCOMPARE(updater.lastCheckDate(), std::nullopt);

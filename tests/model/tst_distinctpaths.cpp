@@ -1,4 +1,5 @@
 #include "model/DistinctPaths.h"
+#include "model/Places.h"
 
 #include <QTest>
 #include <limits>
@@ -8,14 +9,21 @@ using namespace tidwick;
 namespace {
 
 // "path=bytes" entries; an entry without "=" is a path of 0 bytes, and "=n"
-// an entry without a path.
+// an entry without a path. "path=bytes|real" adds where it really is,
+// "path=bytes|real|inode" (or "path=bytes||inode") the object found there.
 QList<SizedPath> entries(const QStringList &written)
 {
     QList<SizedPath> list;
     for (const QString &entry : written) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        list.append(equals < 0 ? SizedPath{entry, 0}
-                               : SizedPath{entry.left(equals), entry.mid(equals + 1).toLongLong()});
+        const QStringList fields = entry.split(QLatin1Char('|'));
+        const QString &sized = fields.first();
+        const qsizetype equals = sized.indexOf(QLatin1Char('='));
+        SizedPath path = equals < 0 ? SizedPath{sized, 0}
+                                    : SizedPath{sized.left(equals), sized.mid(equals + 1).toLongLong()};
+        path.realPlace = fields.value(1);
+        if (fields.size() > 2)
+            path.identity = FileIdentity{1, fields.at(2).toULongLong()};
+        list.append(path);
     }
     return list;
 }
@@ -59,6 +67,22 @@ private slots:
         QTest::newRow("negative sizes add nothing")
             << QStringList{"/h/a=-5", "/h/b=2"} << QList<bool>{true, true} << qint64(2);
         QTest::newRow("nothing") << QStringList{} << QList<bool>{} << qint64(0);
+        // One folder reached by two paths (a link on the way of one).
+        QTest::newRow("one object by two paths counts first")
+            << QStringList{"/h/C/app=50||7", "/h/S/lnk/app=50||7", "/h/C/b=5||8"} << QList<bool>{true, false, true}
+            << qint64(55);
+        QTest::newRow("one real place by two paths counts first")
+            << QStringList{"/h/C/app=50|/h/C/app", "/h/S/lnk/app=50|/h/C/app"} << QList<bool>{true, false}
+            << qint64(50);
+        QTest::newRow("inside another where it really is")
+            << QStringList{"/h/S/lnk/app/f=30|/h/C/app/f", "/h/C/app=50|/h/C/app"} << QList<bool>{false, true}
+            << qint64(50);
+        // Written below a part that is a link, really elsewhere: the link's
+        // removal does not take it.
+        QTest::newRow("below a link part as written only")
+            << QStringList{"/h/C/lnk=4|/h/C/lnk", "/h/C/lnk/f=30|/data/f"} << QList<bool>{true, true} << qint64(34);
+        QTest::newRow("hard links of one file count once")
+            << QStringList{"/h/a/f=10|/h/a/f|9", "/h/b/f=10|/h/b/f|9"} << QList<bool>{true, false} << qint64(10);
     }
     void countedOnce()
     {
@@ -66,6 +90,54 @@ private slots:
         const QList<SizedPath> list = ::entries(entries);
         QTEST(tidwick::countedOnce(list), "counted");
         QTEST(bytesCountedOnce(list), "sum");
+    }
+
+    // A removal takes every place once: one folder by two paths once, but
+    // each hard link of a file, which stays on the disk while one is left.
+    void removalGoesByPlace_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<bool>>("taken");
+        QTest::newRow("one folder by two paths")
+            << QStringList{"/h/C/app|/h/C/app|7", "/h/S/lnk/app|/h/C/app|7"} << QList<bool>{true, false};
+        QTest::newRow("two hard links") << QStringList{"/h/a/f|/h/a/f|9", "/h/b/f|/h/b/f|9"} << QList<bool>{true, true};
+        QTest::newRow("inside a folder taken")
+            << QStringList{"/h/S/lnk/app/f|/h/C/app/f|3", "/h/C/app|/h/C/app|7"} << QList<bool>{false, true};
+    }
+    void removalGoesByPlace()
+    {
+        QFETCH(QStringList, entries);
+        QTEST(tidwick::countedOnce(::entries(entries), Sameness::place), "taken");
+    }
+
+    // The places ask "at or below one of these" by sorting, not by walking
+    // every folder above a path.
+    void placeSetHolds_data()
+    {
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("holds");
+        QTest::addColumn<bool>("holdsBelow");
+        const QStringList places{"/h/C", "/h/C/x", "/h/D/e", "/h/C x"};
+        QTest::newRow("a place itself") << places << "/h/C" << true << false;
+        QTest::newRow("below a place") << places << "/h/C/y/z" << true << true;
+        QTest::newRow("below a nested place") << places << "/h/C/x/q" << true << true;
+        QTest::newRow("a name beside a place") << places << "/h/Cache" << false << false;
+        QTest::newRow("a place beside another") << places << "/h/C x" << true << false;
+        QTest::newRow("below the place beside") << places << "/h/C x/y" << true << true;
+        QTest::newRow("above a place") << places << "/h/D" << false << false;
+        QTest::newRow("after every place") << places << "/z" << false << false;
+        QTest::newRow("before every place") << places << "/a" << false << false;
+        QTest::newRow("the root holds all") << QStringList{"/h/a", "/"} << "/q/r" << true << true;
+        QTest::newRow("nothing") << QStringList{} << "/h" << false << false;
+    }
+    void placeSetHolds()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QString, path);
+        const PlaceSet set{QList<QString>(places)};
+        QTEST(set.holds(path), "holds");
+        QTEST(set.holdsBelow(path), "holdsBelow");
     }
 
     void sumsStopAtTheLimit()

@@ -67,6 +67,44 @@ private slots:
         QCOMPARE(IgnoreList(entries).contains(path), covered);
     }
 
+    // The list holds by where things really are: a path covered as written
+    // or where it really is, by an entry as written or where it really is.
+    void containsByRealPlaces_data()
+    {
+        QTest::addColumn<QString>("target");  // where /Users/ann/Projects really is; empty: no link
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("realPlace");
+        QTest::addColumn<bool>("covered");
+        const QString caches = QStringLiteral("/Users/ann/Library/Caches/com.x");
+        QTest::newRow("a part whose folder is a link into it")
+            << "" << caches << "/Users/ann/Projects/caches/com.x" << true;
+        QTest::newRow("a part really elsewhere") << "" << caches << caches << false;
+        QTest::newRow("a part written inside it, really elsewhere")
+            << "" << "/Users/ann/Projects/lnk/x" << "/data/x" << true;
+        QTest::newRow("an entry that is a link covers its target")
+            << "/data/Projects" << "/data/Projects/app/x" << "/data/Projects/app/x" << true;
+        QTest::newRow("a part reaching the target by a link")
+            << "/data/Projects" << caches << "/data/Projects/c/com.x" << true;
+        QTest::newRow("beside the target") << "/data/Projects" << "/data/Projects2/x" << "" << false;
+        QTest::newRow("the link itself, in a folder of its own")
+            << "/data/Projects" << "/Users/ann/Library/Caches/Google/Chrome"
+            << "/Users/ann/Library/Caches/Google/Chrome" << false;
+    }
+    void containsByRealPlaces()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, path);
+        QFETCH(QString, realPlace);
+        const QString entry = QStringLiteral("/Users/ann/Projects");
+        const IgnoreList list({entry}, target.isEmpty() ? QHash<QString, QString>() : QHash<QString, QString>{{entry, target}});
+        QTEST(list.contains(path, realPlace), "covered");
+        QTEST(list.contains(CleanupPart{path, 1, std::nullopt, realPlace}), "covered");
+        LargeFile file;
+        file.url = path;
+        file.realPlace = realPlace;
+        QTEST(list.filterFiles({file}).isEmpty(), "covered");
+    }
+
     void filterItemDropsCoveredParts()
     {
         const CleanupItem item = trashItem(
@@ -130,6 +168,14 @@ private slots:
         const auto partsGone = IgnoreList({QStringLiteral("/Users/ann")}).filterApp(app);
         QVERIFY(partsGone);
         QCOMPARE(partsGone->parts.size(), 1);
+
+        // A bundle in a folder that leads into an ignored one goes with it.
+        InstalledApp linked = app;
+        linked.parts.first().realPlace = QStringLiteral("/Users/ann/Projects/apps/Slack.app");
+        QVERIFY(!IgnoreList({QStringLiteral("/Users/ann/Projects")}).filterApp(linked));
+        linked.parts.first().realPlace.clear();
+        linked.parts.last().realPlace = QStringLiteral("/Users/ann/Projects/caches/com.slack");
+        QCOMPARE(IgnoreList({QStringLiteral("/Users/ann/Projects")}).filterApp(linked)->parts.size(), 1);
 
         InstalledApp onlyOutside = app;
         onlyOutside.parts.removeFirst();

@@ -39,47 +39,36 @@ private slots:
         QVERIFY(bus.serve(QStringLiteral("manager"), &manager, QStringLiteral("org.freedesktop.FileManager1"),
                           QStringLiteral("/org/freedesktop/FileManager1")));
 
-        QList<QUrl> opened;
+        QList<bool> answers;
         QSignalSpy called(&manager, &FakeFileManager::called);
-        revealInFileManager(path, bus.connect(QStringLiteral("client")), [&](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
+        revealInFileManager(path, bus.connect(QStringLiteral("client")), [&](bool shown) { answers.append(shown); });
         QVERIFY(called.wait(5000));
         QCOMPARE(manager.shown(), (QList<QStringList>{{uri}}));
         QCOMPARE(manager.startupIds(), QStringList{QString()});
-        // The answer arrives later; it must not open the folder as well.
-        QTest::qWait(100);
-        QVERIFY(opened.isEmpty());
+        QTRY_COMPARE(answers, QList<bool>{true});
     }
 
-    void withoutAFileManagerTheFolderOpens()
+    void withoutAFileManagerNothingShowsIt()
     {
         PrivateBus bus;
         if (!bus.isValid())
             QSKIP("dbus-daemon is not available");
-        QList<QUrl> opened;
+        QList<bool> answers;
         revealInFileManager(QStringLiteral("/home/ann/Downloads/setup.dmg"), bus.connect(QStringLiteral("client")),
-                            [&](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
-        // Nothing has been opened yet: the call does not wait for the bus.
-        QVERIFY(opened.isEmpty());
-        QTRY_COMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ann/Downloads"))}));
+                            [&](bool shown) { answers.append(shown); });
+        // Nothing has been answered yet: the call does not wait for the bus.
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, QList<bool>{false});
     }
 
-    void withoutABusTheFolderOpens()
+    void withoutABusNothingShowsIt()
     {
-        QList<QUrl> opened;
+        QList<bool> answers;
         revealInFileManager(QStringLiteral("/home/ann/Music/Song.mp3"),
                             QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                                           QStringLiteral("none")),
-                            [&](const QUrl &url) {
-            opened.append(url);
-            return true;
-        });
-        QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/ann/Music"))}));
+                            [&](bool shown) { answers.append(shown); });
+        QCOMPARE(answers, QList<bool>{false});
         QDBusConnection::disconnectFromBus(QStringLiteral("none"));
     }
 };

@@ -2,6 +2,7 @@
 #include "platform/HistoryStore.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
+#include "support/HistoryIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,13 @@
 #include <QJsonObject>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tidwick;
+using tidwick::testing::changeHistoryIndex;
 using tidwick::testing::FixtureHome;
 
 namespace {
@@ -71,6 +74,14 @@ QList<HistoryEntry> readWhole(const QList<HistoryEntry> &entries)
 QString folderIn(FixtureHome &fx)
 {
     return fx.rootPath(QStringLiteral("state/history"));
+}
+
+QSet<QUuid> idsOf(const QList<HistoryEntry> &entries)
+{
+    QSet<QUuid> ids;
+    for (const HistoryEntry &entry : entries)
+        ids.insert(entry.id);
+    return ids;
 }
 
 // A removal's journal left the way a process that dies leaves it: written,
@@ -188,8 +199,15 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(*loaded, entries.first(10));
         QCOMPARE(loaded->first().trashed.size(), 100'000);
-        // The two past the cap are gone with the next start's tidying.
+        // The two past the cap stay until the next save, in case one of the
+        // ten turns out damaged, and are gone with it.
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 12);
+        {
+            HistoryStore store(folder);
+            store.save(*store.load(10));
+        }
         QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 10);
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(entries.first(10)));
     }
 
     // Damage stays with its own entry: the others load and keep their
@@ -213,6 +231,7 @@ private slots:
         QTest::newRow("pairs file over the cap") << "cap" << true << false;
         QTest::newRow("count does not match") << "count" << true << true;
         QTest::newRow("pairs file outside the folder") << "outside" << false << false;
+        QTest::newRow("pairs file of another entry") << "another" << false << false;
         QTest::newRow("date out of range") << "date" << false << false;
     }
     void damageStaysWithItsEntry()
@@ -264,6 +283,12 @@ private slots:
             cap = contents(intactFile).size();  // the intact file fits, the damaged one's longer
         } else if (damage == QLatin1String("count")) {
             third.insert(QStringLiteral("count"), 3);
+        } else if (damage == QLatin1String("another")) {
+            // Copied whole from the intact entry's, but for the count.
+            third = list.at(0).toObject();
+            third.insert(QStringLiteral("id"), idText(damaged.id));
+            third.insert(QStringLiteral("summary"), damaged.summary);
+            third.insert(QStringLiteral("count"), 1);
         } else if (damage == QLatin1String("outside")) {
             fx.writeText(folderIn(fx) + QStringLiteral("/../") + fileName(pairs), bytes);
             third.insert(QStringLiteral("pairs"), QStringLiteral("../") + fileName(pairs));
@@ -292,6 +317,107 @@ private slots:
         QCOMPARE(HistoryStore(folder, cap).load(10), std::optional(QList<HistoryEntry>{intact, deleted}));
         QCOMPARE(exists(pairs + QStringLiteral(".damaged")), setAside);
         QCOMPARE(contents(intactFile), intactBytes);
+    }
+
+    // Entries whose files don't hold what the index says, in front of whole
+    // ones, never take the places of the ten kept: those that show at load
+    // are passed over; those that show only once their pairs are read give
+    // way to the next whole ones behind, and a save made before anything
+    // was read keeps those whole ones on disk.
+    void damagedEntriesTakeNoPlace_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("loadedWhole");  // of the ten the load gives
+        QTest::addColumn<bool>("saveFirst");
+        const QList<std::tuple<const char *, const char *, int>> kinds{
+            {"count past what the file could hold", "toomany", 10},
+            {"count one more than the file holds", "onemore", 0},
+            {"count one fewer", "onefewer", 0},
+            {"pairs file missing", "missing", 10},
+            {"pairs file of the entry before", "shared", 9},
+            {"pairs file rewritten, same size and time", "sametime", 0},
+            {"summary not text", "summary", 10},
+            {"id of a whole entry behind, no pairs", "sameid", 10},
+        };
+        for (const auto &[name, damage, loadedWhole] : kinds) {
+            QTest::addRow("%s, read first", name) << damage << loadedWhole << false;
+            QTest::addRow("%s, saved first", name) << damage << loadedWhole << true;
+        }
+    }
+    void damagedEntriesTakeNoPlace()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, loadedWhole);
+        QFETCH(bool, saveFirst);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        QList<HistoryEntry> crafted, whole;
+        for (int i = 0; i < 25; ++i)
+            crafted.append(entry(QStringLiteral("crafted %1").arg(i),
+                                 {{QStringLiteral("/h/c%1").arg(i), QStringLiteral("/t/files/c%1").arg(i)},
+                                  {QStringLiteral("/h/d%1").arg(i), QStringLiteral("/t/files/d%1").arg(i)}}));
+        for (int i = 0; i < 12; ++i)
+            whole.append(entry(QStringLiteral("whole %1").arg(i),
+                               {{QStringLiteral("/h/w%1").arg(i), QStringLiteral("/t/files/w%1").arg(i)}}));
+        // Newest first, as a history is.
+        const QDateTime newest(QDate(2026, 7, 1), QTime(9, 0), Qt::UTC);
+        for (qsizetype i = 0; i < crafted.size() + whole.size(); ++i)
+            (i < crafted.size() ? crafted[i] : whole[i - crafted.size()]).date = newest.addSecs(-60 * i);
+        {
+            HistoryStore store(folder);
+            store.save(crafted + whole);
+        }
+        changeHistoryIndex(folder, [&](QJsonArray &entries) {
+            for (qsizetype i = 0; i < crafted.size(); ++i) {
+                QJsonObject object = entries.at(i).toObject();
+                const QString file = folder + QLatin1Char('/') + object.value(QStringLiteral("pairs")).toString();
+                const qint64 bytes = qint64(object.value(QStringLiteral("bytes")).toDouble());
+                if (damage == QLatin1String("toomany")) {
+                    object.insert(QStringLiteral("count"), double(bytes / 2));
+                } else if (damage == QLatin1String("onemore") || (damage == QLatin1String("shared") && i == 0)) {
+                    object.insert(QStringLiteral("count"), 3);
+                } else if (damage == QLatin1String("onefewer")) {
+                    object.insert(QStringLiteral("count"), 1);
+                } else if (damage == QLatin1String("missing")) {
+                    QFile::remove(file);
+                } else if (damage == QLatin1String("shared")) {
+                    for (const char *key : {"pairs", "bytes", "modified"})
+                        object.insert(QLatin1String(key), entries.at(0).toObject().value(QLatin1String(key)));
+                } else if (damage == QLatin1String("sametime")) {
+                    const auto before = lstatPath(file);
+                    QVERIFY(before);
+                    fx.writeText(file, QByteArray(contents(file)).replace("/h/c", "/h/z"));  // out of order now
+                    const struct timespec times[2] = {before->st_atim, before->st_mtim};
+                    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+                } else if (damage == QLatin1String("sameid")) {
+                    object.insert(QStringLiteral("id"), idText(whole.at(i % whole.size()).id));
+                    object.remove(QStringLiteral("pairs"));
+                } else {
+                    object.insert(QStringLiteral("summary"), 5);
+                }
+                entries.replace(i, object);
+            }
+        });
+        const QList<HistoryEntry> kept = whole.first(10);
+
+        HistoryStore store(folder);
+        const auto loaded = store.load(10);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), 10);
+        if (saveFirst) {
+            // As a sweep recorded just after start would, before any pairs are read.
+            store.save(*loaded);
+            store.flush();
+            QCOMPARE(HistoryStore(folder).load(10), std::optional(kept));
+        }
+        const QList<HistoryEntry> read = readWhole(*loaded);
+        QCOMPARE(read, whole.first(loadedWhole));
+        const QList<HistoryEntry> behind = store.entriesBehind(idsOf(*loaded), 10 - read.size());
+        QCOMPARE(read + behind, kept);
+        store.save(read + behind);
+        store.flush();
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(kept));
+        QCOMPARE(filesIn(folder, QStringLiteral("*.pairs")).size(), 10);
     }
 
     // An index that does not read leaves an empty history; it and every
@@ -451,6 +577,84 @@ private slots:
         store.flush();
         QCOMPARE(saved, std::optional(true));
         QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{second, first}));
+    }
+
+    // A history folder that is a link (as dotfile setups make) is followed
+    // to a folder of the user's own: the entries and the journals go there
+    // through it, are read back, and a journal goes once its entry is kept.
+    void aLinkedFolderOfOurOwnIsFollowed()
+    {
+        FixtureHome fx;
+        const QString real = fx.makeFolder(fx.rootPath(QStringLiteral("dotfiles/history")));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString folder = fx.makeSymlink(folderIn(fx), real);
+        const QUuid cut = QUuid::createUuid();
+        journalInChild(folder, cut, {{"/h/b", "/t/files/b"}});
+        const HistoryEntry moved = entry("moved", {{"/h/a", "/t/files/a"}});
+        HistoryStore store(folder);
+        QCOMPARE(store.problem(), QString());
+        std::optional<bool> saved;
+        store.save({moved}, [&](bool written) { saved = written; });
+        store.flush();
+        QCOMPARE(saved, std::optional(true));
+        QVERIFY(isSymlink(folder));
+        QCOMPARE(filesIn(real, QStringLiteral("*.pairs")).size(), 1);
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{moved}));
+
+        const QList<LeftJournal> left = store.leftJournals({moved.id});
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id, cut);
+        const HistoryEntry folded{cut, left.first().started, QStringLiteral("1 item"), left.first().moves, false};
+        store.save({folded, moved});
+        store.dropJournal(cut);
+        store.flush();
+        QCOMPARE(filesIn(real, QStringLiteral("*.journal")), QStringList());
+        QCOMPARE(HistoryStore(folder).load(10), std::optional(QList<HistoryEntry>{folded, moved}));
+    }
+
+    // A link to anything else is not followed: the store says why, keeps
+    // nothing, and writes nothing where the link leads.
+    void aLinkedFolderElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a folder other users can change") << "open" << "leads to a folder that other users can change";
+        QTest::newRow("another user's folder") << "theirs" << "leads to a folder that belongs to another user";
+        QTest::newRow("a file") << "file" << "leads to something that isn\u2019t a folder";
+        QTest::newRow("nothing") << "none" << "is a link to a folder that isn\u2019t there";
+    }
+    void aLinkedFolderElsewhereIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, problem);
+        FixtureHome fx;
+        const QString elsewhere = fx.rootPath(QStringLiteral("elsewhere"));
+        if (target == QLatin1String("file")) {
+            fx.writeText(elsewhere, "x");
+        } else if (target != QLatin1String("none")) {
+            fx.makeFolder(elsewhere);
+            if (target == QLatin1String("open"))
+                QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+            else if (::geteuid() != 0)
+                QSKIP("needs root to give a folder to another user");
+            else
+                QCOMPARE(::chown(QFile::encodeName(elsewhere).constData(), 65534, 65534), 0);
+        }
+        const QString folder = fx.makeSymlink(folderIn(fx), elsewhere);
+        HistoryStore store(folder);
+        QCOMPARE(store.problem(), problem);
+        QCOMPARE(store.load(10), std::nullopt);
+        std::optional<bool> saved;
+        store.save({entry("moved", {{"/h/a", "/t/files/a"}})}, [&](bool written) { saved = written; });
+        const auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+        journal->append(QStringLiteral("/h/a"), QStringLiteral("/t/files/a"));
+        store.flush();
+        QCOMPARE(saved, std::optional(false));
+        QVERIFY(store.leftJournals({}).isEmpty());
+        if (target == QLatin1String("file"))
+            QCOMPARE(contents(elsewhere), QByteArray("x"));
+        else
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // Two processes on one store (two sessions of one user) keep each

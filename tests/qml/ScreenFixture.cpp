@@ -81,8 +81,16 @@ void ScreenFixture::reset()
     s.setScanLocation(QString());
     setDisk({{QStringLiteral("total"), 500e9}, {QStringLiteral("free"), 100e9},
              {QStringLiteral("apps"), 100e9}, {QStringLiteral("complete"), true}});
+    setDesktopAnswers(true);
+    s.clearOpenProblem();
     m_fixture.openedURLs.clear();
     m_fixture.revealedPaths.clear();
+}
+
+void ScreenFixture::setDesktopAnswers(bool opens)
+{
+    m_fixture.opensURL = [opens](const QUrl &) { return opens; };
+    m_fixture.fileManagerShows = opens;
 }
 
 QList<CleanupItem> ScreenFixture::items(const QVariantList &list) const
@@ -228,7 +236,7 @@ void ScreenFixture::setDisk(const QVariantMap &figures)
 QStringList ScreenFixture::openedURLs() const
 {
     QStringList urls;
-    for (const QUrl &url : m_fixture.openedURLs)
+    for (const QUrl &url : m_fixture.openedURLs.all())
         urls.append(url.toString());
     return urls;
 }

@@ -53,6 +53,9 @@ public:
     // complete, skipped: [raw values], name }; absent figures are none.
     Q_INVOKABLE void setDisk(const QVariantMap &figures);
 
+    // Whether the desktop opens what it is handed (a file, a folder, the
+    // Trash) and its file manager shows what it is asked for; both do after reset.
+    Q_INVOKABLE void setDesktopAnswers(bool opens);
     Q_INVOKABLE QStringList openedURLs() const;
     // The paths "Show in Finder" asked the file manager for, oldest first.
     Q_INVOKABLE QStringList revealedPaths() const;

@@ -25,11 +25,14 @@ struct Setup : ScreenTestSetup {
     {
     }
 
-    // The updates section's own settings; its feed is never asked.
+    // The updates section's own settings, as a build with a feed has them;
+    // the feed is never asked.
     void started() override
     {
         m_updaterStore = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("updater.plist")));
-        m_updater = std::make_unique<Updater>(*m_updaterStore, UpdaterConfig(), std::make_shared<SystemClock>(),
+        UpdaterConfig config;
+        config.feed = QUrl(QStringLiteral("https://updates.example.org/feed.json"));
+        m_updater = std::make_unique<Updater>(*m_updaterStore, config, std::make_shared<SystemClock>(),
                                               UrlOpener());
         QmlInstance<Updater>::set(m_updater.get());
     }

@@ -211,34 +211,29 @@ private slots:
                                       identityAt(log)}}));
     }
 
-    // A browser's cache linked to a folder elsewhere: what is measured is
-    // what a sweep takes. A folder of the user's own in the home is emptied
-    // through the link, which stays; anything else is the link alone.
+    // A browser's cache linked to a folder elsewhere is the link alone: what
+    // is measured is what a sweep takes, and it never takes what the link
+    // points to.
     void linkedBrowserCache_data()
     {
         QTest::addColumn<QString>("target");  // below the fixture's root
-        QTest::addColumn<bool>("emptied");
-        QTest::newRow("a folder in the home") << "Users/ann/Documents/cache-elsewhere" << true;
-        QTest::newRow("a folder outside the home") << "Elsewhere/cache" << false;
-        QTest::newRow("the home itself") << "Users/ann" << false;
-        QTest::newRow("the folder above the home") << "Users" << false;
-        QTest::newRow("a folder that holds the link") << "Users/ann/Library/Caches/Google" << false;
-        QTest::newRow("a file in the home") << "Users/ann/Documents/cache-file" << false;
+        QTest::newRow("a folder in the home") << "Users/ann/Projects";
+        QTest::newRow("a folder outside the home") << "Elsewhere/cache";
+        QTest::newRow("the home itself") << "Users/ann";
+        QTest::newRow("the folder above the home") << "Users";
+        QTest::newRow("a folder that holds the link") << "Users/ann/Library/Caches/Google";
+        QTest::newRow("a file in the home") << "Users/ann/Documents/cache-file";
     }
     void linkedBrowserCache()
     {
         QFETCH(QString, target);
-        QFETCH(bool, emptied);
         FixtureHome fx;
         const QString folder = fx.rootPath(target);
-        QStringList entries;
-        qint64 total = 0;
         if (target.endsWith(QLatin1String("file"))) {
             fx.writeFile(folder, 400'000);
         } else {
-            for (const auto &[name, bytes] : {std::pair{".hidden", 20'000}, {"Default/blob", 2'000'000}, {"index", 300'000}})
-                total += FixtureHome::allocated(fx.writeFile(folder + QLatin1Char('/') + QLatin1String(name), bytes));
-            entries = QStringList{".hidden", "Default", "index"};
+            for (const char *name : {".hidden", "Default/blob", "index"})
+                fx.writeFile(folder + QLatin1Char('/') + QLatin1String(name), 300'000);
         }
         const QString link = makeBulkySymlink(cache(fx, QStringLiteral("Google/Chrome")), folder);
         QVERIFY(FixtureHome::allocated(link) > 0);
@@ -248,25 +243,8 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->location, QStringLiteral("~/Library/Caches/Google/Chrome"));
         QCOMPARE(item->revealURL, link);
-        QList<CleanupPart> expected;
-        if (emptied) {
-            for (const QString &name : entries) {
-                expected.append({link + QLatin1Char('/') + name, 0, identityAt(folder + QLatin1Char('/') + name)});
-            }
-        } else {
-            expected.append({link, FixtureHome::allocated(link), identityAt(link)});
-            total = FixtureHome::allocated(link);
-        }
-        QCOMPARE(partPaths(*item), [&] {
-            QStringList paths;
-            for (const CleanupPart &part : expected)
-                paths.append(part.url);
-            return paths;
-        }());
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            QCOMPARE(item->action.parts.at(i).identity, expected.at(i).identity);
-        QCOMPARE(item->bytes, total);
-        QCOMPARE(item->action.partsBytes(), total);
+        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(link), identityAt(link)}}));
+        QCOMPARE(item->bytes, FixtureHome::allocated(link));
     }
 
     void itemsComeInTheirFixedOrder()

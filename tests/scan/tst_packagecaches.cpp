@@ -61,63 +61,40 @@ private slots:
         QVERIFY(scanPackageCaches(fx.environment()).isEmpty());
     }
 
-    void linkedCacheIsEmptiedThroughTheLink()
+    // A cache's folder that is a link is offered as the link alone, at the
+    // link's own size: whatever it points to (the user's documents, the
+    // folder holding the Trash) is never a part.
+    void linkedCacheIsTheLinkAlone_data()
     {
-        // The cache's folder is a named place: moved elsewhere in the home
-        // and linked back, what it holds is measured and offered through the
-        // link, which stays. Links inside it are not followed.
-        FixtureHome fx;
-        const QString blob = fx.writeFile(fx.homePath(QStringLiteral("big/store/blob")), 2'000'000);
-        fx.writeFile(fx.homePath(QStringLiteral("other/huge")), 3'000'000);
-        fx.makeSymlink(fx.homePath(QStringLiteral("big/store/toOther")), fx.homePath(QStringLiteral("other")));
-        const QString link = fx.makeSymlink(fx.homePath(QStringLiteral("Library/pnpm/store")),
-                                            fx.homePath(QStringLiteral("big/store")));
-        const auto item = makePackageItem(QStringLiteral("pnpm"), QStringLiteral("Library/pnpm/store"),
-                                          fx.environment());
-        QVERIFY(item);
-        QCOMPARE(item->bytes, FixtureHome::allocated(blob));
-        QCOMPARE(item->action.parts,
-                 (QList<CleanupPart>{{link + QStringLiteral("/blob"), FixtureHome::allocated(blob), identityAt(blob)}}));
-        QCOMPARE(item->revealURL, std::optional(link));
-    }
-
-    // Homebrew's cache as a link: a folder in the home is offered as its
-    // entries, one anywhere else as the link alone at the link's own size.
-    void linkedHomebrewCache_data()
-    {
+        QTest::addColumn<QString>("cache");   // relative to the home
         QTest::addColumn<QString>("target");  // below the fixture's root
-        QTest::addColumn<bool>("emptied");
-        QTest::newRow("a folder in the home") << "Users/ann/Documents/brew-cache" << true;
-        QTest::newRow("a folder outside the home") << "opt/brew-cache" << false;
-        QTest::newRow("the home itself") << "Users/ann" << false;
-        QTest::newRow("the folder holding the link") << "Users/ann/Library/Caches" << false;
+        QTest::addColumn<QString>("inside");  // a file in the target, relative to it
+        QTest::newRow("Homebrew to Documents") << "Library/Caches/Homebrew" << "Users/ann/Documents" << "thesis.tex";
+        QTest::newRow("Homebrew to .local") << "Library/Caches/Homebrew" << "Users/ann/.local" << "share/Trash/x";
+        QTest::newRow("pnpm store elsewhere in the home") << "Library/pnpm/store" << "Users/ann/big/store" << "blob";
+        QTest::newRow("a folder outside the home") << "Library/Caches/Homebrew" << "opt/brew-cache" << "api.json";
+        QTest::newRow("the home itself") << "Library/Caches/Homebrew" << "Users/ann" << "notes.txt";
+        QTest::newRow("the folder holding the link") << "Library/Caches/Homebrew" << "Users/ann/Library/Caches"
+                                                     << "com.x/blob";
     }
-    void linkedHomebrewCache()
+    void linkedCacheIsTheLinkAlone()
     {
+        QFETCH(QString, cache);
         QFETCH(QString, target);
-        QFETCH(bool, emptied);
+        QFETCH(QString, inside);
         FixtureHome fx;
         const QString folder = fx.rootPath(target);
-        const QString bottle = fx.writeFile(folder + QStringLiteral("/downloads/bottle.tar.gz"), 3'000'000,
-                                            fx.now().addDays(-3));
-        const QString api = fx.writeFile(folder + QStringLiteral("/api.json"), 500'000, fx.now().addDays(-5));
-        const QString link = makeBulkySymlink(fx.homePath(QStringLiteral("Library/Caches/Homebrew")), folder);
+        fx.writeFile(folder + QLatin1Char('/') + inside, 3'000'000, fx.now().addDays(-3));
+        const QString link = makeBulkySymlink(fx.homePath(cache), folder);
         QVERIFY(FixtureHome::allocated(link) > 0);
 
         const QList<CleanupItem> items = scanPackageCaches(fx.environment());
-        const CleanupItem *item = findItem(items, QStringLiteral("pkg:Library/Caches/Homebrew"));
+        const CleanupItem *item = findItem(items, QStringLiteral("pkg:") + cache);
         QVERIFY(item);
-        QCOMPARE(item->location, QStringLiteral("~/Library/Caches/Homebrew"));
-        const QString downloads = folder + QStringLiteral("/downloads");
-        const QList<CleanupPart> expected =
-            emptied ? QList<CleanupPart>{{link + QStringLiteral("/api.json"), FixtureHome::allocated(api), identityAt(api)},
-                                         {link + QStringLiteral("/downloads"), FixtureHome::allocated(bottle),
-                                          identityAt(downloads)}}
-                    : QList<CleanupPart>{{link, FixtureHome::allocated(link), identityAt(link)}};
-        QCOMPARE(item->action.parts, expected);
-        QCOMPARE(item->bytes, item->action.partsBytes());
-        if (emptied)
-            QCOMPARE(item->lastUsed, QStringLiteral("Used 3 days ago"));
+        QCOMPARE(item->location, QStringLiteral("~/") + cache);
+        QCOMPARE(item->revealURL, std::optional(link));
+        QCOMPARE(item->action.parts, (QList<CleanupPart>{{link, FixtureHome::allocated(link), identityAt(link)}}));
+        QCOMPARE(item->bytes, FixtureHome::allocated(link));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
 #include "support/FoundTargets.h"
+#include "support/HistoryIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -312,6 +313,125 @@ private slots:
         QVERIFY(putBackAndWait(fixture.state(), fixture.state().history().first()));
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
+    }
+
+    // A history folder linked elsewhere (as dotfile setups make) to a folder
+    // of the user's own works as the folder itself: a sweep killed midway is
+    // folded in at the next start, kept, and its journal removed through the
+    // link; later sweeps are kept without a word.
+    void aLinkedHistoryFolderKeepsItsSweeps()
+    {
+        StateFixture fixture;
+        const QString real = fixture.home.makeFolder(fixture.home.rootPath(QStringLiteral("dotfiles/history")));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        fixture.home.makeSymlink(fixture.historyFolder, real);
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        QVERIFY(killSweep(fixture, 4, QStringLiteral("moved")));
+
+        AppState &state = fixture.state();
+        QCOMPARE(state.historyProblem(), QString());
+        QTRY_COMPARE(state.history().size(), 1);
+        QCOMPARE(state.history().first().trashed.keys(), files.first(4));
+        QTRY_COMPARE(folderEntries(real).filter(QStringLiteral(".journal")), QStringList());
+        QCOMPARE(fixture.savedHistory(), state.history());
+        state.sweepSelected({trashItem(QStringLiteral("rest"), {files.at(4)})}, std::nullopt);
+        QTRY_VERIFY(!state.isSweeping());
+        QCOMPARE(state.sweepProblem(), std::nullopt);
+
+        fixture.restart();
+        AppState &next = fixture.state();
+        QCOMPARE(next.history().size(), 2);
+        QVERIFY(putBackAndWait(next, next.history().at(1)));
+        for (const QString &path : files.first(4))
+            QCOMPARE(fileText(path), fileName(path).toUtf8());
+        QVERIFY(isSymlink(fixture.historyFolder));
+    }
+
+    // A history folder linked to a folder other users can change is not
+    // used: the window says why once, no sweep says it again, put back works
+    // until Tidwick quits, nothing is written there, and the history the
+    // settings held before stays where it is.
+    void aHistoryFolderLinkedElsewhereIsSaidOnce()
+    {
+        StateFixture fixture;
+        const QString elsewhere = fixture.home.makeFolder(fixture.home.rootPath(QStringLiteral("shared/history")));
+        QCOMPARE(::chmod(QFile::encodeName(elsewhere).constData(), 0777), 0);
+        fixture.home.makeSymlink(fixture.historyFolder, elsewhere);
+        const QList<HistoryEntry> legacy{legacyEntry(1)};
+        fixture.writeSettings({{settingsKey::sweepHistory, encodeHistory(legacy)}});
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+
+        AppState &state = fixture.state();
+        const QString said = QStringLiteral("Tidwick can\u2019t keep its sweep history: %1 leads to a folder that other "
+                                            "users can change. Sweeps can be put back until it quits.")
+                                 .arg(fixture.historyFolder);
+        QCOMPARE(state.historyProblem(), said);
+        QCOMPARE(state.history(), legacy);
+        for (const QString &path : files) {
+            state.sweepSelected({trashItem(fileName(path), {path})}, std::nullopt);
+            QTRY_VERIFY(!state.isSweeping());
+            QCOMPARE(state.sweepProblem(), std::nullopt);
+        }
+        QCOMPARE(state.history().size(), 6);
+        QVERIFY(putBackAndWait(state, state.history().first()));
+        QCOMPARE(fileText(files.last()), fileName(files.last()).toUtf8());
+        QCOMPARE(folderEntries(elsewhere), QStringList());
+        QVERIFY(fixture.savedSettings().contains(settingsKey::sweepHistory));
+
+        fixture.restart();
+        QCOMPARE(fixture.state().historyProblem(), said);
+        QCOMPARE(fixture.state().history(), legacy);
+    }
+
+    // Entries whose files don't hold the counts the index gives, in front
+    // of whole ones (crafted): once their pairs are read after start, the
+    // next whole entries take their places, so the ten shown and kept are
+    // whole, and one of those from behind puts back.
+    void damagedEntriesGiveWayToWholeOnes()
+    {
+        StateFixture fixture;
+        const QString kept = fixture.home.writeText(fixture.home.homePath(QStringLiteral("Library/Logs/kept.log")), "kept");
+        const QDateTime newest = fixture.clock->now();
+        QList<HistoryEntry> crafted, whole;
+        const auto pairs = [&](const QString &name, int count) {
+            QMap<QString, QString> map;
+            for (int j = 0; j < count; ++j)
+                map.insert(fixture.home.homePath(QStringLiteral("Library/Caches/%1-%2").arg(name).arg(j)),
+                           fixture.home.rootPath(QStringLiteral("Trash/files/%1-%2").arg(name).arg(j)));
+            return map;
+        };
+        for (int i = 0; i < 30; ++i)
+            crafted.append({QUuid::createUuid(), newest.addSecs(-60 * i), QStringLiteral("crafted"),
+                            pairs(QStringLiteral("c%1").arg(i), 2), false});
+        for (int i = 0; i < 12; ++i)
+            whole.append({QUuid::createUuid(), newest.addSecs(-60 * (30 + i)), QStringLiteral("whole %1").arg(i),
+                          i == 9 ? fixture.removal->moveToTrash(testing::foundNow({kept})).trashed
+                                 : pairs(QStringLiteral("w%1").arg(i), 1),
+                          false});
+        {
+            HistoryStore store(fixture.historyFolder);
+            store.save(crafted + whole);
+        }
+        changeHistoryIndex(fixture.historyFolder, [](QJsonArray &entries) {
+            for (qsizetype i = 0; i < 30; ++i) {
+                QJsonObject object = entries.at(i).toObject();
+                object.insert(QStringLiteral("count"), 3);
+                entries.replace(i, object);
+            }
+        });
+
+        AppState &state = fixture.state();
+        QTRY_COMPARE(state.history(), whole.first(10));
+        QCOMPARE(fixture.savedHistory(), whole.first(10));
+        QTRY_COMPARE(state.historyRows().size(), 10);
+        QVERIFY(putBackAndWait(state, state.history().at(9)));
+        QCOMPARE(fileText(kept), QByteArray("kept"));
+        fixture.restart();
+        QCOMPARE(fixture.state().history().first().summary, QStringLiteral("whole 0"));
     }
 
     // Two sessions of one user share the history: neither loses the other's sweep.

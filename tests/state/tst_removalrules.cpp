@@ -237,6 +237,66 @@ private slots:
         QCOMPARE(kept.first().subtitle, QStringLiteral("t"));
     }
 
+    // What a sweep took leaves every other item that listed it: by the place
+    // it was at (or one it was inside), or by the object where a place is
+    // unknown; a hard link elsewhere to a file that went is still there.
+    void whatWentLeavesOtherItems_data()
+    {
+        QTest::addColumn<CleanupPart>("went");
+        QTest::addColumn<CleanupPart>("listed");  // a part of another item, beside one that stays
+        QTest::addColumn<bool>("leaves");
+        const CleanupPart cache{"/h/C/com.x", 50, FileIdentity{1, 7}, "/h/C/com.x"};
+        QTest::newRow("the same place") << cache << CleanupPart{"/h/C/com.x", 50, FileIdentity{1, 7}, "/h/C/com.x"} << true;
+        QTest::newRow("one folder by another path")
+            << cache << CleanupPart{"/h/S/lnk/com.x", 50, FileIdentity{1, 7}, "/h/C/com.x"} << true;
+        QTest::newRow("inside the folder that went")
+            << cache << CleanupPart{"/h/S/lnk/com.x/db", 9, FileIdentity{1, 8}, "/h/C/com.x/db"} << true;
+        QTest::newRow("the same object, its place unknown")
+            << cache << CleanupPart{"/h/S/lnk/com.x", 50, FileIdentity{1, 7}, {}} << true;
+        QTest::newRow("written alike, elsewhere in fact")
+            << cache << CleanupPart{"/h/C/com.x/db", 9, FileIdentity{1, 9}, "/data/db"} << false;
+        QTest::newRow("a hard link elsewhere")
+            << CleanupPart{"/h/a/f", 10, FileIdentity{1, 5}, "/h/a/f"}
+            << CleanupPart{"/h/b/f", 10, FileIdentity{1, 5}, "/h/b/f"} << false;
+        QTest::newRow("a name beside it") << cache << CleanupPart{"/h/C/com.xy", 5, FileIdentity{1, 6}, "/h/C/com.xy"}
+                                          << false;
+    }
+    void whatWentLeavesOtherItems()
+    {
+        QFETCH(CleanupPart, went);
+        QFETCH(CleanupPart, listed);
+        QFETCH(bool, leaves);
+        CleanupItem swept = item("swept", {});
+        swept.action = CleanupAction::trash({went});
+        const CleanupPart stays{"/h/other", 30, FileIdentity{1, 99}, "/h/other"};
+        CleanupItem other = item("other", {});
+        other.action = CleanupAction::trash({listed, stays});
+        other.bytes = other.action.partsBytes() + 4;  // a size beyond its parts stays with it
+        CleanupItem only = item("only", {});
+        only.action = CleanupAction::trash({listed});
+        only.bytes = listed.bytes;
+
+        const GoneParts gone({swept}, {"swept"}, {});
+        const QList<CleanupItem> pruned = pruneItems({swept, other, only}, {"swept"}, {}, gone);
+        QCOMPARE(pruned.size(), leaves ? 1 : 2);
+        QCOMPARE(pruned.first().action.parts, leaves ? QList<CleanupPart>{stays} : other.action.parts);
+        QCOMPARE(pruned.first().bytes, leaves ? stays.bytes + 4 : other.bytes);
+        const QList<DevSection> sections = pruneSections({{"x", "X", "hammer", "s", {only}}}, {"swept"}, {}, gone);
+        QCOMPARE(sections.isEmpty(), leaves);
+    }
+
+    // A partly removed item's lost parts went too; what it kept did not.
+    void partsAPartlyRemovedItemLost()
+    {
+        CleanupItem swept = item("swept", {10, 20});
+        CleanupItem left = swept;
+        left.action = CleanupAction::trash({swept.action.parts.at(1)});
+        const GoneParts gone({swept}, {}, {{"swept", left}});
+        QVERIFY(gone.holds(swept.action.parts.at(0)));
+        QVERIFY(!gone.holds(swept.action.parts.at(1)));
+        QVERIFY(GoneParts({command("tool", 5)}, {"tool"}, {}).isEmpty());
+    }
+
     void sweepSentences_data()
     {
         QTest::addColumn<std::optional<QString>>("label");
@@ -399,6 +459,21 @@ private slots:
         QCOMPARE(history.at(2).putBackState(), HistoryEntry::PutBackState::trashEmptied);
         QCOMPARE(withoutTrashPaths({{"/a/x", "/t/files/x"}, {"/a/y", "/t/files/y"}}, {"/t/files/x"}),
                  (Pairs{{"/a/y", "/t/files/y"}}));
+    }
+
+    // Entries from behind the limit lose the Trash paths that newer ones,
+    // and newer ones among themselves, hold.
+    void entriesFromBehindLoseNewerTrashPaths()
+    {
+        const HistoryEntry newer = entry("new", {{"/b/x", "/t/files/x"}});
+        const HistoryEntry older = entry("old", {{"/a/x", "/t/files/x"}, {"/a/y", "/t/files/y"}});
+        const HistoryEntry oldest = entry("oldest", {{"/c/y", "/t/files/y"}, {"/c/z", "/t/files/z"}});
+        const QList<HistoryEntry> cleared = withNewerTrashPathsCleared({newer}, {older, oldest});
+        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(cleared.at(0).id, older.id);
+        QCOMPARE(cleared.at(0).trashed, (Pairs{{"/a/x", ""}, {"/a/y", "/t/files/y"}}));
+        QCOMPARE(cleared.at(1).trashed, (Pairs{{"/c/y", ""}, {"/c/z", "/t/files/z"}}));
+        QCOMPARE(withNewerTrashPathsCleared({}, {older}), QList<HistoryEntry>{older});
     }
 
     void historyKeepsTenNewestFirst()

@@ -123,6 +123,48 @@ private slots:
         QVERIFY(scanLocationPaths().contains(state.scanLocation()));
     }
 
+    // The totals are kept between changes: a change of any list shows in
+    // them at once, and so does a large file growing old.
+    void totalsFollowEveryChange_data()
+    {
+        QTest::addColumn<ScanCategory>("category");
+        for (ScanCategory category : allScanCategories)
+            QTest::newRow(qPrintable(toRawValue(category))) << category;
+    }
+    void totalsFollowEveryChange()
+    {
+        QFETCH(ScanCategory, category);
+        StateFixture fixture;
+        AppState &state = fixture.state();
+        QCOMPARE(state.allFoundMB(), 0.0);
+        QCOMPARE(state.foundMB(category), 0.0);
+        QCOMPARE(state.readyMB(), 0.0);
+        const QList<CleanupItem> found{cleanupItem("found", 2'000'000)};
+        switch (category) {
+        case ScanCategory::crumbs:
+            state.setDownloadItems(found);
+            break;
+        case ScanCategory::developer:
+            state.setDevSections(QList<DevSection>{section("dd", found)});
+            break;
+        case ScanCategory::leftovers:
+            state.setLeftoverItems(found);
+            break;
+        case ScanCategory::largeFiles:
+            state.setFiles({largeFile("/x/film.mov", 2'000'000, fixture.clock->now().addSecs(-359 * day))});
+            QCOMPARE(state.allFoundMB(), 0.0);
+            fixture.clock->advance(day);
+            break;
+        case ScanCategory::backups:
+            state.setBackupItems(found);
+            break;
+        }
+        QCOMPARE(state.allFoundMB(), 2.0);
+        QCOMPARE(state.foundMB(category), 2.0);
+        const bool inReview = category != ScanCategory::developer && category != ScanCategory::largeFiles;
+        QCOMPARE(state.readyMB(), inReview ? 2.0 : 0.0);
+    }
+
     // The location line starts at the first label and cycles through all
     // eleven, back to the first; a stop ends it where it stands.
     void locationLineCycles()

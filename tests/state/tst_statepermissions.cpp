@@ -45,7 +45,7 @@ private slots:
         state.openFullDiskAccessSettings();
         // The pane exists only where System Settings does; elsewhere nothing opens.
         const QUrl pane(fullDiskAccessSettingsURL);
-        QCOMPARE(fixture.openedURLs, settingsURLHasTarget(pane) ? QList<QUrl>{pane} : QList<QUrl>{});
+        QCOMPARE(fixture.openedURLs.all(), settingsURLHasTarget(pane) ? QList<QUrl>{pane} : QList<QUrl>{});
         QVERIFY(state.isWatchingAccess());
         QTRY_VERIFY(!state.isWatchingAccess());
         QCOMPARE(fixture.accessProbes - probesAtStart, 12);

@@ -120,39 +120,40 @@ private slots:
         QCOMPARE(state.sweptToTrash(), toTrash);
     }
 
-    // A browser's cache linked into a folder of the home: the scan offers
-    // the folder's entries, the sweep empties it through the link, the link
-    // stays where the browser looks, and the freed figure is what left.
-    void aLinkedCacheIsEmptiedAndTheLinkStays_data()
+    // A browser's cache that is a link into a folder of the home: the sweep
+    // takes the link alone, what it points to stays whole, and the freed
+    // figure is the link's own.
+    void aLinkedCacheGoesAsTheLinkAlone_data()
     {
         addRemovalModeRows();
     }
-    void aLinkedCacheIsEmptiedAndTheLinkStays()
+    void aLinkedCacheGoesAsTheLinkAlone()
     {
         QFETCH(bool, toTrash);
         StateFixture fixture;
         FixtureHome &home = fixture.home;
         const QString target = home.homePath("Documents/cache-elsewhere");
-        const qint64 held = FixtureHome::allocated(home.writeFile(target + "/Default/blob", 2'000'000))
-                            + FixtureHome::allocated(home.writeFile(target + "/index", 300'000));
-        const QString link = home.makeSymlink(home.homePath("Library/Caches/Google/Chrome"), target);
+        home.writeFile(target + "/Default/blob", 2'000'000);
+        home.writeFile(target + "/index", 300'000);
+        const QString link = makeBulkySymlink(home.homePath("Library/Caches/Google/Chrome"), target);
         const QList<CleanupItem> found = scanCrumbs(home.environment(), {});
         QCOMPARE(ids(found), QSet<QString>{"browsers"});
+        const qint64 linkBytes = FixtureHome::allocated(link);
+        QCOMPARE(found.first().bytes, linkBytes);
         AppState &state = fixture.state();
         state.setAlwaysUseTrash(toTrash);
         state.setCrumbItems(found);
         state.setSweepSelection({"browsers"});
 
         sweepAndWait(state, found);
-        QVERIFY(isSymlink(link));
-        QCOMPARE(folderEntries(target), QStringList());
-        QCOMPARE(state.freedMB(), double(held) / 1e6);
+        QVERIFY(!exists(link));
+        QCOMPARE(folderEntries(target), (QStringList{"Default", "index"}));
+        QCOMPARE(state.freedMB(), double(linkBytes) / 1e6);
         QCOMPARE(state.crumbItems(), QList<CleanupItem>());
         const TrashMap trashed = state.history().first().trashed;
-        const QStringList moved = toTrash ? QStringList{link + "/Default", link + "/index"} : QStringList();
-        QCOMPARE(trashed.keys(), moved);
+        QCOMPARE(trashed.keys(), toTrash ? QStringList{link} : QStringList());
         for (const QString &inTrash : trashed.values())
-            QVERIFY(exists(inTrash));
+            QVERIFY(isSymlink(inTrash));
     }
 
     // "Freed" is what each removal took off the disk just then, never what
@@ -670,7 +671,7 @@ private slots:
         StateFixture fixture;
         AppState &state = fixture.state();
         state.openTrash();
-        QCOMPARE(fixture.openedURLs, QList<QUrl>{QUrl(QStringLiteral("trash:///"))});
+        QTRY_COMPARE(fixture.openedURLs.all(), QList<QUrl>{QUrl(QStringLiteral("trash:///"))});
     }
 
     void openTrashFallsBackToTheFolder()
@@ -681,8 +682,8 @@ private slots:
         AppState &state = fixture.state();
         state.openTrash();
         QTRY_COMPARE(fixture.openedURLs.size(), 2);
-        QCOMPARE(fixture.openedURLs.last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
-        QVERIFY(isDirectory(fixture.openedURLs.last().toLocalFile()));
+        QCOMPARE(fixture.openedURLs.all().last(), QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files")));
+        QVERIFY(isDirectory(fixture.openedURLs.all().last().toLocalFile()));
     }
 
     // Where the desktop shows the Trash decides how it is opened: the file
@@ -715,7 +716,7 @@ private slots:
         AppState &state = fixture.state();
         state.openTrash();
         QCOMPARE(asked, 1);
-        QVERIFY(fixture.openedURLs.isEmpty());  // nothing before the file manager answers
+        QCOMPARE(fixture.openedURLs.size(), 0);  // nothing before the file manager answers
         answer(fileManagerShows);
         const QUrl folder = QUrl::fromLocalFile(fixture.home.homePath(".local/share/Trash/files"));
         if (opened.isEmpty()) {
@@ -726,7 +727,7 @@ private slots:
             QTRY_COMPARE(fixture.openedURLs.size(), 1);
         } else {
             QTRY_COMPARE(fixture.openedURLs.size(), 1);
-            QCOMPARE(fixture.openedURLs.constFirst(),
+            QCOMPARE(fixture.openedURLs.all().constFirst(),
                      opened == QLatin1String("trash") ? QUrl(QStringLiteral("trash:///")) : folder);
         }
     }

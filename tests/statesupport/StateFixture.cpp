@@ -65,7 +65,11 @@ AppServices StateFixture::services()
         openedURLs.append(url);
         return opensURL ? opensURL(url) : true;
     };
-    s.revealFile = [this](const QString &path) { revealedPaths.append(path); };
+    s.openWithDesktop = s.openURL;
+    s.showInFileManager = [this](const QString &path, std::function<void(bool)> answered) {
+        revealedPaths.append(path);
+        answered(fileManagerShows);
+    };
     s.isApplicationActive = [this] { return active; };
     s.activateApplication = [this] { ++activations; };
     s.showTrashInFileManager = showTrashInFileManager;

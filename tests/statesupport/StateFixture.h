@@ -10,12 +10,40 @@
 #include "support/FixtureHome.h"
 
 #include <QList>
+#include <QMutex>
 #include <QUrl>
 #include <atomic>
 #include <functional>
 #include <memory>
 
 namespace tidwick::testing {
+
+// The URLs handed to the desktop, oldest first; the state's worker threads
+// add to it too.
+class OpenedURLs
+{
+public:
+    QList<QUrl> all() const
+    {
+        const QMutexLocker locked(&m_lock);
+        return m_urls;
+    }
+    qsizetype size() const { return all().size(); }
+    void append(const QUrl &url)
+    {
+        const QMutexLocker locked(&m_lock);
+        m_urls.append(url);
+    }
+    void clear()
+    {
+        const QMutexLocker locked(&m_lock);
+        m_urls.clear();
+    }
+
+private:
+    mutable QMutex m_lock;
+    QList<QUrl> m_urls;
+};
 
 // An AppState over a fixture home, a settings file of its own and fake
 // desktop services whose answers the test sets. Timers are shrunk to
@@ -51,7 +79,10 @@ public:
     std::atomic<PermissionStatus> access{PermissionStatus::granted};
     std::optional<DiskUsage> volume;
     bool active = false;
-    std::function<bool(const QUrl &)> opensURL;  // what opening a URL answers; true when unset
+    // What handing a URL to the desktop answers (a settings pane, or a file,
+    // folder or the Trash to its opener); true when unset.
+    std::function<bool(const QUrl &)> opensURL;
+    bool fileManagerShows = true;  // whether the file manager shows what "Show in Finder" asks for
     // The file manager's and handlers' answers for the Trash; unset, the
     // state has neither service.
     std::function<void(std::function<void(bool)>)> showTrashInFileManager;
@@ -62,8 +93,8 @@ public:
 
     // What the fakes were asked.
     std::atomic<int> accessProbes{0};
-    QList<QUrl> openedURLs;
-    QStringList revealedPaths;  // shown in the file manager
+    OpenedURLs openedURLs;
+    QStringList revealedPaths;  // asked of the file manager
     int activations = 0;
 
     AppState &state();           // created on first use

@@ -1,12 +1,15 @@
 // Kills Trash-mode sweeps of 600 items at random moments, then starts again
 // over what each left, and checks that nothing was lost:
-//   tidwick-killed-sweeps [--runs N] [--items N]
+//   tidwick-killed-sweeps [--runs N] [--items N] [--leftover-names]
 // Each run makes a fixture home of small files, sweeps them all to the
 // fixture's Trash in a child process, and sends that child SIGKILL after a
 // random delay from the sweep's start, up to a little longer than a whole
 // sweep takes. Then every
 // item must be in its place or in the Trash exactly once, and after the
-// next start every item in the Trash must be in the history.
+// next start every item in the Trash must be in the history. With
+// --leftover-names, every fifth item's name is taken in Trash/files before
+// the sweep by a file without its .trashinfo (as another program leaves
+// one), so its move goes in under a name tried second.
 #include "platform/FileInfo.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +38,19 @@ QStringList itemPaths(const FixtureHome &home, int count)
     for (int i = 0; i < count; ++i)
         paths.append(home.homePath(QStringLiteral("Library/Caches/app/part%1").arg(i, 4, 10, QLatin1Char('0'))));
     return paths;
+}
+
+const QByteArray leftoverText = QByteArrayLiteral("left by another program");
+
+// Each item's file holds its own path, so what is in the Trash names itself.
+void makeItems(FixtureHome &home, int count, bool leftoverNames)
+{
+    const QStringList paths = itemPaths(home, count);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        home.writeText(paths.at(i), paths.at(i).toUtf8());
+        if (leftoverNames && i % 5 == 0)
+            home.writeText(home.rootPath(QStringLiteral("Trash/files/") + fileName(paths.at(i))), leftoverText);
+    }
 }
 
 // The child: one sweep of every item, to the end unless it is killed.
@@ -60,6 +77,7 @@ struct RunResult {
     int lost = 0;        // neither in place nor in the Trash
     int twice = 0;       // in place and in the Trash, or twice in the Trash
     int unrecorded = 0;  // in the Trash, missing from the history after the next start
+    int leftoversTouched = 0;  // names another program left, moved or changed
 };
 
 qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &killed)
@@ -82,20 +100,23 @@ qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &kill
     return timer.elapsed();
 }
 
-RunResult check(const QString &root, int count)
+RunResult check(const QString &root, int count, bool leftoverNames)
 {
     RunResult result;
     StateFixture fixture(root);
     const QStringList paths = itemPaths(fixture.home, count);
-    // Each item's file holds its own path: what is in the Trash names itself.
+    const QSet<QString> items(paths.begin(), paths.end());
     QHash<QString, int> seen;
     QHash<QString, QString> trashPathOf;
     const QString files = fixture.home.rootPath(QStringLiteral("Trash/files"));
     for (const QString &name : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
         const QString original = QString::fromUtf8(fileText(files + QLatin1Char('/') + name));
         ++seen[original];
-        trashPathOf.insert(original, files + QLatin1Char('/') + name);
+        if (items.contains(original))
+            trashPathOf.insert(original, files + QLatin1Char('/') + name);
     }
+    for (qsizetype i = 0; leftoverNames && i < paths.size(); i += 5)
+        result.leftoversTouched += fileText(files + QLatin1Char('/') + fileName(paths.at(i))) == leftoverText ? 0 : 1;
     for (const QString &path : paths) {
         const int copies = seen.value(path) + (exists(path) ? 1 : 0);
         result.inTrash += seen.value(path) > 0 ? 1 : 0;
@@ -119,30 +140,33 @@ RunResult check(const QString &root, int count)
     return result;
 }
 
-int run(int runs, int count)
+int run(int runs, int count, bool leftoverNames)
 {
+    if (leftoverNames)
+        std::printf("every fifth item's name is taken in the Trash by a file without its .trashinfo\n");
     // One sweep to the end first: how long a whole one takes here.
     qint64 whole = 0;
     {
         FixtureHome home;
-        for (const QString &path : itemPaths(home, count))
-            home.writeText(path, path.toUtf8());
+        makeItems(home, count, leftoverNames);
         bool killed = false;
         whole = startChild(home.root(), count, -1, killed);
-        const RunResult result = check(home.root(), count);
-        std::printf("uninterrupted sweep: %lld ms, %d in the Trash, %d lost, %d twice, %d unrecorded\n",
-                    qlonglong(whole), result.inTrash, result.lost, result.twice, result.unrecorded);
+        const RunResult result = check(home.root(), count, leftoverNames);
+        std::printf("uninterrupted sweep: %lld ms, %d in the Trash, %d lost, %d twice, %d unrecorded, "
+                    "%d leftover names touched\n",
+                    qlonglong(whole), result.inTrash, result.lost, result.twice, result.unrecorded,
+                    result.leftoversTouched);
     }
     int killedMidway = 0, killedBefore = 0, finished = 0, failed = 0;
     for (int i = 0; i < runs; ++i) {
         FixtureHome home;
-        for (const QString &path : itemPaths(home, count))
-            home.writeText(path, path.toUtf8());
+        makeItems(home, count, leftoverNames);
         const qint64 delay = QRandomGenerator::global()->bounded(qint64(whole * 12 / 10) + 1);
         bool killed = false;
         startChild(home.root(), count, delay, killed);
-        const RunResult result = check(home.root(), count);
-        const bool sound = result.lost == 0 && result.twice == 0 && result.unrecorded == 0;
+        const RunResult result = check(home.root(), count, leftoverNames);
+        const bool sound =
+            result.lost == 0 && result.twice == 0 && result.unrecorded == 0 && result.leftoversTouched == 0;
         failed += sound ? 0 : 1;
         if (!killed)
             ++finished;
@@ -150,9 +174,10 @@ int run(int runs, int count)
             ++killedBefore;
         else
             ++killedMidway;
-        std::printf("run %2d: kill after %4lld ms%s, %3d of %d in the Trash, %d lost, %d twice, %d unrecorded%s\n",
+        std::printf("run %2d: kill after %4lld ms%s, %3d of %d in the Trash, %d lost, %d twice, %d unrecorded, "
+                    "%d leftover names touched%s\n",
                     i + 1, qlonglong(delay), killed ? "" : " (finished first)", result.inTrash, count, result.lost,
-                    result.twice, result.unrecorded, sound ? "" : "  <-- FAULT");
+                    result.twice, result.unrecorded, result.leftoversTouched, sound ? "" : "  <-- FAULT");
         std::fflush(stdout);
     }
     std::printf("%d runs: %d killed mid-sweep, %d killed before the first move, %d finished first; %d with a fault\n",
@@ -169,12 +194,15 @@ int main(int argc, char *argv[])
         return sweep(qEnvironmentVariable(childRoot), qEnvironmentVariableIntValue(childItems));
     int runs = 20;
     int count = 600;
+    bool leftoverNames = false;
     const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--items"))
-            count = args.at(i + 1).toInt();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--leftover-names"))
+            leftoverNames = true;
+        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String("--items") && i + 1 < args.size())
+            count = args.at(++i).toInt();
     }
-    return run(std::max(runs, 1), std::max(count, 1));
+    return run(std::max(runs, 1), std::max(count, 1), leftoverNames);
 }

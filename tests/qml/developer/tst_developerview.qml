@@ -207,6 +207,20 @@ TestCase {
         verify(rowOf(view, "dd:Weather").checked)
     }
 
+    // Where nothing on the desktop shows an item, the footer says where it is
+    // until the next action.
+    function test_nothingShowsTheItem() {
+        developer.setSections([{ id: "dd", items: [{ id: "dd:a", bytes: 1e6, place: "/Users/ann/Library/dd/a" }] }])
+        fixture.setDesktopAnswers(false)
+        const view = makeView()
+        const hint = footerText(view, "note")
+        // What the row's "Show in Finder" asks (its menu: DevSectionCard's tests).
+        AppState.revealInFinder("/Users/ann/Library/dd/a")
+        tryVerify(() => footerText(view, "note") === "Nothing could show a. It is in the folder /Users/ann/Library/dd.")
+        AppState.clearOpenProblem()
+        compare(footerText(view, "note"), hint)
+    }
+
     // A developer scan started elsewhere shows as a mini spinner beside the
     // summary, over the sections already known.
     function test_aRunningScanShowsBesideTheSummary() {

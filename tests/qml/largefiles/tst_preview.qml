@@ -114,6 +114,20 @@ TestCase {
         compare(AppState.focusedFileID, paths[0])
     }
 
+    // Where nothing on the desktop opens the file, the window says where it
+    // is, for that file only.
+    function test_nothingOpensTheFile() {
+        fixture.setDesktopAnswers(false)
+        const window = previewAt(show(), 0)
+        const problem = findChild(window.contentItem, "openProblem")
+        verify(!problem.visible)
+        mouseClick(findChild(window.contentItem, "open"))
+        tryCompare(problem, "text", "Nothing could open Film.mov. It is in the folder ~/Movies.")
+        verify(problem.visible)
+        mouseClick(findChild(window.contentItem, "next"))
+        verify(!problem.visible)
+    }
+
     function test_closing_data() {
         return [
             { tag: "Space", key: Qt.Key_Space },

@@ -155,9 +155,37 @@ TestCase {
         tryCompare(menu, "visible", false)
         compare(AppState.quickLookURL, data.previewed ? paths[1] : "")
         compare(AppState.focusedFileID, data.previewed ? paths[1] : "")
+        // The desktop is handed the file off the main thread.
+        tryVerify(() => fixture.openedURLs().length === (data.opened ? 1 : 0))
         compare(fixture.openedURLs(), data.opened ? ["file://" + paths[1]] : [])
         compare(fixture.revealedPaths(), data.revealed ? [paths[1]] : [])
         AppState.quickLookURL = ""
+    }
+
+    // Where nothing on the desktop takes the file, the footer says where it is.
+    function test_nothingOpensTheFile_data() {
+        return [
+            { tag: "Open", index: 1, sentence: "Nothing could open b.mov. It is in the folder ~/Movies." },
+            { tag: "Show in Finder", index: 2, sentence: "Nothing could show b.mov. It is in the folder ~/Movies." }
+        ]
+    }
+
+    function test_nothingOpensTheFile(data) {
+        largeFiles.list([
+            { name: "a.mov", bytes: 3e9, days: 1 },
+            { name: "Movies/b.mov", bytes: 2e9, days: 1 }
+        ])
+        fixture.setDesktopAnswers(false)
+        const view = show()
+        const note = findChild(findChild(view, "footer"), "note")
+        const hint = note.text
+        const menu = findChild(view, "fileTable").menu
+        mouseClick(rowOf(view, 1), 300, 18, Qt.RightButton)
+        tryCompare(menu, "opened", true)
+        mouseClick(menu.itemAt(data.index))
+        tryCompare(note, "text", data.sentence)
+        AppState.clearOpenProblem()
+        compare(note.text, hint)
     }
 
     // Right clicks on the right of a row, whose table reaches the window's

@@ -200,7 +200,7 @@ TestCase {
         keyClick(Qt.Key_Tab)
         verify(ringShows(findChild(card, "openTrash")))
         keyClick(Qt.Key_Return)
-        compare(fixture.openedURLs().length, 1, "the Trash opens")
+        tryVerify(() => fixture.openedURLs().length === 1, 5000, "the Trash opens")
         compare(AppState.scanPhase, 3, "and the card stays: Return was not Done")
         keyClick(Qt.Key_Tab)
         verify(ringShows(findChild(card, "done")))

@@ -69,7 +69,22 @@ TestCase {
         const view = makeView()
         const card = shownCard(view, "successCard")
         mouseClick(findChild(card, "openTrash"))
+        tryVerify(() => fixture.openedURLs().length === 1)
         compare(fixture.openedURLs(), ["trash:///"])
+        compare(AppState.scanPhase, 3)
+        verify(!findChild(card, "openProblem").visible)
+    }
+
+    // Where nothing on the desktop opens the Trash, the card says where it is.
+    function test_nothingOpensTheTrash() {
+        fixture.setSweepOutcome(12, true, "")
+        fixture.setDesktopAnswers(false)
+        const card = shownCard(makeView(), "successCard")
+        const problem = findChild(card, "openProblem")
+        mouseClick(findChild(card, "openTrash"))
+        tryVerify(() => problem.visible)
+        verify(problem.text.startsWith("Nothing could open the Trash. It is the folder /"), problem.text)
+        verify(problem.text.endsWith("/Trash/files."), problem.text)
         compare(AppState.scanPhase, 3)
     }
 

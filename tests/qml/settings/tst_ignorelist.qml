@@ -121,6 +121,19 @@ TestCase {
         compare(settings.savedSettings().ignoredFolders, [kept])
     }
 
+    // Where nothing on the desktop shows the folder, the list says where it is.
+    function test_nothingShowsTheFolder() {
+        const kept = settings.folder("Keep")
+        AppState.ignoredFolders = [kept]
+        fixture.setDesktopAnswers(false)
+        const view = makeView()
+        const problem = findChild(view, "openProblem")
+        verify(!problem.visible)
+        mouseClick(findChild(rowsOf(view)[0], "showInFinder"))
+        tryVerify(() => problem.visible)
+        verify(problem.text.startsWith("Nothing could show Keep. It is in "), problem.text)
+    }
+
     // Gone from the disk: a question mark, a dimmed path, a tooltip that
     // says so, and only "Remove"; it shows once the disk has been asked again.
     function test_aMissingFolderIsMarkedAndCanOnlyBeRemoved() {

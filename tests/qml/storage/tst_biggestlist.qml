@@ -167,6 +167,21 @@ TestCase {
         compare(fixture.revealedPaths(), [data.place])
         // Nothing was opened or moved.
         compare(AppState.storagePath, data.path)
+        verify(!findChild(view, "openProblem").visible)
+    }
+
+    // Where nothing on the desktop shows it, the screen says where the item is.
+    function test_nothingShowsTheItem() {
+        AppState.storagePath = ["Users", "ann", "Movies"]
+        fixture.setDesktopAnswers(false)
+        const view = makeView()
+        mouseClick(rows(view)[0], 20, 10, Qt.RightButton)
+        const menu = findChild(view, "contextMenu")
+        tryVerify(() => menu.opened)
+        mouseClick(menu.itemAt(0))
+        const problem = findChild(view, "openProblem")
+        tryCompare(problem, "text", "Nothing could show Holiday.mov. It is in the folder /r/Users/ann/Movies.")
+        verify(problem.visible)
     }
 
     // Right clicks on a row's right half: the list stands at the window's

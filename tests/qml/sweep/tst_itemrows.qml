@@ -74,6 +74,21 @@ SweepTestCase {
         verify(!findChild(other, "reveal").visible)
     }
 
+    // Where nothing on the desktop shows it, the row says where the item is.
+    function test_nothingShowsTheItem() {
+        findSome()
+        fixture.setDesktopAnswers(false)
+        AppState.expandedSweepItems = ["caches", "logs"]
+        const view = makeView()
+        const details = findChild(itemRow(view, "caches"), "details")
+        const problem = findChild(details, "openProblem")
+        verify(!problem.visible)
+        mouseClick(findChild(details, "reveal"))
+        tryCompare(problem, "text", "Nothing could show Caches. It is in the folder /Users/ann/Library.")
+        verify(problem.visible)
+        verify(!findChild(findChild(itemRow(view, "logs"), "details"), "openProblem").visible)
+    }
+
     function test_anOpenedRowStaysOpenAfterLeaving() {
         findSome()
         let view = makeView()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/CleanupItem.h"
+#include "model/InstalledApp.h"
+#include "model/LargeFile.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tidwick {
+
+// Where things really are, as a removal finds them: a folder is looked up
+// as a path, links on the way followed, and named as the kernel knows it.
+// Every call here touches the disk: off the main thread only.
+
+// The folder's path with links resolved; empty when it cannot be opened.
+QString resolvedFolder(const QString &folder);
+
+// The folders that lead elsewhere, each to where it really is.
+QHash<QString, QString> resolvedFolders(const QStringList &folders);
+
+// Real places of paths (a path's folder resolved, plus its name), each
+// distinct folder resolved once.
+class RealPlaces
+{
+public:
+    // Empty when the folder cannot be opened.
+    QString of(const QString &path);
+
+private:
+    QHash<QString, QString> m_folders;
+};
+
+// The findings with the real place of every part, file or application part
+// filled in.
+QList<CleanupItem> withRealPlaces(QList<CleanupItem> items);
+QList<DevSection> withRealPlaces(QList<DevSection> sections);
+QList<LargeFile> withRealPlaces(QList<LargeFile> files);
+std::optional<InstalledApp> withRealPlaces(std::optional<InstalledApp> app);
+
+} // namespace tidwick
