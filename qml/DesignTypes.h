@@ -9,7 +9,9 @@
 #include "design/ColorScheme.h"
 #include "design/DesignText.h"
 #include "design/FlowLayout.h"
+#include "design/FocusKeeper.h"
 #include "design/Hatching.h"
+#include "design/KeyboardUse.h"
 #include "design/Palette.h"
 #include "design/Spring.h"
 #include "design/StorageChart.h"
@@ -68,6 +70,30 @@ struct MotionForeign {
     QML_FOREIGN(tidwick::Motion)
     QML_NAMED_ELEMENT(Motion)
     QML_SINGLETON
+};
+
+// Where the keyboard is and where it goes: whether it is in use (the focus
+// ring's rule), and the lists and pages that keep it when a control goes.
+struct KeyboardUseForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::KeyboardUse)
+    QML_NAMED_ELEMENT(KeyboardUse)
+    QML_SINGLETON
+public:
+    static tidwick::KeyboardUse *create(QQmlEngine *, QJSEngine *)
+    {
+        auto *use = tidwick::KeyboardUse::instance();
+        QJSEngine::setObjectOwnership(use, QJSEngine::CppOwnership);
+        return use;
+    }
+};
+
+struct FocusKeeperForeign {
+    Q_GADGET
+    QML_FOREIGN(tidwick::FocusKeeper)
+    QML_NAMED_ELEMENT(FocusKeeper)
+    QML_UNCREATABLE("FocusKeeper is only attached.")
+    QML_ATTACHED(tidwick::FocusKeeper)
 };
 
 struct DesignTextForeign {

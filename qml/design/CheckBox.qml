@@ -72,7 +72,7 @@ T.Control {
     }
 
     FocusRing {
-        shown: box.visualFocus
+        target: box
         controlRadius: 5
     }
 }

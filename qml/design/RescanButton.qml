@@ -39,7 +39,7 @@ T.AbstractButton {
     }
 
     FocusRing {
-        shown: control.visualFocus
+        target: control
         controlRadius: 4
     }
 }

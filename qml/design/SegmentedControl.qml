@@ -76,7 +76,7 @@ Rectangle {
                 Keys.onRightPressed: control.moveFocus(segment.index, 1)
 
                 FocusRing {
-                    shown: segment.visualFocus
+                    target: segment
                     controlRadius: 5
                 }
 

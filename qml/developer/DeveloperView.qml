@@ -14,6 +14,7 @@ Item {
 
     readonly property string title: "Developer"
 
+    FocusKeeper.page: true
     implicitWidth: 680
     implicitHeight: 640
 
@@ -156,6 +157,7 @@ Item {
         Column {
             id: pageColumn
 
+            FocusKeeper.list: true
             x: 24
             width: scroller.width - 48
             topPadding: 12

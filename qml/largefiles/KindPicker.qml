@@ -56,7 +56,7 @@ T.AbstractButton {
         border.color: Color.checkBorder
 
         FocusRing {
-            shown: control.visualFocus
+            target: control
             controlRadius: 5
         }
     }

@@ -13,6 +13,7 @@ Item {
     readonly property alias previewWindow: preview
 
     objectName: "largeFilesView"
+    FocusKeeper.page: true
     implicitWidth: 764
     implicitHeight: 680
 

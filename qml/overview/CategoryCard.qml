@@ -126,7 +126,7 @@ T.AbstractButton {
     }
 
     FocusRing {
-        shown: control.visualFocus
+        target: control
         controlRadius: 14
     }
 }

@@ -10,6 +10,7 @@ Item {
 
     readonly property string title: "Overview"
 
+    FocusKeeper.page: true
     implicitWidth: 680
     implicitHeight: 640
 

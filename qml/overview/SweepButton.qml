@@ -74,7 +74,7 @@ T.Button {
         }
 
         FocusRing {
-            shown: control.visualFocus
+            target: control
             controlRadius: height / 2
         }
     }

@@ -56,7 +56,7 @@ T.AbstractButton {
     }
 
     FocusRing {
-        shown: control.visualFocus
+        target: control
         controlRadius: 4
     }
 }

@@ -13,8 +13,6 @@ RowLayout {
 
     // Up or Down on the row's "Restore".
     signal stepped(int step)
-    // "Restore" pressed while the keyboard was on it.
-    signal restoredWithFocus
 
     spacing: 12
 
@@ -67,11 +65,7 @@ RowLayout {
         weight: Font.DemiBold
         Accessible.description: (row.entry.dateText ?? "") + ", " + (row.entry.summary ?? "")
         onStepped: step => row.stepped(step)
-        onClicked: {
-            if (restore.activeFocus)
-                row.restoredWithFocus()
-            AppState.putBack(row.entry.id)
-        }
+        onClicked: AppState.putBack(row.entry.id)
     }
 
     Text {

@@ -9,8 +9,7 @@ import Tidwick
 FormSection {
     id: section
 
-    // The row whose "Restore" was pressed by keyboard, until the rows change.
-    property int focusAfterRestore: -1
+    FocusKeeper.list: true
 
     function restoreAt(index: int): Item {
         const holder = rows.itemAt(index) as FormRow
@@ -34,36 +33,6 @@ FormSection {
             next.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function refocus() {
-        if (focusAfterRestore < 0)
-            return
-        const at = focusAfterRestore
-        const holder = rows.itemAt(at) as FormRow
-        const row = holder ? holder.item as HistoryRowView : null
-        // Still putting back: wait for the outcome.
-        if (row && row.restoreButton.visible && !row.restoreButton.enabled)
-            return
-        focusAfterRestore = -1
-        const next = nextRestore(at, 1) ?? nextRestore(at, -1)
-        if (next)
-            next.forceActiveFocus(Qt.TabFocusReason)
-    }
-
-    // After the rows have been made anew.
-    Timer {
-        id: refocusLater
-
-        interval: 0
-        onTriggered: section.refocus()
-    }
-
-    Connections {
-        target: AppState
-
-        function onHistoryRowsChanged() {
-            refocusLater.restart()
-        }
-    }
     title: "Sweep history"
     description: "Your last 10 sweeps. Anything still in the Trash can be put back."
 
@@ -95,7 +64,6 @@ FormSection {
                 objectName: "historyRow"
                 entry: historyRow.modelData
                 onStepped: step => section.step(historyRow.index, step)
-                onRestoredWithFocus: section.focusAfterRestore = historyRow.index
             }
         }
     }

@@ -5,13 +5,12 @@ import Tidwick
 
 // The folders Tidwick never looks inside, and the way to add more. Up and
 // Down move the keyboard along the rows' buttons, keeping to the column, and
-// on to "Add Folder…" below the last row.
+// on to "Add Folder…" below the last row. A row removed by keyboard hands it
+// to the row now at its place, or "Add Folder…".
 FormSection {
     id: section
 
-    // Where the keyboard goes once a row removed by keyboard is gone: the
-    // row now at its place, or "Add Folder…".
-    property int focusAfterRemoval: -1
+    FocusKeeper.list: true
 
     function rowAt(index: int): IgnoredFolderRow {
         const holder = folders.itemAt(index) as FormRow
@@ -36,37 +35,8 @@ FormSection {
         }
     }
 
-    function refocus() {
-        const leaving = rowAt(focusAfterRemoval)
-        if (focusAfterRemoval < 0 || (leaving && leaving.leaving))
-            return
-        const at = Math.min(focusAfterRemoval, folders.count)
-        focusAfterRemoval = -1
-        const row = rowAt(at)
-        const landing = at === folders.count ? addFolder : row ? row.removeButton : null
-        if (landing)
-            landing.forceActiveFocus(Qt.TabFocusReason)
-    }
-
-    // After the list has been made anew.
-    Timer {
-        id: refocusLater
-
-        interval: 0
-        onTriggered: section.refocus()
-    }
-
     title: "Ignore list"
     description: "Tidwick never looks inside these folders or suggests anything from them."
-
-    // The list is made anew when a folder leaves.
-    Connections {
-        target: AppState
-
-        function onIgnoredFolderRowsChanged() {
-            refocusLater.restart()
-        }
-    }
 
     Repeater {
         id: folders
@@ -84,7 +54,6 @@ FormSection {
                 objectName: "ignoredFolder"
                 folder: folderRow.modelData
                 onStepped: (from, step) => section.step(folderRow.index, from, step)
-                onLeftWithFocus: section.focusAfterRemoval = folderRow.index
             }
         }
     }

@@ -17,13 +17,9 @@ RowLayout {
     // Set once "Remove" is pressed: the row fades out before the list drops
     // its folder.
     property bool leaving: false
-    readonly property alias removeButton: remove
 
     // Up or Down on one of the row's buttons (by its name).
     signal stepped(string from, int step)
-    // "Remove" pressed while the keyboard was on it: the list hands the
-    // keyboard on once the row is gone.
-    signal leftWithFocus
 
     // The row's keyboard stops, in reading order.
     function stops() {
@@ -41,8 +37,6 @@ RowLayout {
         if (leaving)
             return
         leaving = true
-        if (remove.activeFocus)
-            row.leftWithFocus()
         fadeOut.start()
     }
 

@@ -20,6 +20,7 @@ Item {
         AppState.refreshHistoryStates()
     }
 
+    FocusKeeper.page: true
     implicitWidth: 680
     implicitHeight: 640
 

@@ -28,8 +28,11 @@ Rectangle {
 
     color: Color.windowBackground
 
+    // Where the keyboard goes when the page holding it is replaced: the new
+    // page's first control.
     Loader {
         objectName: "screen"
+        FocusKeeper.page: true
         anchors.fill: parent
         sourceComponent: detail.screen(AppState.selection)
     }

@@ -39,12 +39,14 @@ T.AbstractButton {
         y: control.contentItem.baselineOffset + 1.5
         width: control.contentItem.width
         height: 1
-        visible: control.hovered || control.visualFocus
+        visible: control.hovered || ring.shown
         color: control.enabled ? Color.accent : Color.textTertiary
     }
 
     FocusRing {
-        shown: control.visualFocus
+        id: ring
+
+        target: control
         controlRadius: 3
     }
 

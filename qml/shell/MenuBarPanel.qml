@@ -8,6 +8,7 @@ import Tidwick
 Item {
     id: panel
 
+    FocusKeeper.page: true
     implicitWidth: 290
     implicitHeight: column.implicitHeight + 28
 

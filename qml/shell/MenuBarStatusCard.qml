@@ -221,7 +221,7 @@ Rectangle {
                 }
 
                 FocusRing {
-                    shown: undo.visualFocus
+                    target: undo
                     controlRadius: 4
                 }
             }

@@ -56,7 +56,7 @@ T.Control {
     }
 
     FocusRing {
-        shown: row.visualFocus
+        target: row
         controlRadius: 6
     }
 

@@ -5,8 +5,9 @@ import Tidwick
 // One sidebar entry: the item's symbol and title on the selection fill when
 // it is the shown page, on the hover fill while the pointer is over it. The
 // whole row is the click target; Space or Return chooses it as a click does.
-// Tab reaches the shown page's row only: the sidebar moves between its rows
-// with the arrow keys.
+// Tab reaches the shown page's row only (and the row holding the keyboard,
+// which keeps its place while the page changes): the sidebar moves between
+// its rows with the arrow keys.
 T.Control {
     id: row
 
@@ -19,7 +20,7 @@ T.Control {
     implicitWidth: label.implicitWidth + 20
     implicitHeight: Math.max(28, label.implicitHeight)
     padding: 0
-    focusPolicy: isOn ? Qt.TabFocus : Qt.NoFocus
+    focusPolicy: isOn || activeFocus ? Qt.TabFocus : Qt.NoFocus
 
     Accessible.role: Accessible.ListItem
     Accessible.name: title
@@ -71,7 +72,7 @@ T.Control {
     }
 
     FocusRing {
-        shown: row.visualFocus
+        target: row
         controlRadius: 7
     }
 

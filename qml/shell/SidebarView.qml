@@ -78,6 +78,26 @@ Rectangle {
             scroller.contentY = top + row.height - scroller.height
     }
 
+    function holdsKeyboard(): bool {
+        for (let at = sidebar.Window.activeFocusItem; at !== null; at = at.parent) {
+            if (at === sidebar)
+                return true
+        }
+        return false
+    }
+
+    // The keyboard follows the page shown: a shortcut or a menu command that
+    // changes the page takes it along to the page's row.
+    Connections {
+        target: AppState
+
+        function onSelectionChanged() {
+            const row = sidebar.rowOf(AppState.selection)
+            if (row && !row.activeFocus && sidebar.holdsKeyboard())
+                row.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
+
     // Tab and Shift+Tab go on past the first or last row, whichever row has
     // the keyboard.
     function leave(forward: bool) {

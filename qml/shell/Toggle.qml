@@ -87,7 +87,7 @@ T.Switch {
         }
 
         FocusRing {
-            shown: control.visualFocus
+            target: control
             controlRadius: height / 2
         }
     }

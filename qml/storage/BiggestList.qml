@@ -93,6 +93,7 @@ Rectangle {
             id: rowsView
 
             objectName: "biggestItems"
+            FocusKeeper.list: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -75,7 +75,7 @@ T.AbstractButton {
         color: control.isHovered ? Color.controlFill : "transparent"
 
         FocusRing {
-            shown: control.visualFocus
+            target: control
             controlRadius: 9
         }
     }

@@ -97,7 +97,7 @@ RowLayout {
                 }
 
                 FocusRing {
-                    shown: button.visualFocus
+                    target: button
                     controlRadius: 5
                 }
 

@@ -44,7 +44,7 @@ Item {
         }
 
         FocusRing {
-            shown: button.visualFocus
+            target: button
             controlRadius: 8
         }
     }

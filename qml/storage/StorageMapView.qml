@@ -15,6 +15,7 @@ Item {
     // The names of the trail below the root: the path of the folder in view.
     readonly property var folderPath: trail.slice(1).map(node => node.name)
 
+    FocusKeeper.page: true
     implicitWidth: 764
     implicitHeight: 680
 

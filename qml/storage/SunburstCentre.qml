@@ -18,8 +18,9 @@ T.AbstractButton {
     padding: 0
     // The pointer over the middle stays the chart's, which keeps its highlight.
     hoverEnabled: false
-    // At the root there is nowhere to go back to: no stop for the keyboard.
-    focusPolicy: centre.showsBack ? Qt.TabFocus : Qt.NoFocus
+    // At the root there is nowhere to go back to: no stop for the keyboard
+    // (the keyboard that went back there stays until it moves on).
+    focusPolicy: centre.showsBack || activeFocus ? Qt.TabFocus : Qt.NoFocus
 
     Accessible.role: Accessible.Button
     Accessible.focusable: true
@@ -42,7 +43,7 @@ T.AbstractButton {
 
     contentItem: Item {
         FocusRing {
-            shown: centre.visualFocus
+            target: centre
             controlRadius: 58
         }
 

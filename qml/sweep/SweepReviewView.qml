@@ -22,6 +22,7 @@ Item {
     property int openingFrames: 0
     readonly property bool complete: openingFrames >= 4
 
+    FocusKeeper.page: true
     implicitWidth: 680
     implicitHeight: 640
 
@@ -97,6 +98,7 @@ Item {
         id: list
 
         objectName: "sweepList"
+        FocusKeeper.list: true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: headerBar.bottom
@@ -128,6 +130,9 @@ Item {
         }
 
         function bandAt(index) {
+            // The list lays out and makes its rows when it is next polished:
+            // a row not made yet (the list just grew, say) would have no stops.
+            ensurePolished()
             positionViewAtIndex(index, ListView.Contain)
             const entry = itemAtIndex(index)
             return entry ? (entry as SweepReviewEntry).band : null

@@ -18,11 +18,6 @@ Rectangle {
     property var app: ({})
     // AppState.selectedAppParts.
     property var parts: []
-    // The part whose box the keyboard ticked last, while the same app is shown.
-    property string refocusPath
-    readonly property string appPath: app.path ?? ""
-
-    onAppPathChanged: refocusPath = ""
 
     color: Color.panelBackground
 
@@ -118,8 +113,11 @@ Rectangle {
                 width: scroller.width - 28
                 spacing: 8
 
+                // Ticking a part makes the rows anew: the keyboard stays
+                // with the box at its place.
                 Card {
                     objectName: "partsCard"
+                    FocusKeeper.list: true
                     Layout.fillWidth: true
                     radius: 10
                     backdrop: Color.panelBackground
@@ -137,8 +135,6 @@ Rectangle {
                                 objectName: "partRow"
                                 Layout.fillWidth: true
                                 part: modelData
-                                takesKeyboard: modelData.path === panel.refocusPath
-                                onTicking: byKeyboard => panel.refocusPath = byKeyboard ? modelData.path : ""
                             }
                         }
                     }

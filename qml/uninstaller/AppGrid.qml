@@ -50,6 +50,7 @@ Item {
         id: grid
 
         objectName: "tileGrid"
+        FocusKeeper.list: true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -88,13 +89,15 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
 
-            // The keyboard enters the grid at the chosen tile.
+            // The keyboard enters the grid at the chosen tile; while it is in
+            // the grid, a choice made elsewhere (the first tile, once an
+            // uninstall took the chosen one) leaves it where it is.
             onSelectedChanged: {
-                if (cell.selected)
+                if (cell.selected && !grid.activeFocus)
                     grid.currentIndex = cell.index
             }
             Component.onCompleted: {
-                if (cell.selected)
+                if (cell.selected && !grid.activeFocus)
                     grid.currentIndex = cell.index
             }
 
@@ -108,8 +111,9 @@ Item {
                 lastUsedText: cell.lastUsedText
                 isSelected: cell.selected
                 focus: true
-                // One tile is the grid's Tab stop.
-                activeFocusOnTab: cell.GridView.isCurrentItem
+                // One tile is the grid's Tab stop (and the one holding the
+                // keyboard while the grid moves on from it).
+                activeFocusOnTab: cell.GridView.isCurrentItem || activeFocus
                 onAction: {
                     grid.currentIndex = cell.index
                     AppState.chooseApp(cell.path)

@@ -12,16 +12,6 @@ Item {
     // A row of AppState.selectedAppParts: kind, path, wrappingPath, sizeText,
     // isUnreadable, checked, isLast.
     property var part: ({})
-    // Ticking a part makes the rows anew: the row whose box the keyboard
-    // ticked is told so, and its new box takes the keyboard back.
-    property bool takesKeyboard: false
-
-    signal ticking(bool byKeyboard)
-
-    Component.onCompleted: {
-        if (row.takesKeyboard)
-            box.forceActiveFocus(Qt.TabFocusReason)
-    }
 
     implicitHeight: layout.implicitHeight + 18 + (hairline.visible ? hairline.height : 0)
 
@@ -47,10 +37,7 @@ Item {
             Layout.topMargin: 1
             checkState: row.part.checked ? CheckState.on : CheckState.off
             Accessible.name: row.part.kind ?? ""
-            onAction: {
-                row.ticking(box.activeFocus)
-                AppState.setAppPartChecked(row.part.path, !row.part.checked)
-            }
+            onAction: AppState.setAppPartChecked(row.part.path, !row.part.checked)
         }
 
         ColumnLayout {

@@ -17,6 +17,7 @@ Item {
     property int builtSteps: 0
     readonly property bool complete: builtSteps >= 6
 
+    FocusKeeper.page: true
     implicitWidth: 800
     implicitHeight: 640
 

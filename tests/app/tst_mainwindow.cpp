@@ -7,6 +7,7 @@
 #include "app/StartupTask.h"
 #include "model/Formatters.h"
 #include "statesupport/GatedScanners.h"
+#include "statesupport/SweepItems.h"
 
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -41,6 +42,11 @@ QList<QQuickItem *> sidebarRows(QQuickWindow *window)
             rows.append(item);
     }
     return rows;
+}
+
+QString focusedName(QQuickWindow *window)
+{
+    return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
 }
 
 QQuickItem *sidebarRow(QQuickWindow *window, SidebarItem page)
@@ -244,6 +250,78 @@ private slots:
         QCOMPARE(mainView->opacity(), 1.0);
         QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
         QCOMPARE(window->title(), QStringLiteral("Overview"));
+    }
+
+    // The last step left by "Not Now" from the keyboard, in the window the
+    // user has: nothing warns of a Tab stop taken from the focused control.
+    void notNowByKeysLeavesTheOnboardingQuietly()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot set activeFocusOnTab")));
+        ShellFixture shell;
+        shell.appState().setOnboardingStep(OnboardingStep::notifications);
+        QQuickWindow *window = shell.openMain(false);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *onboarding = window->findChild<QQuickItem *>(QStringLiteral("onboarding"));
+        for (int i = 0; i < 6 && window->activeFocusItem()
+                                   && window->activeFocusItem()->objectName() != QStringLiteral("secondaryButton");
+             ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem()->property("text").toString(), QStringLiteral("Not Now"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(shell.appState().hasOnboarded());
+        QTRY_VERIFY(!onboarding->isVisible());
+        QCOMPARE(shownScreen(window), QStringLiteral("OverviewView"));
+    }
+
+    // A command that changes the page while the keyboard is in it (on the
+    // kind a menu was just closed on): the keyboard goes to the new page's
+    // first control, not back to the start of the window; on a page that
+    // has none yet (nothing found until the scan's results come), once it
+    // has one.
+    void aCommandTakesTheKeyboardToTheNewPage_data()
+    {
+        QTest::addColumn<bool>("foundFirst");
+        QTest::newRow("found before") << true;
+        QTest::newRow("found after") << false;
+    }
+
+    void aCommandTakesTheKeyboardToTheNewPage()
+    {
+        QFETCH(bool, foundFirst);
+        ShellFixture shell;
+        FixtureHome &home = shell.state.home;
+        const auto find = [&] {
+            shell.appState().setCrumbItems(
+                {trashItem(QStringLiteral("cache"), {home.writeText(home.homePath("Library/Caches/app/blob"), "cache")})});
+        };
+        if (foundFirst)
+            find();
+        shell.appState().setScannedAt(shell.appState().now());
+        shell.appState().setSelection(SidebarItem::large);
+        QQuickWindow *window = shell.openMain();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(shownScreen(window), QStringLiteral("LargeFilesView"));
+        for (int i = 0; i < 12 && focusedName(window) != QStringLiteral("kindPicker"); ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focusedName(window), QStringLiteral("kindPicker"));
+        auto *kindMenu = window->activeFocusItem()->property("menu").value<QObject *>();
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(kindMenu->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!kindMenu->property("visible").toBool());
+        QTRY_COMPARE(focusedName(window), QStringLiteral("kindPicker"));
+
+        QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        QTRY_COMPARE(shownScreen(window), QStringLiteral("SweepReviewView"));
+        if (!foundFirst) {
+            auto *loader = window->findChild<QQuickItem *>(QStringLiteral("screen"));
+            auto *view = loader->property("item").value<QQuickItem *>();
+            QTRY_VERIFY(view->property("complete").toBool());
+            QVERIFY(focusedName(window) != QStringLiteral("segment0"));
+            find();
+        }
+        QTRY_COMPARE(focusedName(window), QStringLiteral("segment0"));
+        QVERIFY(window->activeFocusItem()->property("visualFocus").toBool());
     }
 
     void theMenusCommands_data()

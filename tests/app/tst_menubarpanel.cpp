@@ -271,6 +271,37 @@ private slots:
         QVERIFY(!shell.windows->window(QStringLiteral("panel")));
     }
 
+    // A scan started by Return: the button waits, disabled, with the keyboard
+    // and its ring, and has both once the scan is over.
+    void theKeyboardStaysWithTheButtonThroughAScan()
+    {
+        std::shared_ptr<GatedScanners> scanners;
+        ShellFixture shell(QUrl(), [&](StateFixture &state) { scanners = GatedScanners::installIn(state.scanners); });
+        shell.appState().setHasOnboarded(true);
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(focusedName(panel), QStringLiteral("mainButton"));
+        QQuickItem *button = panel->activeFocusItem();
+        QQuickItem *ring = findItem(button, QStringLiteral("focusRing"));
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Scan"));
+        QTest::keyClick(panel, Qt::Key_Return);
+        QCOMPARE(shell.appState().scanPhase(), ScanPhase::scanning);
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(ring->isVisible());
+
+        scanners->setItems(GatedScanners::crumbs, {cleanupItem(QStringLiteral("caches"), 2'000'000)});
+        scanners->openAll();
+        QTRY_VERIFY(shell.appState().scanPhase() != ScanPhase::scanning);
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Sweep"));
+        QTRY_VERIFY(button->hasActiveFocus());
+        QVERIFY(ring->isVisible());
+        // And Tab goes on from it.
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(focusedName(panel), QStringLiteral("openTidwick"));
+        QVERIFY(!ring->isVisible());
+    }
+
     void theRowsActByReturn()
     {
         ShellFixture shell;

@@ -28,6 +28,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         verify(fixture.firstRun())
     }
 

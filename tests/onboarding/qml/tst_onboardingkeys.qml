@@ -24,6 +24,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         verify(fixture.firstRun())
     }
 
@@ -98,6 +100,77 @@ TestCase {
         verify(AppState.hasOnboarded)
         compare(fixture.notificationRequests(), 0)
         compare(AppState.remindWhenReady, false)
+    }
+
+    // "Allow Notifications" by keys: once the answer is in, the keyboard is on
+    // "Start Using Tidwick" (the same button, enabled again) with its ring,
+    // and Tab, with no other control to go to, keeps it there.
+    function test_theRingFollowsTheKeyboardAfterAllowing_data() {
+        return [
+            { tag: "allowed", after: "authorized", title: "Start Using Tidwick", others: [] },
+            // "Open System Settings" only where the desktop has the pane.
+            { tag: "refused", after: "denied", title: "Start Using Tidwick",
+              others: fixture.settingsPanesExist ? ["secondaryButton"] : [] },
+        ]
+    }
+
+    function test_theRingFollowsTheKeyboardAfterAllowing(data) {
+        verify(fixture.setNotifications("notDetermined", data.after))
+        AppState.onboardingStep = Onboarding.Notifications
+        const view = launch()
+        const step = settledOn(view, "notifications")
+        tabThrough(step, ["primaryButton"])
+        const primary = findChild(step, "primaryButton")
+        fixture.holdNotificationAnswer()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => fixture.notificationRequests() === 1)
+        verify(!primary.enabled, "asking")
+        fixture.releaseNotificationAnswer()
+        tryCompare(primary, "text", data.title)
+        tryVerify(() => primary.activeFocus)
+        verify(ringShows(primary), "the ring shows where the keyboard is")
+        for (const other of data.others) {
+            tryVerify(() => findChild(step, other).visible)
+            keyClick(Qt.Key_Tab)
+            verify(ringShows(findChild(step, other)), other + " is next")
+        }
+        keyClick(Qt.Key_Tab)
+        verify(ringShows(primary), "Tab comes round to it again, ring and all")
+    }
+
+    // Leaving the onboarding by "Not Now" warns of nothing (init fails the
+    // test on the warning of a Tab stop taken from the focused control).
+    function test_notNowLeavesQuietly_data() {
+        return [
+            { tag: "by keys" },
+            { tag: "by a click", click: true },
+        ]
+    }
+
+    function test_notNowLeavesQuietly(data) {
+        AppState.onboardingStep = Onboarding.Notifications
+        const root = createTemporaryObject(rootComponent, test)
+        waitForRendering(root)
+        const step = settledOn(root, "notifications")
+        const notNow = findChild(step, "secondaryButton")
+        if (data.click) {
+            mouseClick(notNow)
+        } else {
+            tabThrough(step, ["primaryButton", "secondaryButton"])
+            keyClick(Qt.Key_Space)
+        }
+        verify(AppState.hasOnboarded)
+        // The main view fades in over the onboarding, which then goes.
+        tryVerify(() => findChild(root, "onboarding").item === null, 3000)
+    }
+
+    Component {
+        id: rootComponent
+
+        RootView {
+            width: 980
+            height: 640
+        }
     }
 
     SignalSpy {

@@ -25,6 +25,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         developer.reset()
         AppState.selection = SidebarItem.Developer
     }
@@ -196,6 +198,30 @@ TestCase {
         wait(50)
         verify(!menu.visible)
     }
+
+    // The row holding the keyboard leaves (swept from elsewhere, say): the
+    // keyboard goes to the row now in its place, else to the one before.
+    function test_theKeyboardStaysWhenItsRowLeaves_data() {
+        return [
+            { tag: "a middle row", at: "row:dd:Tidbits", leaves: ["dd:Tidbits"], lands: "row:arc:Weather 2.4" },
+            { tag: "the last row", at: "row:pkg:npm", leaves: ["pkg:npm"], lands: "row:arc:Weather 2.4" },
+            { tag: "a card's only row", at: "row:arc:Weather 2.4", leaves: ["arc:Weather 2.4"], lands: "row:pkg:npm" },
+        ]
+    }
+
+    function test_theKeyboardStaysWhenItsRowLeaves(data) {
+        const sections = threeSections()
+        developer.setSections(sections)
+        const view = makeView()
+        tabTo(data.at)
+        const left = sections.map(section => Object.assign({}, section, {
+            items: section.items.filter(item => !data.leaves.includes(item.id)) }))
+        developer.setSections(left.filter(section => section.items.length > 0))
+        tryCompare(test, "whereNow", data.lands)
+        verify(findChild(focused(), "focusRing").visible)
+    }
+
+    readonly property string whereNow: Window.activeFocusItem ? where() : "nothing"
 
     function test_theRingShowsForTheKeyboardOnly() {
         developer.setSections(threeSections())

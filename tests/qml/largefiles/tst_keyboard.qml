@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Tidwick
 import "Screen.js" as Screen
@@ -27,6 +28,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         fixture.reset()
         largeFiles.reset()
         AppState.fileMinMB = 100
@@ -165,6 +168,57 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(picker.menu, "visible", false)
         compare(AppState.fileKind, FileKind.Archive)
+        AppState.fileKind = undefined
+    }
+
+    Component {
+        id: windowComponent
+
+        // As the main window holds the screen: a window whose content gets
+        // the keyboard back itself when a menu closes.
+        ApplicationWindow {
+            property alias view: screen
+
+            width: 960
+            height: 680
+            visible: true
+
+            LargeFilesView {
+                id: screen
+
+                anchors.fill: parent
+            }
+        }
+    }
+
+    // The kind's menu closed by a choice or by Escape: the keyboard is back
+    // on the picker, and so is its ring.
+    function test_theRingIsBackOnThePickerWhenItsMenuCloses_data() {
+        return [
+            { tag: "a kind chosen", open: Qt.Key_Return, keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Return],
+              kind: FileKind.Video },
+            { tag: "Escape", open: Qt.Key_Space, keys: [Qt.Key_Escape] },
+        ]
+    }
+
+    function test_theRingIsBackOnThePickerWhenItsMenuCloses(data) {
+        threeFiles()
+        const window = createTemporaryObject(windowComponent, test)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        waitForRendering(window.contentItem)
+        const picker = findChild(window.view, "kindPicker")
+        for (let i = 0; i < 30 && !picker.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(picker.activeFocus)
+        keyClick(data.open)
+        tryCompare(picker.menu, "opened", true)
+        for (const key of data.keys)
+            keyClick(key)
+        tryCompare(picker.menu, "visible", false)
+        compare(AppState.fileKind, data.kind)
+        tryVerify(() => picker.activeFocus)
+        verify(findChild(picker, "focusRing").visible, "the ring is on the picker")
         AppState.fileKind = undefined
     }
 

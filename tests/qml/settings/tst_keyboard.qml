@@ -35,6 +35,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         settings.reset()
     }
 
@@ -204,6 +206,23 @@ TestCase {
         tryCompare(test, "whereNow", "older · 4 KB/restore")
         keyClick(Qt.Key_Space)
         tryVerify(() => settings.exists(older))
+    }
+
+    // The last "Restore" goes with its put-back: with no other left, the
+    // keyboard stays on the page, at its first control, and Tab goes on
+    // from there rather than from the window's start.
+    function test_theLastRestoreLeavesTheKeyboardOnThePage() {
+        const only = settings.addHistory("available", "only · 4 KB")
+        const view = makeView()
+        const rows = findChild(view, "historyRows")
+        tryVerify(() => rows.count === 1 && findChild(rows.itemAt(0).item, "restore").visible)
+        tabTo("only · 4 KB/restore")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => settings.exists(only))
+        tryCompare(test, "whereNow", "schedulePicker/segment0")
+        verify(findChild(focused(), "focusRing").visible)
+        keyClick(Qt.Key_Tab)
+        compare(where(), "schedulePicker/segment1")
     }
 
     // A short window: the form scrolls to whatever the keyboard reaches.

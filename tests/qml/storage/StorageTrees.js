@@ -32,3 +32,11 @@ function treesWithoutMovies() {
     all[0].bytes -= 120e9
     return all
 }
+
+// The same disk with ann alone in Users.
+function treesWithAnnAlone() {
+    const all = trees()
+    all[0].children.splice(1, 1)
+    all[0].bytes -= 10e9
+    return all
+}

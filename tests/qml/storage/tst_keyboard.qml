@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtTest
 import Tidwick
 import "StorageTrees.js" as Trees
@@ -29,6 +30,11 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
+        // Keys go to the active window; a test's own window may have held that.
+        test.Window.window.requestActivate()
+        tryVerify(() => test.Window.active)
         mouseMove(test, 1, test.height - 1)
         fixture.reset()
         storage.reset()
@@ -200,6 +206,57 @@ TestCase {
         }
     }
 
+    // Back from any row of any folder: the keyboard is on the folder just
+    // left, in the folder above, and moves on from there.
+    function test_backLandsOnTheFolderLeft_data() {
+        return [
+            { tag: "from ann's third row, by Left", into: ["Users", "ann"], downs: 2, key: Qt.Key_Left,
+              path: ["Users"], lands: "item0", name: "ann", next: "item1" },
+            { tag: "from ann's last row, by Backspace", into: ["Users", "ann"], downs: 3, key: Qt.Key_Backspace,
+              path: ["Users"], lands: "item0", name: "ann", next: "item1" },
+            { tag: "from a folder at the second row", into: ["Applications", "Games"], downs: 0,
+              key: Qt.Key_Left, path: ["Applications"], lands: "item1", name: "Games", next: "item1" },
+            { tag: "three folders deep", into: ["Users", "ann", "Documents"], downs: 1, key: Qt.Key_Backspace,
+              path: ["Users", "ann"], lands: "item2", name: "Documents", next: "item3" },
+            { tag: "to the root", into: ["Applications"], downs: 1, key: Qt.Key_Left, path: [], lands: "item1",
+              name: "Applications", next: "item2" },
+            // A folder alone in its folder: every row but the first leaves.
+            { tag: "back to a folder of one", into: ["Users", "ann"], downs: 2, key: Qt.Key_Left, path: ["Users"],
+              lands: "item0", name: "ann", next: "item0", trees: Trees.treesWithAnnAlone() },
+        ]
+    }
+
+    function test_backLandsOnTheFolderLeft(data) {
+        if (data.trees)
+            storage.setMeasured(data.trees)
+        const window = openInMainWindow([])
+        const at = () => window.activeFocusItem?.objectName ?? "nothing"
+        const chart = findChild(window.view, "chart")
+        for (let i = 0; i < 10 && at() !== "item0"; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(at(), "item0")
+        // Into each folder by Return on its row, as a user would.
+        for (const name of data.into) {
+            while (chart.hover !== name) {
+                const before = at()
+                keyClick(Qt.Key_Down)
+                verify(at() !== before, "no row " + name)
+            }
+            keyClick(Qt.Key_Return)
+        }
+        compare(AppState.storagePath, data.into)
+        for (let i = 0; i < data.downs; ++i)
+            keyClick(Qt.Key_Down)
+        keyClick(data.key)
+        compare(AppState.storagePath, data.path)
+        compare(at(), data.lands)
+        verify(ringShown(window.activeFocusItem))
+        compare(chart.hover, data.name)
+        // The list goes on from there.
+        keyClick(Qt.Key_Down)
+        compare(at(), data.next)
+    }
+
     function test_theRowsMenuFromTheKeyboard_data() {
         return [
             { tag: "shift+F10, Return shows the file", key: Qt.Key_F10, modifiers: Qt.ShiftModifier,
@@ -228,6 +285,61 @@ TestCase {
     }
 
     readonly property string focusedName: Window.activeFocusItem?.objectName ?? ""
+
+    Component {
+        id: windowComponent
+
+        // As the main window holds the screen: a window whose content gets
+        // the keyboard back itself when a menu closes.
+        ApplicationWindow {
+            property alias view: screen
+
+            width: 764
+            height: 668
+            visible: true
+
+            StorageMapView {
+                id: screen
+
+                anchors.fill: parent
+            }
+        }
+    }
+
+    // The screen in a window of its own, as the main window holds it, with
+    // the keys going to that window.
+    function openInMainWindow(path) {
+        AppState.storagePath = path
+        const window = createTemporaryObject(windowComponent, test)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        waitForRendering(window.contentItem)
+        return window
+    }
+
+    // In the main window a closing menu hands the keyboard back before the
+    // menu's own handler runs: the ring must show all the same.
+    function test_theRingIsBackWhenTheMenuCloses_data() {
+        return [
+            { tag: "Escape", key: Qt.Key_Escape },
+            { tag: "Return", key: Qt.Key_Return },
+        ]
+    }
+
+    function test_theRingIsBackWhenTheMenuCloses(data) {
+        const window = openInMainWindow(["Users", "ann", "Movies"])
+        const row = findChild(window.view, "item0")
+        for (let i = 0; i < 10 && !row.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(row.activeFocus)
+        keyClick(Qt.Key_Menu)
+        const menu = findChild(window.view, "contextMenu")
+        tryVerify(() => menu.opened)
+        keyClick(data.key)
+        tryVerify(() => !menu.visible)
+        tryVerify(() => row.activeFocus)
+        verify(ringShown(row), "the ring is on the row the keyboard is back on")
+    }
 
     // Whole, not squeezed to the room left at the edge.
     function verifyInsideTheWindow(menu) {

@@ -202,6 +202,45 @@ SweepTestCase {
         compare(where(), "item:log39/mainLine")
     }
 
+    // Down stops on every group's box on the way, from a row's line or its
+    // box, also on rows the list has still to make: here the window grows
+    // just before, and the list makes its new rows when next polished.
+    function test_downStopsOnEveryGroupsBox_data() {
+        return [
+            { tag: "from the lines", from: "item:caches/mainLine", stop: "mainLine" },
+            { tag: "from the boxes", from: "item:caches/itemCheck", stop: "itemCheck" },
+        ]
+    }
+
+    function test_downStopsOnEveryGroupsBox(data) {
+        fixture.setFindings("crumbs", [{ id: "caches", bytes: 9e6, safety: 0 }, { id: "logs", bytes: 8e6, safety: 1 }])
+        fixture.setFindings("downloads", [{ id: "dl:installers", bytes: 7e6, safety: 2 },
+                                          { id: "dl:mail", bytes: 6e6, safety: 2 }])
+        fixture.setFindings("leftovers", [{ id: "leftover:spotify", bytes: 5e6, safety: 0 }])
+        fixture.setFindings("backups", [{ id: "backup:phone", bytes: 4e6, safety: 2 }])
+        const view = makeView()
+        view.height = 240
+        waitForRendering(view)
+        tabTo(data.from)
+        view.height = 680
+        const expected = ["item:logs/" + data.stop, "group:Downloads/groupCheck", "item:dl:installers/" + data.stop,
+                          "item:dl:mail/" + data.stop, "group:App Leftovers/groupCheck",
+                          "item:leftover:spotify/" + data.stop, "group:iPhone Backups/groupCheck",
+                          "item:backup:phone/" + data.stop]
+        const reached = []
+        for (let i = 0; i < expected.length; ++i) {
+            keyClick(Qt.Key_Down)
+            reached.push(where())
+        }
+        compare(reached, expected)
+        const back = []
+        for (let i = expected.length - 2; i >= 0; --i) {
+            keyClick(Qt.Key_Up)
+            back.push(where())
+        }
+        compare(back, expected.slice(0, -1).reverse())
+    }
+
     function test_whatAScreenReaderIsTold() {
         findSome()
         const view = makeView()
@@ -217,6 +256,73 @@ SweepTestCase {
         compare(box.Accessible.name, "Old logs")
         const group = findChild(groupCard(view, "System Crumbs"), "groupCheck")
         compare(group.Accessible.name, "System Crumbs")
+    }
+
+    Component {
+        id: mainComponent
+
+        MainView {
+            width: 980
+            height: 668
+
+            // What the menu bar's commands do to the page.
+            Shortcut {
+                sequence: "Ctrl+Shift+S"
+                onActivated: AppState.selection = SidebarItem.Sweep
+            }
+
+            Shortcut {
+                sequence: "Ctrl+1"
+                onActivated: AppState.selection = SidebarItem.Overview
+            }
+        }
+    }
+
+    function ringOn(item) {
+        return item !== null && item.activeFocus && findChild(item, "focusRing").visible
+    }
+
+    // The page changed by a command while the keyboard is in the sidebar:
+    // the keyboard, and its ring, go to the new page's row.
+    function test_theSidebarFollowsThePageACommandShows() {
+        fixture.setScannedNow()
+        AppState.selection = SidebarItem.Overview
+        const main = createTemporaryObject(mainComponent, test)
+        waitForRendering(main)
+        keyClick(Qt.Key_Tab)
+        const overview = findChild(main, "row" + SidebarItem.Overview)
+        verify(ringOn(overview))
+        keyClick(Qt.Key_S, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(AppState.selection, SidebarItem.Sweep)
+        const sweep = findChild(main, "row" + SidebarItem.Sweep)
+        verify(ringOn(sweep), "the ring is on the shown page's row")
+        verify(!findChild(overview, "focusRing").visible)
+        // Down from there, and back by the other command.
+        keyClick(Qt.Key_Down)
+        verify(ringOn(findChild(main, "row" + SidebarItem.Developer)))
+        keyClick(Qt.Key_1, Qt.ControlModifier)
+        verify(ringOn(overview))
+    }
+
+    // A sweep by keys leaves the page for the overview: the keyboard goes
+    // with it to the new page's first control, and Tab goes on from there.
+    function test_aSweepByKeysHandsTheKeyboardToTheOverview() {
+        fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 }])
+        fixture.setScannedNow()
+        AppState.selection = SidebarItem.Sweep
+        const main = createTemporaryObject(mainComponent, test)
+        waitForRendering(main)
+        tryVerify(() => findChild(main, "sweepButton") !== null && findChild(main, "sweepButton").enabled)
+        for (let i = 0; i < 20 && focused()?.objectName !== "sweepButton"; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(focused().objectName, "sweepButton")
+        keyClick(Qt.Key_Space)
+        tryCompare(AppState, "scanPhase", ScanPhase.Success)
+        compare(AppState.selection, SidebarItem.Overview)
+        const card = findChild(main, "successCard")
+        tryVerify(() => ringOn(findChild(card, "openTrash")), 3000, "the overview's first control has the keyboard")
+        keyClick(Qt.Key_Tab)
+        verify(ringOn(findChild(card, "done")))
     }
 
     // Reach, tick, untick, choose a preset and sweep, by keys alone.

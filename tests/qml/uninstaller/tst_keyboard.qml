@@ -25,6 +25,8 @@ TestCase {
     }
 
     function init() {
+        // A control that loses its Tab stop while it holds the keyboard is a fault.
+        failOnWarning(/Cannot set activeFocusOnTab/)
         uninstaller.reset()
     }
 
@@ -209,6 +211,61 @@ TestCase {
         tryVerify(() => findChild(panel, "removeButton").activeFocus)
         verify(uninstaller.exists(bundles[0]))
         compare(uninstaller.quitRequests(), [])
+    }
+
+    // The tile holding the keyboard leaves with its application: the keyboard,
+    // ring and all, is on the tile now in its place; from the last tile, on
+    // the one before.
+    function test_theKeyboardStaysInTheGridWhenItsTileLeaves_data() {
+        return [
+            { tag: "a middle tile", downs: 0, rights: 2, lands: "tile:Damson" },
+            { tag: "the last tile", downs: 1, rights: 2, lands: "tile:Fig" },
+        ]
+    }
+
+    function test_theKeyboardStaysInTheGridWhenItsTileLeaves(data) {
+        const bundles = seven()
+        const view = makeView()
+        tabTo("tile:Apricot")
+        for (let i = 0; i < data.downs; ++i)
+            keyClick(Qt.Key_Down)
+        for (let i = 0; i < data.rights; ++i)
+            keyClick(Qt.Key_Right)
+        const leaving = focused().name
+        keyClick(Qt.Key_Return)
+        compare(chosen(), leaving)
+        AppState.uninstallApp(AppState.selectedApp.path)
+        tryVerify(() => !uninstaller.exists(bundles[["Apricot", "Banana", "Cherry", "Damson", "Elder", "Fig",
+                                                       "Grape"].indexOf(leaving)]))
+        tryCompare(test, "whereNow", data.lands)
+        verify(findChild(focused(), "focusRing").visible)
+        keyClick(Qt.Key_Left)
+        verify(where() !== data.lands, "the arrows go on from there")
+    }
+
+    readonly property string whereNow: Window.activeFocusItem ? where() : "nothing"
+
+    // An uninstall by keys: the button waits, with the keyboard and its ring,
+    // while it runs, and keeps both for the application chosen next.
+    function test_theKeyboardStaysOnTheButtonThroughAnUninstall() {
+        const bundles = seven()
+        const view = makeView()
+        tabTo("tile:Apricot")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        compare(chosen(), "Cherry")
+        tabTo("removeButton")
+        const button = focused()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !uninstaller.exists(bundles[2]))
+        tryCompare(AppState, "isUninstalling", false)
+        compare(chosen(), "Apricot")
+        tryCompare(test, "whereNow", "removeButton")
+        verify(findChild(focused(), "focusRing").visible)
+        // Shift+Tab goes back through the chosen application's parts.
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        compare(where(), "check")
     }
 
     function test_aClickChoosesWithoutARing() {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tidwick {
+
+// Where the keyboard goes when the control holding it goes away (destroyed,
+// hidden, taken out of the window): to the nearest control that remains in
+// the innermost marked `list` around it (the next one in reading order, else
+// the one before), else to that list when it takes the keyboard itself, else
+// to the first control of the innermost marked `page`. A control disabled
+// while it holds the keyboard keeps its place (`waiting`): Qt gives it the
+// keyboard back once it is enabled, and Tab and Shift+Tab go on from it
+// meanwhile. Attached in QML as `FocusKeeper`; controls outside any marked
+// item are left alone.
+class FocusKeeper : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool list READ isList WRITE setList NOTIFY listChanged)
+    Q_PROPERTY(bool page READ isPage WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
+public:
+    explicit FocusKeeper(QObject *attachee);
+
+    // The keeper attached to `object`, made when `create` is set.
+    static FocusKeeper *of(QObject *object, bool create);
+
+    // What QML's attached properties ask for (the QML module names the type).
+    using QmlAttachedType = FocusKeeper;
+    static FocusKeeper *qmlAttachedProperties(QObject *object) { return of(object, true); }
+
+    bool isList() const { return m_list; }
+    void setList(bool list);
+    bool isPage() const { return m_page; }
+    void setPage(bool page);
+    bool isWaiting() const { return m_waiting; }
+    void setWaiting(bool waiting);
+
+    // Of `places` (positions in one list's coordinates), the one the keyboard
+    // lands on after the control at `lost` went away: the first at or after
+    // it in reading order (by line, then from the left), else the last
+    // before it; -1 when there is none.
+    static qsizetype landing(const QList<QPointF> &places, QPointF lost);
+
+signals:
+    void listChanged();
+    void pageChanged();
+    void waitingChanged();
+
+private:
+    void watchWindow();
+    void enterWindow(QQuickWindow *window);
+
+    bool m_list = false;
+    bool m_page = false;
+    bool m_waiting = false;
+};
+
+} // namespace tidwick
