@@ -3,6 +3,7 @@
 #include "design/FocusKeeper.h"
 #include "design/KeyboardUse.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -255,10 +256,11 @@ bool FocusWatch::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     // The key is delivered here, so that where it left the keyboard is
-    // settled before the next key comes.
+    // settled before the next key comes; sent, not handed to the window,
+    // so the window's other filters (the menu bar's keys) still see it.
     const QPointer<FocusWatch> alive(this);
     m_delivering = true;
-    static_cast<QObject *>(m_window)->event(event);
+    QCoreApplication::sendEvent(m_window, event);
     if (alive == nullptr)
         return true;
     m_delivering = false;
