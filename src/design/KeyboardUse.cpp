@@ -6,8 +6,6 @@
 
 namespace tidwick {
 
-namespace {
-
 bool isModifierAlone(int key)
 {
     switch (key) {
@@ -25,8 +23,6 @@ bool isModifierAlone(int key)
         return false;
     }
 }
-
-} // namespace
 
 KeyboardUse::KeyboardUse(QObject *parent)
     : QObject(parent)

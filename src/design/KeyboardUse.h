@@ -9,6 +9,9 @@ namespace tidwick {
 // keyboard did not give directly (a menu closing, a control enabled again,
 // the keyboard handed on after a control went away) shows its ring only
 // while the keyboard is in use (the QML singleton `KeyboardUse`).
+// A key that only changes what the next one means (Shift, Alt, Caps Lock...).
+bool isModifierAlone(int key);
+
 class KeyboardUse : public QObject
 {
     Q_OBJECT
