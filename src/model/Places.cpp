@@ -1,6 +1,8 @@
 #include "model/Places.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace tidwick {
@@ -14,6 +16,44 @@ QString sortingKey(const QString &path)
     QString key = path;
     key.replace(QLatin1Char('/'), QChar(0));
     return key;
+}
+
+// The order sortingKey() gives, without building the keys: the copies cost
+// more than the comparisons. Plain order differs only where the first
+// differing character is a "/" on one side.
+bool sortsBefore(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    const QChar *const x = a.data();
+    const QChar *const y = b.data();
+    // Four characters a step: the places share long prefixes.
+    qsizetype at = 0;
+    for (; at + 4 <= shorter; at += 4) {
+        std::uint64_t wordX = 0;
+        std::uint64_t wordY = 0;
+        std::memcpy(&wordX, x + at, sizeof wordX);
+        std::memcpy(&wordY, y + at, sizeof wordY);
+        if (wordX != wordY)
+            break;
+    }
+    while (at < shorter && x[at] == y[at])
+        ++at;
+    if (at == b.size())
+        return false;
+    if (at == a.size())
+        return true;
+    const auto rank = [](QChar c) { return c == QLatin1Char('/') ? char16_t(0) : c.unicode(); };
+    return rank(x[at]) < rank(y[at]);
+}
+
+// The indices of the places in sorting order, equal places in list order.
+QList<qsizetype> placeOrder(const QList<QString> &places)
+{
+    QList<qsizetype> order(places.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&places](qsizetype a, qsizetype b) { return sortsBefore(places[a], places[b]); });
+    return order;
 }
 
 } // namespace
@@ -54,7 +94,7 @@ PlaceRelations placeRelations(const QList<QString> &places)
     // The folders holding the place at hand, outermost first.
     QList<qsizetype> holders;
     const QString *previous = nullptr;
-    for (const qsizetype i : sortingOrder(sortingKeys(places))) {
+    for (const qsizetype i : placeOrder(places)) {
         const QString &place = places.at(i);
         if (place.isEmpty())
             continue;

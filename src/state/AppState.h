@@ -862,7 +862,7 @@ private:
     KeyValueStore &store() const { return *m_services.settings; }
     QThreadPool &diskPool() const { return *m_diskPool; }
     QThreadPool &toolPool() const { return *m_toolPool; }
-    QList<SizedPath> foundPaths(ScanCategory category, const QList<LargeFile> &stale) const;
+    void appendFoundPaths(ScanCategory category, const QList<LargeFile> &stale, QList<SizedPath> &into) const;
     // Sums over the findings of a scope: categories, and the sweep items
     // ever chosen for the user (those whose safety is not "review").
     static quint32 categoryScope(ScanCategory category);

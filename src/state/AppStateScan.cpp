@@ -290,28 +290,34 @@ void AppState::refreshScanPhase()
     setScanPhase(phaseForFound(allFoundMB()));
 }
 
-// A category's findings as the places they take. A folder two scanners find
-// (a removed application's cache) is one place, so totals over several
-// categories count it once.
-QList<SizedPath> AppState::foundPaths(ScanCategory category, const QList<LargeFile> &stale) const
+// A category's findings as the places they take, added to `into`. A folder
+// two scanners find (a removed application's cache) is one place, so totals
+// over several categories count it once.
+void AppState::appendFoundPaths(ScanCategory category, const QList<LargeFile> &stale, QList<SizedPath> &into) const
 {
+    const auto appendItems = [&into](const QList<CleanupItem> &items) {
+        for (const CleanupItem &item : items)
+            appendSizedPaths(item, into);
+    };
     switch (category) {
     case ScanCategory::crumbs:
-        return sizedPaths(m_crumbItems + m_downloadItems);
+        appendItems(m_crumbItems);
+        appendItems(m_downloadItems);
+        return;
     case ScanCategory::developer:
-        return sizedPaths(allDevItems());
+        appendItems(allDevItems());
+        return;
     case ScanCategory::leftovers:
-        return sizedPaths(m_leftoverItems);
-    case ScanCategory::largeFiles: {
-        QList<SizedPath> files;
+        appendItems(m_leftoverItems);
+        return;
+    case ScanCategory::largeFiles:
         for (const LargeFile &file : stale)
-            files.append({file.url, file.bytes, file.identity, file.realPlace});
-        return files;
-    }
+            into.append({file.url, file.bytes, file.identity, file.realPlace});
+        return;
     case ScanCategory::backups:
-        return sizedPaths(m_backupItems);
+        appendItems(m_backupItems);
+        return;
     }
-    return {};
 }
 
 quint32 AppState::categoryScope(ScanCategory category)
@@ -337,7 +343,7 @@ qint64 AppState::foundBytes(quint32 scope) const
     QList<SizedPath> found;
     for (ScanCategory category : allScanCategories)
         if (scope & categoryScope(category))
-            found += foundPaths(category, stale);
+            appendFoundPaths(category, stale, found);
     if (scope & readyScope)
         sweepLists().forEach([&found](const CleanupItem &item) {
             if (item.safety != Safety::review)

@@ -168,7 +168,7 @@ SweepReviewModel::Check SweepReviewModel::groupCheck(Group group) const
 
 QString SweepReviewModel::foundText() const
 {
-    return megabytesText(m_foundMB) + QStringLiteral(" found");
+    return megabytesText(foundMB()) + QStringLiteral(" found");
 }
 
 QString SweepReviewModel::selectedCountText() const
@@ -178,7 +178,7 @@ QString SweepReviewModel::selectedCountText() const
 
 QString SweepReviewModel::selectedSizeText() const
 {
-    return megabytesText(m_selectedMB);
+    return megabytesText(selectedMB());
 }
 
 std::optional<SweepPreset> SweepReviewModel::preset() const
@@ -336,52 +336,70 @@ void SweepReviewModel::idsChanged(const QSet<QString> &changed, int role)
     }
 }
 
-// What the lists alone decide: every id, the safe ones, the found size.
+// What the lists alone decide: every id, the safe ones; the found size
+// when asked.
 void SweepReviewModel::recountItems()
 {
     m_safeIds.clear();
     m_allIds.clear();
-    m_foundMB = 0;
+    m_foundMB.reset();
     // Sized once: a rescan brings thousands of ids four lists at a time.
     qsizetype total = 0;
     for (const GroupRows &rows : m_groups)
         total += rows.items.size();
     m_allIds.reserve(total);
     m_safeIds.reserve(total);
-    QList<SizedPath> found;
     for (const GroupRows &rows : m_groups) {
         for (const CleanupItem &item : rows.items) {
             m_allIds.insert(item.id);
             if (item.safety != Safety::review)
                 m_safeIds.insert(item.id);
-            appendSizedPaths(item, found);
         }
     }
-    // A folder two groups hold is one folder on the disk.
-    m_foundMB = megabytes(bytesCountedOnce(found));
 }
 
-// The selected sums and the heads' check boxes.
+double SweepReviewModel::foundMB() const
+{
+    if (!m_foundMB) {
+        QList<SizedPath> found;
+        for (const GroupRows &rows : m_groups)
+            for (const CleanupItem &item : rows.items)
+                appendSizedPaths(item, found);
+        // A folder two groups hold is one folder on the disk.
+        m_foundMB = megabytes(bytesCountedOnce(found));
+    }
+    return *m_foundMB;
+}
+
+// The selected count and the heads' check boxes; the size when asked.
 void SweepReviewModel::recountSelection()
 {
-    QList<SizedPath> selected;
     m_selectedCount = 0;
+    m_selectedMB.reset();
     for (int group = 0; group < groupCount; ++group) {
         GroupRows &rows = m_groups[group];
         const Check before = groupCheck(Group(group));
         rows.selected = 0;
-        for (const CleanupItem &item : std::as_const(rows.items)) {
-            if (m_selection.contains(item.id)) {
-                ++rows.selected;
-                appendSizedPaths(item, selected);
-            }
-        }
+        for (const CleanupItem &item : std::as_const(rows.items))
+            rows.selected += m_selection.contains(item.id) ? 1 : 0;
         m_selectedCount += rows.selected;
         if (groupCheck(Group(group)) != before)
             headChanged(group, {CheckStateRole});
     }
-    m_selectedMB = megabytes(bytesCountedOnce(selected));
     emit totalsChanged();
+}
+
+double SweepReviewModel::selectedMB() const
+{
+    if (!m_selectedMB) {
+        QList<SizedPath> selected;
+        for (const GroupRows &rows : m_groups)
+            for (const CleanupItem &item : rows.items)
+                if (m_selection.contains(item.id))
+                    appendSizedPaths(item, selected);
+        m_selectedMB = megabytes(bytesCountedOnce(selected));
+    }
+    return *m_selectedMB;
 }
 
 } // namespace tidwick

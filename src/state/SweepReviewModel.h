@@ -106,6 +106,8 @@ private:
     void idsChanged(const QSet<QString> &changed, int role);
     void recountItems();
     void recountSelection();
+    double foundMB() const;
+    double selectedMB() const;
 
     std::array<GroupRows, groupCount> m_groups;
     QSet<QString> m_selection;
@@ -113,8 +115,10 @@ private:
     // Kept with the lists, so a change of the selection walks nothing twice.
     QSet<QString> m_safeIds;
     QSet<QString> m_allIds;
-    double m_foundMB = 0;
-    double m_selectedMB = 0;
+    // Summed when first read after a change: a scan's lists arrive one by
+    // one while no screen shows these sums, and each sum sorts every part.
+    mutable std::optional<double> m_foundMB;
+    mutable std::optional<double> m_selectedMB;
     qsizetype m_selectedCount = 0;
 };
 

@@ -60,6 +60,14 @@ private slots:
             << QStringList{"/h/C/x/big=60", "/h/C=100"} << QList<bool>{false, true} << qint64(100);
         QTest::newRow("a name that only starts like a folder is beside it")
             << QStringList{"/h/C=100", "/h/C x=7", "/h/Cache=3"} << QList<bool>{true, true, true} << qint64(110);
+        // "." and "-" come before "/": a sibling's name sorts between a folder
+        // and what it holds unless "/" is taken as the lowest character.
+        QTest::newRow("a sibling named with a lower character")
+            << QStringList{"/home/u/Library/Caches/app=100", "/home/u/Library/Caches/app.old/x=7",
+                           "/home/u/Library/Caches/app-2=3", "/home/u/Library/Caches/app/y=60"}
+            << QList<bool>{true, true, true, false} << qint64(110);
+        QTest::newRow("a short sibling named with a lower character")
+            << QStringList{"/h/C/y=60", "/h/C.x=7", "/h/C=100"} << QList<bool>{false, true, true} << qint64(107);
         QTest::newRow("entries without a path always count")
             << QStringList{"=40", "/h/a=1", "=40"} << QList<bool>{true, true, true} << qint64(81);
         QTest::newRow("the root holds everything")
