@@ -202,7 +202,9 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryVerify(() => settings.exists(newer))
         verify(!settings.exists(older))
-        // The button went with the put-back: the keyboard is on the other one.
+        // Once the put-back is over, the button has gone with it and the
+        // keyboard is on the other one.
+        tryVerify(() => !AppState.historyRows.some(row => row.isPuttingBack))
         tryCompare(test, "whereNow", "older · 4 KB/restore")
         keyClick(Qt.Key_Space)
         tryVerify(() => settings.exists(older))
