@@ -45,4 +45,13 @@ QString descriptorPath(int fd);
 QString fileName(const QString &path);
 QString pathExtension(const QString &path);
 
+// The folder holding a path ("/" for a name at the root), and a name
+// joined to a folder, both by text alone.
+QString parentFolder(const QString &path);
+QString joinedPath(const QString &folder, const QString &name);
+
+// The path with every link on it resolved, as realpath(3) gives it; none
+// when some part of it is missing. Unlike the questions above, it follows links.
+std::optional<QString> realPath(const QString &path);
+
 } // namespace tidwick

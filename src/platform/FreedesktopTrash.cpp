@@ -26,17 +26,6 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString &folder, const QString &name)
-{
-    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 // A folder of our own: made with mode 0700 when missing, and accepted only
 // when it is a real folder (not a link) that belongs to us.
 bool ensureOwnFolder(const QString &path, uid_t uid)
@@ -54,7 +43,7 @@ bool ensurePrivatePath(const QString &path)
     struct stat st;
     if (::stat(native(path).constData(), &st) == 0)
         return S_ISDIR(st.st_mode);
-    if (path == QLatin1String("/") || !ensurePrivatePath(parentOf(path)))
+    if (path == QLatin1String("/") || !ensurePrivatePath(parentFolder(path)))
         return false;
     return ::mkdir(native(path).constData(), 0700) == 0 || errno == EEXIST;
 }
@@ -83,9 +72,9 @@ std::optional<QByteArray> readSmallFile(const QString &path)
 QString topdirOf(const QString &trashRoot)
 {
     if (fileName(trashRoot).startsWith(QLatin1String(".Trash-")))
-        return parentOf(trashRoot);
-    if (fileName(parentOf(trashRoot)) == QLatin1String(".Trash"))
-        return parentOf(parentOf(trashRoot));
+        return parentFolder(trashRoot);
+    if (fileName(parentFolder(trashRoot)) == QLatin1String(".Trash"))
+        return parentFolder(parentFolder(trashRoot));
     return QString();
 }
 
@@ -184,17 +173,17 @@ std::optional<TrashSlot> FreedesktopTrash::topdirSlot(const OpenedTarget &item, 
         return std::nullopt;
     }
     const QString topdir = QFile::decodeName(QByteArray::fromStdString(mount->path));
-    const QString real = joined(realParent, QFile::decodeName(item.name()));
+    const QString real = joinedPath(realParent, QFile::decodeName(item.name()));
     const QString relative = topdir == QLatin1String("/") ? real.mid(1) : real.mid(topdir.size() + 1);
     const QString uid = QString::number(m_uid);
 
-    const QString shared = joined(topdir, QStringLiteral(".Trash"));
+    const QString shared = joinedPath(topdir, QStringLiteral(".Trash"));
     if (const auto sharedStat = lstatPath(shared); sharedStat && sharedTrashUsable(*sharedStat)) {
         const QString root = shared + QLatin1Char('/') + uid;
         if (ensureTrashFolders(root, m_uid))
             return TrashSlot{root, relative};
     }
-    const QString own = joined(topdir, QStringLiteral(".Trash-") + uid);
+    const QString own = joinedPath(topdir, QStringLiteral(".Trash-") + uid);
     if (ensureTrashFolders(own, m_uid))
         return TrashSlot{own, relative};
     return std::nullopt;
@@ -202,16 +191,16 @@ std::optional<TrashSlot> FreedesktopTrash::topdirSlot(const OpenedTarget &item, 
 
 std::optional<QString> FreedesktopTrash::trashRootOf(const QString &trashPath)
 {
-    const QString files = parentOf(trashPath);
-    const QString root = parentOf(files);
+    const QString files = parentFolder(trashPath);
+    const QString root = parentFolder(files);
     const QString uid = QString::number(m_uid);
     QString topdir;
     if (fileName(root) == QLatin1String(".Trash-") + uid) {
-        topdir = parentOf(root);
-    } else if (fileName(root) == uid && fileName(parentOf(root)) == QLatin1String(".Trash")) {
-        const auto shared = lstatPath(parentOf(root));
+        topdir = parentFolder(root);
+    } else if (fileName(root) == uid && fileName(parentFolder(root)) == QLatin1String(".Trash")) {
+        const auto shared = lstatPath(parentFolder(root));
         if (shared && sharedTrashUsable(*shared))
-            topdir = parentOf(parentOf(root));
+            topdir = parentFolder(parentFolder(root));
     }
     const std::string top = native(topdir).toStdString();
     const auto mounts = topdir.isEmpty() ? std::nullopt : m_mounts();
@@ -239,7 +228,7 @@ bool FreedesktopTrash::namesPlace(const QString &trashRoot, const QString &name,
         const QString topdir = topdirOf(trashRoot);
         if (topdir.isEmpty())
             return false;
-        claimed = QDir::cleanPath(joined(topdir, claimed));
+        claimed = QDir::cleanPath(joinedPath(topdir, claimed));
     }
     return claimed == originalPath || claimed == resolvedPath(originalPath);
 }
@@ -273,7 +262,7 @@ PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString 
         return PutBackResult::notInTrash;
     if (exists(original))
         return PutBackResult::inTheWay;
-    if (!QDir().mkpath(parentOf(original)))
+    if (!QDir().mkpath(parentFolder(original)))
         return PutBackResult::failed;
     if (::renameat2(AT_FDCWD, native(trash).constData(), AT_FDCWD, native(original).constData(),
                     RENAME_NOREPLACE) != 0)

@@ -8,32 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cstdlib>
 
 namespace tidwick {
 
 namespace {
-
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString &folder, const QString &name)
-{
-    return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-std::optional<QString> realPathOf(const QString &path)
-{
-    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return std::nullopt;
-    const QString result = QFile::decodeName(resolved);
-    ::free(resolved);
-    return result;
-}
 
 // What follows the quoted name in the ignore list's sentences.
 const QString insideIgnored =
@@ -51,7 +29,7 @@ std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFo
 {
     if (ignored.isEmpty())
         return std::nullopt;
-    const QString real = joined(target.realParent(), QFile::decodeName(target.name()));
+    const QString real = joinedPath(target.realParent(), QFile::decodeName(target.name()));
     if (ignored.covers(real) || ignored.covers(target.path()))
         return ignoredText(target.path(), insideIgnored);
     // Taking a folder takes all it holds.
@@ -67,10 +45,10 @@ QString resolvedPath(const QString &path)
     QString existing = path;
     QString rest;
     while (existing != QLatin1String("/")) {
-        if (const auto real = realPathOf(existing))
-            return rest.isEmpty() ? *real : joined(*real, rest);
+        if (const auto real = realPath(existing))
+            return rest.isEmpty() ? *real : joinedPath(*real, rest);
         rest = rest.isEmpty() ? fileName(existing) : fileName(existing) + QLatin1Char('/') + rest;
-        existing = parentOf(existing);
+        existing = parentFolder(existing);
     }
     return path;
 }

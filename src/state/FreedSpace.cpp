@@ -1,6 +1,7 @@
 #include "state/FreedSpace.h"
 
 #include "model/Bounds.h"
+#include "platform/FileInfo.h"
 #include "scan/LinkedFiles.h"
 #include "scan/Measure.h"
 #include "state/SweepTally.h"
@@ -10,8 +11,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace tidwick {
@@ -39,11 +38,8 @@ PlaceLook lookAt(const QString &path)
 QString realFolder(const QString &folder, QHash<QString, QString> &resolved)
 {
     auto found = resolved.find(folder);
-    if (found == resolved.end()) {
-        char real[PATH_MAX];
-        const bool ok = ::realpath(QFile::encodeName(folder).constData(), real) != nullptr;
-        found = resolved.insert(folder, ok ? QFile::decodeName(real) : folder);
-    }
+    if (found == resolved.end())
+        found = resolved.insert(folder, realPath(folder).value_or(folder));
     return *found;
 }
 

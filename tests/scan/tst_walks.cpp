@@ -89,12 +89,6 @@ private:
     bool m_ok = false;
 };
 
-std::string realPath(const QString &path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(QFile::encodeName(path).constData(), resolved) ? std::string(resolved) : std::string();
-}
-
 // A FUSE mount that nobody serves: every request to it waits until the
 // device is closed, as with a network share that stopped answering.
 class DeadMount
@@ -397,7 +391,7 @@ private slots:
         const QString linked = fx.makeSymlink(fx.homePath(QStringLiteral("work link")), root);
 
         WalkSetup setup;
-        setup.mounts = MountTable({"/proc", realPath(share)});
+        setup.mounts = MountTable({"/proc", QFile::encodeName(realPath(share).value_or(QString())).toStdString()});
         for (const QString &start : {root, linked}) {
             QCOMPARE(measureFolder(start, false, {}, setup).bytes, FixtureHome::allocated(kept));
             QCOMPARE(walkStorageTree(start, {}, {}, setup).bytes, FixtureHome::allocated(kept));
