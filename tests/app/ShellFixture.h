@@ -10,7 +10,9 @@
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "statesupport/StateFixture.h"
+#include "support/SceneGraphTextures.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,6 +61,10 @@ public:
     ~ShellFixture()
     {
         windows.reset();
+        // Windows closed during the test are deleted later; they go now, so
+        // that none of their pictures stays cached past the release.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        releaseSceneGraphTextures();
         QmlInstance<WindowOpener>::set(nullptr);
         QmlInstance<Updater>::set(nullptr);
         QmlInstance<AppState>::set(nullptr);

@@ -55,6 +55,8 @@ QList<int> lineStarts(const QQuickItem *text)
     return starts;
 }
 
+constexpr int imageReady = 1;  // Image.Ready
+
 struct Listed {
     const char *path;  // below the home folder
     qint64 bytes;
@@ -268,6 +270,12 @@ private slots:
         QVERIFY(window);
         QList<QQuickItem *> paths;
         QTRY_VERIFY((paths = named(window->contentItem(), QStringLiteral("path"))).size() == app.parts.size());
+        // Measured once the icons, which arrive off the main thread, are drawn,
+        // as the window settles for the user.
+        const QList<QQuickItem *> icons = named(window->contentItem(), QStringLiteral("iconImage"));
+        QVERIFY(!icons.isEmpty());
+        for (QQuickItem *icon : icons)
+            QTRY_COMPARE(icon->property("status").toInt(), imageReady);
         int wrapped = 0;
         for (QQuickItem *path : std::as_const(paths)) {
             const QString text = path->property("text").toString();

@@ -1,6 +1,7 @@
 #include "ScreenTestSetup.h"
 
 #include "app/QmlInstances.h"
+#include "support/SceneGraphTextures.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -38,6 +39,8 @@ void ScreenTestSetup::cleanupTestCase()
     QmlInstance<AppState>::set(nullptr);
     m_screen.reset();
     m_fixture.reset();
+    // Every test file's window is gone by now.
+    releaseSceneGraphTextures();
 }
 
 } // namespace tidwick::testing
