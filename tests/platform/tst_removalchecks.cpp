@@ -174,6 +174,88 @@ private slots:
         QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
     }
 
+    // The same folder reached by another path is the same folder: a part
+    // that lies in a folder which is an ignored one (device and inode)
+    // stays, whatever bind mount or link leads there; so does a folder
+    // holding one. "%/" is the home as a bind mount shows it elsewhere (as
+    // an fstab line mounting /data/home/ann on /home/ann does).
+    void theIgnoreListKnowsAFolderByItself_data()
+    {
+        QTest::addColumn<QString>("setup");  // "alias", "link" or "bind"
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<QString>("part");  // a folder
+        QTest::addColumn<QString>("kept");  // "inside", "holds", or empty: it goes
+        QTest::addColumn<bool>("toTrash");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("home bind-mounted, the entry picked through the other path, %s", mode)
+                << "alias" << "%/Projects" << "~/Projects/build" << "inside" << toTrash;
+            QTest::addRow("home bind-mounted, a folder holding the entry, %s", mode)
+                << "alias" << "%/Projects/keep" << "~/Projects" << "holds" << toTrash;
+            QTest::addRow("home bind-mounted, beside the entry, %s", mode)
+                << "alias" << "%/Projects" << "~/Other/build" << "" << toTrash;
+            QTest::addRow("a cache folder a link to the other path, %s", mode)
+                << "link" << "~/Projects" << "~/Library/Caches/com.link/build" << "inside" << toTrash;
+            QTest::addRow("the ignored folder bind-mounted in the caches, %s", mode)
+                << "bind" << "~/Projects" << "~/Library/Caches/com.bind/build" << "inside" << toTrash;
+        }
+    }
+    void theIgnoreListKnowsAFolderByItself()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, ignored);
+        QFETCH(QString, part);
+        QFETCH(QString, kept);
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString projects = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Projects")));
+        t.fx.makeFolder(t.fx.homePath(QStringLiteral("Other")));
+        const QString alias = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("data/home/ann")));
+        const QString bound = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Library/Caches/com.bind")));
+        QStringList mounted;
+        const auto unbind = qScopeGuard([&] {
+            for (const QString &path : mounted)
+                unmount(path);
+        });
+        if (setup != QLatin1String("bind")) {
+            QVERIFY(bindMount(t.fx.homePath(QString()), alias));
+            mounted.append(alias);
+        }
+        if (setup == QLatin1String("link"))
+            t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/com.link")), alias + QStringLiteral("/Projects"));
+        if (setup == QLatin1String("bind")) {
+            QVERIFY(bindMount(projects, bound));
+            mounted.append(bound);
+        }
+        const auto spelled = [&](QString path) {
+            return path.startsWith(QLatin1String("%/")) ? alias + path.mid(1) : t.path(path);
+        };
+        const QString folder = spelled(ignored);
+        const QString precious = t.fx.writeText(folder + QStringLiteral("/precious"), "keep");
+        const QString path = spelled(part);
+        t.fx.writeText(path + QStringLiteral("/blob"), "cache");
+
+        const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, {folder});
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        if (kept.isEmpty()) {
+            QCOMPARE(outcome.error, std::nullopt);
+            QVERIFY(!exists(path));
+            return;
+        }
+        const QString name = fileName(path);
+        QCOMPARE(outcome.error,
+                 std::optional(kept == QLatin1String("holds")
+                                   ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
+                                                    "ignore is inside it.").arg(name)
+                                   : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
+                                                    "Tidwick to ignore.").arg(name)));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(fileText(path + QStringLiteral("/blob")), QByteArray("cache"));
+        QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+    }
+
     // Where the mount table can't be read nobody can tell what is mounted
     // inside a folder: no folder goes, in either mode, while a file or a
     // link (nothing can be mounted below one) still does.
