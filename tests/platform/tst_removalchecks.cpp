@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <sys/mount.h>
 #include <thread>
 
@@ -254,6 +255,50 @@ private slots:
         QVERIFY(outcome.trashed.isEmpty());
         QCOMPARE(fileText(path + QStringLiteral("/blob")), QByteArray("cache"));
         QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+    }
+
+    // An ignored folder on a file system that stopped answering holds no
+    // sweep: the removal waits for it no longer than a lookup's grace, then
+    // leaves alone, with a sentence, each part whose relation to it can't
+    // be told (any: a folder there may be a link to anywhere), while the
+    // file system still doesn't answer. The second sweep joins the lookup
+    // still waiting.
+    void anIgnoredFolderThatDoesntAnswerHoldsNoSweep()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString share = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("share")));
+        tidwick::testing::SilentMount silent(share);
+        if (!silent.isMounted())
+            QSKIP("needs /dev/fuse");
+        const QString folder = t.fx.homePath(QStringLiteral("Library/Caches/com.f"));
+        t.fx.writeText(folder + QStringLiteral("/blob"), "cache");
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Library/Caches/plain.bin")), "plain");
+        const QStringList ignored{share + QStringLiteral("/Projects")};
+        const QList<RemovalTarget> targets = foundNow({folder, file});
+        t.trash.trashFilesFolder();
+        const QString unknown = QStringLiteral("\u201Ccom.f\u201D was left alone: a folder you asked Tidwick to ignore "
+                                               "didn\u2019t answer, so Tidwick couldn\u2019t tell whether this is "
+                                               "inside it.");
+
+        for (const bool toTrash : {true, false}) {
+            auto sweep = std::async(std::launch::async, [&] { return t.remove(targets, toTrash, ignored); });
+            // A guard against hanging, not a measure: without it a failure
+            // would wait for ever.
+            if (sweep.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                silent.answer();
+                QFAIL("the sweep waited for the file system that doesn't answer");
+            }
+            QVERIFY(silent.isSilent());
+            const RemovalOutcome outcome = sweep.get();
+            QCOMPARE(outcome.error, std::optional(unknown));
+            QVERIFY(outcome.trashed.isEmpty());
+            QCOMPARE(fileText(folder + QStringLiteral("/blob")), QByteArray("cache"));
+            QCOMPARE(fileText(file), QByteArray("plain"));
+            QVERIFY(folderEntries(t.files).isEmpty());
+        }
+        silent.answer();
     }
 
     // Where the mount table can't be read nobody can tell what is mounted
