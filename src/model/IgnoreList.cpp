@@ -46,6 +46,15 @@ QString ignoreEntry(const QString &written)
     return written.startsWith(QLatin1Char('/')) ? standardizedPath(written) : written;
 }
 
+QStringList ignoreEntries(const QStringList &written)
+{
+    QStringList entries;
+    for (const QString &entry : written)
+        if (const QString kept = ignoreEntry(entry); !kept.isEmpty())
+            entries.append(kept);
+    return entries;
+}
+
 QString meantFolder(const QString &entry, const QString &home)
 {
     if (entry.startsWith(QLatin1Char('/')))
@@ -62,15 +71,14 @@ QStringList meantFolders(const QStringList &entries, const QString &home)
 {
     QStringList folders;
     for (const QString &entry : entries)
-        if (const QString meant = meantFolder(ignoreEntry(entry), home); !meant.isEmpty())
+        if (const QString meant = meantFolder(entry, home); !meant.isEmpty())
             folders.append(meant);
     return folders;
 }
 
 IgnoreList::IgnoreList(const QStringList &entries, const QString &home, const QHash<QString, IgnoredPlace> &places)
 {
-    for (const QString &written : entries) {
-        const QString entry = ignoreEntry(written);
+    for (const QString &entry : entries) {
         if (entry.isEmpty())
             continue;
         m_paths.append(entry);
@@ -79,7 +87,7 @@ IgnoreList::IgnoreList(const QStringList &entries, const QString &home, const QH
         const QString meant = meantFolder(entry, home);
         if (!meant.isEmpty() && !hasParentStep(meant))
             m_folders.append(standardizedPath(meant));
-        const IgnoredPlace place = places.value(written, places.value(entry));
+        const IgnoredPlace place = places.value(entry);
         const QString real = standardizedPath(place.realPath);
         if (real.startsWith(QLatin1Char('/')) && !m_folders.contains(real))
             m_folders.append(real);

@@ -19,6 +19,8 @@ QString standardizedPath(const QString &path);
 // other (only a hand-edited settings file holds one) exactly as written, so
 // that its ".." is left to the file system. Empty when it names nothing.
 QString ignoreEntry(const QString &written);
+// ignoreEntry of each, empty ones left out.
+QStringList ignoreEntries(const QStringList &written);
 
 // The folder an entry names as its writer meant it: an absolute path as it
 // is; "~" the home folder; "~/x" and a relative "x" from the home folder.
@@ -49,10 +51,12 @@ class IgnoreList
 {
 public:
     IgnoreList() = default;
-    // Entries are kept as ignoreEntry() gives them, so a stored "/a/b/" or
-    // "/a/./b" still covers /a/b/c; empty entries are dropped because ""
-    // would otherwise cover every path. `home` places the entries that are
-    // not absolute; `places` gives, by entry, what the file system said of it.
+    // Entries are kept as they are given (ignoreEntries standardizes them
+    // for keeping); each covers by its text standardized, so "/a/b/" or
+    // "/a/./b" still covers /a/b/c, unless a ".." in it is left to the file
+    // system. Empty entries are dropped because "" would otherwise cover
+    // every path. `home` places the entries that are not absolute; `places`
+    // gives, by entry, what the file system said of it.
     explicit IgnoreList(const QStringList &entries, const QString &home = QString(),
                         const QHash<QString, IgnoredPlace> &places = {});
 

@@ -41,7 +41,7 @@ QList<QPair<QString, FolderLook>> lookedUpEntries(const QStringList &entries, co
     QStringList named;
     QStringList meant;
     for (const QString &entry : entries) {
-        if (const QString folder = meantFolder(ignoreEntry(entry), home); !folder.isEmpty()) {
+        if (const QString folder = meantFolder(entry, home); !folder.isEmpty()) {
             named.append(entry);
             meant.append(folder);
         }
@@ -68,7 +68,7 @@ QSet<QString> missingIgnoredFolders(const QStringList &entries, const QString &h
 {
     QSet<QString> missing;
     for (const QString &entry : entries)
-        if (meantFolder(ignoreEntry(entry), home).isEmpty())
+        if (meantFolder(entry, home).isEmpty())
             missing.insert(entry);
     for (const auto &[entry, look] : lookedUpEntries(entries, home))
         if (look.answer == FolderLook::Answer::missing)

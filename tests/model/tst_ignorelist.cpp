@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, covered);
         const QString home = QStringLiteral("/home/ann");
         QCOMPARE(meantFolder(ignoreEntry(entry), home), meant);
-        const IgnoreList list({entry}, home);
+        const IgnoreList list({ignoreEntry(entry)}, home);
         QCOMPARE(list.paths(), QStringList{ignoreEntry(entry)});
         QCOMPARE(ignoreEntry(entry) == entry, !entry.startsWith(QLatin1Char('/')));
         if (!covered.isEmpty())
@@ -188,7 +188,11 @@ private slots:
         QVERIFY(placed.contains(QStringLiteral("/data/x/Projects/app")));
         QVERIFY(placed.contains(QStringLiteral("/mnt/p/app"), QString(), FileIdentity{3, 10}, {FileIdentity{3, 9}}));
         // Without a home, an entry that needs one names nothing.
-        QVERIFY(!IgnoreList({entry}).contains(QStringLiteral("/Projects/app")));
+        QVERIFY(!IgnoreList({ignoreEntry(entry)}).contains(QStringLiteral("/Projects/app")));
+        // A folder as meant, its ".." kept, covers nothing by text but is
+        // still looked up where it leads.
+        QCOMPARE(IgnoreList({meant}).contains(covered.isEmpty() ? QStringLiteral("/home/ann/Projects/app") : covered),
+                 !covered.isEmpty());
     }
 
     void filterItemDropsCoveredParts()
