@@ -257,6 +257,29 @@ private slots:
         QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
     }
 
+    // The folder an entry means, as the state hands it over, keeps its ".."
+    // for the file system: after the link ~/L2 it leads to @/disk/Keep, and
+    // ~/Keep, which its text suggests, is not ignored.
+    void aDotDotIsResolvedByTheFileSystem_data() { tidwick::testing::addRemovalModeRows(); }
+    void aDotDotIsResolvedByTheFileSystem()
+    {
+        QFETCH(bool, toTrash);
+        TrashFixture t;
+        t.fx.makeSymlink(t.fx.homePath(QStringLiteral("L2")), t.fx.makeFolder(t.fx.rootPath(QStringLiteral("disk/L2"))));
+        const QString meant = t.fx.homePath(QString()) + QStringLiteral("/L2/../Keep");
+        const QString kept = t.fx.writeText(t.fx.rootPath(QStringLiteral("disk/Keep/cache/blob")), "keep");
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/com.keep")),
+                                              t.fx.rootPath(QStringLiteral("disk/Keep")));
+        const QString inside = link + QStringLiteral("/cache");
+        const QString beside = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Keep/cache")));
+
+        const RemovalOutcome outcome = t.remove(foundNow({inside, beside}), toTrash, {meant});
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccache\u201D was left alone: it is inside a folder "
+                                                             "you asked Tidwick to ignore.")));
+        QCOMPARE(fileText(kept), QByteArray("keep"));
+        QVERIFY(!exists(beside));
+    }
+
     // An ignored folder on a file system that stopped answering holds no
     // sweep: the removal waits for it no longer than a lookup's grace, then
     // leaves alone, with a sentence, each part whose relation to it can't

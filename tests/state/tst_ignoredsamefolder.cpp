@@ -206,7 +206,6 @@ private slots:
         const QStringList written{"~/Projects", "Work", "~/L2/../Keep", "Gone"};
         fixture.writeSettings({{"ignoredFolders", written}, {"alwaysUseTrash", toTrash}});
         AppState &state = fixture.state();
-        QCOMPARE(state.ignoredFolders(), written);
         scanEverything(state);
 
         QTRY_COMPARE(offeredIn(state, {home.homePath("Projects"), home.homePath("Work"), home.rootPath("disk/Keep")}),
@@ -218,6 +217,7 @@ private slots:
         QVERIFY(!exists(offered));
 
         QStringList missing;
+        QCOMPARE(state.ignoredFolders(), written);
         state.refreshIgnoredFolderStates();  // as the settings form does when shown
         QTRY_VERIFY([&] {
             missing.clear();
