@@ -5,6 +5,7 @@
 // meant.
 #include "platform/FileInfo.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 #include "support/DiskFixtures.h"
 #include "support/FileFaults.h"
 #include "support/FoundTargets.h"
@@ -181,6 +182,40 @@ private slots:
         for (const QString &file : kept)
             QVERIFY2(exists(file), qPrintable(file));
         QVERIFY(!exists(offered));
+    }
+
+    // An ignored folder on a file system that stopped answering (a dead
+    // network share) holds no sweep on any road, in either mode: the part
+    // whose relation to it can't be told stays, and the sentence says why,
+    // while the file system still doesn't answer.
+    void anIgnoredFolderThatDoesntAnswerHoldsNoSweep_data() { addRoadRows(); }
+    void anIgnoredFolderThatDoesntAnswerHoldsNoSweep()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        SilentMount silent(home.makeFolder(home.rootPath("share")));
+        if (!silent.isMounted())
+            QSKIP("needs /dev/fuse");
+        const QString blob = home.writeFile(home.homePath("Library/Caches/com.plain/blob"), 8'000);
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setIgnoredFolders({home.rootPath("share/Projects")});
+
+        sweepOnRoad(state, road, {trashItem("plain", {home.homePath("Library/Caches/com.plain")})});
+        QVERIFY(silent.isSilent());
+        QVERIFY(exists(blob));
+        QCOMPARE(itemsOnRoad(state, road).value(0).id, QStringLiteral("plain"));
+        if (road != QLatin1String("panel sweep"))
+            QCOMPARE(state.sweepProblem(),
+                     std::optional<QString>(QStringLiteral("Nothing could be removed. \u201Ccom.plain\u201D "
+                                                           "was left alone: a folder you asked Tidwick to ignore "
+                                                           "didn\u2019t answer, so Tidwick couldn\u2019t tell whether "
+                                                           "this is inside it.")));
+        silent.answer();
     }
 
     // Entries a hand-edited settings file holds that aren't absolute name
