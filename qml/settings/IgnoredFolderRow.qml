@@ -96,7 +96,7 @@ RowLayout {
         visible: row.exists
         text: "Show in Finder"
         Accessible.description: row.folder.shownPath ?? ""
-        onClicked: AppState.revealInFinder(row.folder.path)
+        onClicked: AppState.revealInFinder(row.folder.place ?? "")
         onStepped: step => row.stepped(objectName, step)
     }
 

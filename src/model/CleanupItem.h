@@ -27,6 +27,9 @@ public:
     // Where it really is: its folder with links resolved, plus its name;
     // empty when that could not be told.
     QString realPlace = QString();
+    // The folders it lies in (device and inode), up to the root, where it
+    // really is and along its path; empty when that could not be told.
+    QList<FileIdentity> heldBy = QList<FileIdentity>();
 
     bool operator==(const CleanupPart &) const = default;
 };

@@ -20,13 +20,18 @@ QList<T> keptValues(const QList<T> &values, Filter filter)
     return result;
 }
 
-// Where the application's bundle really is, when its reader told.
-QString bundleRealPlace(const InstalledApp &app)
+// The application's bundle as its reader found it, when it told.
+std::optional<AppPart> bundlePart(const InstalledApp &app)
 {
     for (const AppPart &part : app.parts)
         if (part.url == app.url)
-            return part.realPlace;
-    return QString();
+            return part;
+    return std::nullopt;
+}
+
+bool hasParentStep(const QString &path)
+{
+    return path.split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
 } // namespace
@@ -36,20 +41,60 @@ QString standardizedPath(const QString &path)
     return QDir::cleanPath(path);
 }
 
-IgnoreList::IgnoreList(const QStringList &entries) : IgnoreList(entries, {}) {}
+QString ignoreEntry(const QString &written)
+{
+    return written.startsWith(QLatin1Char('/')) ? standardizedPath(written) : written;
+}
 
-IgnoreList::IgnoreList(const QStringList &entries, const QHash<QString, QString> &resolved)
+QStringList ignoreEntries(const QStringList &written)
+{
+    QStringList entries;
+    for (const QString &entry : written)
+        if (const QString kept = ignoreEntry(entry); !kept.isEmpty())
+            entries.append(kept);
+    return entries;
+}
+
+QString meantFolder(const QString &entry, const QString &home)
+{
+    if (entry.startsWith(QLatin1Char('/')))
+        return entry;
+    if (home.isEmpty() || entry.isEmpty())
+        return QString();
+    if (entry == QLatin1String("~"))
+        return home;
+    const QString rest = entry.startsWith(QLatin1String("~/")) ? entry.mid(2) : entry;
+    return home.endsWith(QLatin1Char('/')) ? home + rest : home + QLatin1Char('/') + rest;
+}
+
+QStringList meantFolders(const QStringList &entries, const QString &home)
+{
+    QStringList folders;
+    for (const QString &entry : entries)
+        if (const QString meant = meantFolder(entry, home); !meant.isEmpty())
+            folders.append(meant);
+    return folders;
+}
+
+IgnoreList::IgnoreList(const QStringList &entries, const QString &home, const QHash<QString, IgnoredPlace> &places)
 {
     for (const QString &entry : entries) {
-        const QString clean = standardizedPath(entry);
-        if (clean.isEmpty())
+        if (entry.isEmpty())
             continue;
-        m_paths.append(clean);
-        m_folders.append(clean);
-        const QString real = standardizedPath(resolved.value(clean));
-        if (!real.isEmpty() && real != clean)
+        m_paths.append(entry);
+        // The text tells which folder is meant only where no ".." is left
+        // for the file system to resolve.
+        const QString meant = meantFolder(entry, home);
+        if (!meant.isEmpty() && !hasParentStep(meant))
+            m_folders.append(standardizedPath(meant));
+        const IgnoredPlace place = places.value(entry);
+        const QString real = standardizedPath(place.realPath);
+        if (real.startsWith(QLatin1Char('/')) && !m_folders.contains(real))
             m_folders.append(real);
+        if (place.identity)
+            m_identities.insert(*place.identity);
     }
+    m_folders.removeDuplicates();
 }
 
 bool IgnoreList::covers(const QString &standardized) const
@@ -58,12 +103,23 @@ bool IgnoreList::covers(const QString &standardized) const
                        [&](const QString &folder) { return isAtOrBelow(standardized, folder); });
 }
 
-bool IgnoreList::contains(const QString &path, const QString &realPlace) const
+bool IgnoreList::contains(const QString &path, const QString &realPlace, const std::optional<FileIdentity> &identity,
+                          const QList<FileIdentity> &heldBy) const
 {
     if (m_paths.isEmpty())
         return false;
     // A real place is named as the kernel knows it: already standard.
-    return covers(standardizedPath(path)) || (!realPlace.isEmpty() && covers(realPlace));
+    return covers(standardizedPath(path)) || (!realPlace.isEmpty() && covers(realPlace))
+           || containsObject(identity, heldBy);
+}
+
+bool IgnoreList::containsObject(const std::optional<FileIdentity> &identity, const QList<FileIdentity> &heldBy) const
+{
+    if (m_identities.isEmpty())
+        return false;
+    return (identity && m_identities.contains(*identity))
+           || std::any_of(heldBy.cbegin(), heldBy.cend(),
+                          [&](const FileIdentity &folder) { return m_identities.contains(folder); });
 }
 
 std::optional<CleanupItem> IgnoreList::filterItem(const CleanupItem &item) const
@@ -110,7 +166,8 @@ std::optional<InstalledApp> IgnoreList::filterApp(const InstalledApp &app) const
 {
     if (m_paths.isEmpty())
         return app;
-    if (contains(app.url, bundleRealPlace(app)))
+    const std::optional<AppPart> bundle = bundlePart(app);
+    if (bundle ? contains(*bundle) : contains(app.url))
         return std::nullopt;
     InstalledApp filtered = app;
     filtered.parts.clear();

@@ -24,6 +24,7 @@ public:
     bool isUnreadable = false;
     std::optional<FileIdentity> identity = std::nullopt;  // what the reader measured there
     QString realPlace = QString();  // its folder with links resolved, plus its name; empty when unknown
+    QList<FileIdentity> heldBy = QList<FileIdentity>();  // the folders it lies in, up to the root
 
     bool operator==(const AppPart &) const = default;
 };

@@ -4,6 +4,7 @@
 #include "model/FileIdentity.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <optional>
@@ -25,6 +26,7 @@ public:
     QDateTime since;
     std::optional<FileIdentity> identity = std::nullopt;  // what the search found there
     QString realPlace = QString();  // its folder with links resolved, plus its name; empty when unknown
+    QList<FileIdentity> heldBy = QList<FileIdentity>();  // the folders it lies in, up to the root
 
     bool operator==(const LargeFile &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "platform/RemovalChecks.h"
 
 #include "platform/FileInfo.h"
+#include "platform/FolderLookup.h"
 #include "platform/RemovalTarget.h"
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
@@ -18,13 +19,17 @@ const QString insideIgnored =
     QStringLiteral("\u201D was left alone: it is inside a folder you asked Tidwick to ignore.");
 const QString holdsIgnored =
     QStringLiteral("\u201D was left alone: a folder you asked Tidwick to ignore is inside it.");
+const QString unansweredIgnored =
+    QStringLiteral("\u201D was left alone: a folder you asked Tidwick to ignore didn\u2019t answer, so Tidwick "
+                   "couldn\u2019t tell whether this is inside it.");
 
 QString ignoredText(const QString &path, const QString &tail)
 {
     return QStringLiteral("\u201C") + fileName(path) + tail;
 }
 
-// What the ignore list says of the target, by its real place and by its path.
+// What the ignore list says of the target, by its real place, by its path
+// and by the folders it lies in.
 std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFolders &ignored)
 {
     if (ignored.isEmpty())
@@ -32,9 +37,17 @@ std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFo
     const QString real = joinedPath(target.realParent(), QFile::decodeName(target.name()));
     if (ignored.covers(real) || ignored.covers(target.path()))
         return ignoredText(target.path(), insideIgnored);
+    const FileIdentity identity = identityOf(target.status());
+    if (ignored.hasIdentities()
+        && ignored.covers(identity, holdingFolders(target.parentFd(), parentFolder(target.path()))))
+        return ignoredText(target.path(), insideIgnored);
     // Taking a folder takes all it holds.
-    if (S_ISDIR(target.status().st_mode) && (ignored.liesInside(real) || ignored.liesInside(target.path())))
+    if (S_ISDIR(target.status().st_mode)
+        && (ignored.liesInside(real) || ignored.liesInside(target.path()) || ignored.liesInside(identity)))
         return ignoredText(target.path(), holdsIgnored);
+    // Where an ignored folder is can't be told: anything may be in it.
+    if (ignored.hasUnanswered())
+        return ignoredText(target.path(), unansweredIgnored);
     return std::nullopt;
 }
 
@@ -53,30 +66,40 @@ QString resolvedPath(const QString &path)
     return path;
 }
 
-IgnoredFolders::IgnoredFolders(const QStringList &written)
+IgnoredFolders::IgnoredFolders(const QStringList &folders, std::chrono::milliseconds grace)
 {
-    QStringList folders;
-    for (const QString &entry : written) {
-        const QString path = QDir::cleanPath(entry);
-        if (!path.startsWith(QLatin1Char('/')))
-            continue;
-        folders.append(path);
-        folders.append(resolvedPath(path));
+    QStringList absolute;
+    for (const QString &folder : folders)
+        if (folder.startsWith(QLatin1Char('/')))
+            absolute.append(folder);
+    const QList<FolderLook> looks = lookUpFolders(absolute, grace);
+    QHash<QString, IgnoredPlace> places;
+    for (qsizetype i = 0; i < absolute.size(); ++i) {
+        const FolderLook &look = looks.at(i);
+        m_unanswered = m_unanswered || look.answer == FolderLook::Answer::unanswered;
+        places.insert(absolute.at(i), {look.realPath, look.identity});
+        m_hasIdentities = m_hasIdentities || look.identity.has_value();
+        for (const FileIdentity &above : look.above)
+            m_holders.insert(above);
     }
-    folders.removeDuplicates();
-    m_folders = IgnoreList(folders);
+    m_list = IgnoreList(absolute, QString(), places);
 }
 
 bool IgnoredFolders::covers(const QString &path) const
 {
-    return m_folders.contains(path);
+    return m_list.contains(path);
+}
+
+bool IgnoredFolders::covers(const FileIdentity &identity, const QList<FileIdentity> &heldBy) const
+{
+    return m_list.containsObject(identity, heldBy);
 }
 
 bool IgnoredFolders::liesInside(const QString &path) const
 {
     const IgnoreList folder({path});
     const QString clean = QDir::cleanPath(path);
-    return std::any_of(m_folders.paths().begin(), m_folders.paths().end(),
+    return std::any_of(m_list.folders().begin(), m_list.folders().end(),
                        [&](const QString &ignored) { return ignored != clean && folder.contains(ignored); });
 }
 
@@ -120,7 +143,8 @@ bool isLeftAloneSentence(const QString &sentence)
          {mountedThereReason(), mountedInsideReason(), noMountTableReason(), unrecordedReason()})
         if (sentence.endsWith(QStringLiteral(". ") + reason + QLatin1Char('.')))
             return true;
-    return sentence.endsWith(insideIgnored) || sentence.endsWith(holdsIgnored);
+    return sentence.endsWith(insideIgnored) || sentence.endsWith(holdsIgnored)
+           || sentence.endsWith(unansweredIgnored);
 }
 
 } // namespace tidwick

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/IgnoreList.h"
+#include "platform/FolderLookup.h"
 #include "platform/MountTable.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,30 +13,48 @@ namespace tidwick {
 
 class OpenedTarget;
 
-// The folders the user asked Tidwick to ignore, each both as written and
-// as its real path (links followed), so that an ignored ~/Projects that
-// is a link to /data/Projects covers /data/Projects too. Made on the
-// removal's thread: resolving reads the disk.
+// The folders the user asked Tidwick to ignore, each by its path, by
+// where it really is (links and ".." resolved by the kernel), and by which
+// folder it is (device and inode), so that one ignored folder reached by
+// another path (a bind mount, a second mount, a link) is known for itself.
+// Made on the removal's thread: the lookups read the disk, and wait on a
+// file system that stopped answering no longer than `grace`; a folder that
+// didn't answer leaves every target's relation to it unknown.
 class IgnoredFolders
 {
 public:
     IgnoredFolders() = default;
-    explicit IgnoredFolders(const QStringList &written);
+    // `folders`: absolute paths, each the folder an entry means (see
+    // meantFolder), ".." left for the file system.
+    explicit IgnoredFolders(const QStringList &folders, std::chrono::milliseconds grace = folderLookupGrace);
 
-    bool isEmpty() const { return m_folders.isEmpty(); }
-    // Whether `path` is an ignored folder or lies inside one.
+    bool isEmpty() const { return m_list.isEmpty(); }
+    // Whether `path` is an ignored folder or lies inside one, by its text.
     bool covers(const QString &path) const;
-    // Whether an ignored folder lies strictly inside `path`.
+    // Whether the object `identity`, lying in the folders `heldBy`, is an
+    // ignored folder or lies inside one.
+    bool covers(const FileIdentity &identity, const QList<FileIdentity> &heldBy) const;
+    // Whether an ignored folder lies strictly inside `path`, by its text.
     bool liesInside(const QString &path) const;
+    // Whether an ignored folder lies strictly inside the folder `identity`.
+    bool liesInside(const FileIdentity &identity) const { return m_holders.contains(identity); }
+    bool hasIdentities() const { return m_hasIdentities; }
+    // Whether some ignored folder didn't answer.
+    bool hasUnanswered() const { return m_unanswered; }
 
 private:
-    IgnoreList m_folders;
+    IgnoreList m_list;
+    QSet<FileIdentity> m_holders;  // every folder above an ignored one
+    bool m_hasIdentities = false;
+    bool m_unanswered = false;
 };
 
 // Why an opened target stays where it is, as the sentence the user reads;
 // none when it may go. Asked right before it is moved or deleted, by where
-// it really is (its opened parent, links resolved, plus its name) as well
-// as by its path: inside an ignored folder, holding one, or a folder when
+// it really is (its opened parent, links resolved, plus its name), by the
+// folders it lies in (device and inode) and by its path: inside an ignored
+// folder, holding one, unknown because an ignored folder didn't answer, or
+// a folder when
 // nobody can tell what is mounted inside it (`mounts` none) or something is.
 std::optional<QString> leftAloneReason(const OpenedTarget &target, const std::optional<MountTable> &mounts,
                                        const IgnoredFolders &ignored, bool toTrash);

@@ -165,7 +165,7 @@ QList<LargeFile> walkLargeFiles(const QString &root, const IgnoreList &ignore,
 {
     LargeFileSearch search{ignore, context, {}};
     std::vector<std::string> excluded;
-    for (const QString &path : ignore.paths())
+    for (const QString &path : ignore.folders())
         excluded.push_back(QFile::encodeName(path).toStdString());
     ParallelWalk walk(setup, context.stop, std::move(excluded));
     walk.run(new LargeFileTask(search, walk, QFile::encodeName(root).toStdString()));

@@ -22,20 +22,31 @@ QString resolvedFolder(const QString &folder);
 // The folders that lead elsewhere, each to where it really is.
 QHash<QString, QString> resolvedFolders(const QStringList &folders);
 
-// Real places of paths (a path's folder resolved, plus its name), each
-// distinct folder resolved once.
+// Real places of paths (a path's folder resolved, plus its name) and the
+// folders that hold them (device and inode), each distinct folder looked
+// up once.
 class RealPlaces
 {
 public:
     // Empty when the folder cannot be opened.
     QString of(const QString &path);
+    // The folders `path` lies in, up to the root, where it really is and
+    // along its path (see holdingFolders); empty when its folder cannot be
+    // opened.
+    QList<FileIdentity> heldBy(const QString &path);
 
 private:
-    QHash<QString, QString> m_folders;
+    struct Folder {
+        QString real;
+        QList<FileIdentity> holding;
+    };
+    const Folder &folderOf(const QString &folder);
+
+    QHash<QString, Folder> m_folders;
 };
 
 // The findings with the real place of every part, file or application part
-// filled in.
+// filled in, and the folders that hold it.
 QList<CleanupItem> withRealPlaces(QList<CleanupItem> items);
 QList<DevSection> withRealPlaces(QList<DevSection> sections);
 QList<LargeFile> withRealPlaces(QList<LargeFile> files);

@@ -925,6 +925,8 @@ private:
     void postReminder(double megabytes);
     // The ignore list with where each ignored folder really is, as last asked.
     IgnoreList currentIgnoreList() const;
+    // The ignored folders as their entries mean them, home placed.
+    QStringList meantIgnoredFolders() const;
     void resolveIgnoredFolders();
 
     // The storage map.
@@ -1043,7 +1045,7 @@ private:
     TaskHandle m_autoScanTask;
 
     QStringList m_ignoredFolders;
-    QHash<QString, QString> m_ignoredTargets;  // ignored folders that lead elsewhere, to where
+    QHash<QString, IgnoredPlace> m_ignoredPlaces;  // by entry: where each ignored folder is, which folder
     quint64 m_ignoredTargetRound = 0;
     QList<HistoryEntry> m_history;
     QMap<QUuid, QString> m_restoreProblem;

@@ -2,7 +2,6 @@
 // once to the results on screen.
 #include "state/AppState.h"
 
-#include "scan/RealPlaces.h"
 #include "state/Background.h"
 #include "state/IgnoreRules.h"
 #include "state/SweepReview.h"
@@ -25,7 +24,12 @@ void AppState::removeIgnoredFolder(const QString &path)
 
 IgnoreList AppState::currentIgnoreList() const
 {
-    return IgnoreList(m_ignoredFolders, m_ignoredTargets);
+    return IgnoreList(m_ignoredFolders, m_services.env.home, m_ignoredPlaces);
+}
+
+QStringList AppState::meantIgnoredFolders() const
+{
+    return meantFolders(m_ignoredFolders, m_services.env.home);
 }
 
 // Every change filters what is on screen with the new list, and again once
@@ -57,16 +61,19 @@ void AppState::filterByIgnoreList()
     setFileSelection(QSet<QString>(m_fileSelection).intersect(filePaths));
 }
 
-// An ignored folder may be a link (or have one above it): it covers what it
-// leads to as well. Where each one really is is asked off the main thread.
+// An ignored folder may be a link (or have one above it), or be reached by
+// another path (a bind mount): it covers what it leads to, and the same
+// folder wherever it shows. Where each one really is, and which folder it
+// is, is asked off the main thread.
 void AppState::resolveIgnoredFolders()
 {
     const quint64 round = ++m_ignoredTargetRound;
-    runInBackground(toolPool(), this, [folders = m_ignoredFolders] { return resolvedFolders(folders); },
-                    [this, round](const QHash<QString, QString> &targets) {
-        if (round != m_ignoredTargetRound || targets == m_ignoredTargets)
+    runInBackground(toolPool(), this,
+                    [entries = m_ignoredFolders, home = m_services.env.home] { return ignoredPlaces(entries, home); },
+                    [this, round](const QHash<QString, IgnoredPlace> &places) {
+        if (round != m_ignoredTargetRound || places == m_ignoredPlaces)
             return;
-        m_ignoredTargets = targets;
+        m_ignoredPlaces = places;
         filterByIgnoreList();
     });
 }

@@ -82,7 +82,7 @@ void AppState::scanFiles(bool force)
     // A stamp in the future counts as recent too.
     if (!force && m_filesScannedAt && m_filesScannedAt->msecsTo(now()) < rescanWindowMs)
         return;
-    const QStringList excluded = m_ignoredFolders;
+    const QStringList excluded = meantIgnoredFolders();
     const QStringList roots = rootsOutside(m_services.scanners.largeFileSearchRoots(m_services.env), excluded);
     auto search = std::make_shared<FileSearch>();
     search->wasEmpty = m_files.isEmpty();

@@ -25,7 +25,7 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
     // this thread.
     runInBackground(
         toolPool(), this,
-        [removal = m_services.removal, targets, toTrash, journal, ignored = m_ignoredFolders] {
+        [removal = m_services.removal, targets, toTrash, journal, ignored = meantIgnoredFolders()] {
             if (!removal)
                 return RemovalOutcome{{}, QStringLiteral("Nothing can be removed here."), toTrash, nullptr};
             if (!toTrash)

@@ -70,7 +70,7 @@ void AppState::setRemindedAt(std::optional<QDateTime> value)
 void AppState::setIgnoredFolders(const QStringList &folders)
 {
     const QStringList old = m_ignoredFolders;
-    changeProperty(this, m_ignoredFolders, IgnoreList(folders).paths(), &AppState::ignoredFoldersChanged);
+    changeProperty(this, m_ignoredFolders, ignoreEntries(folders), &AppState::ignoredFoldersChanged);
     store().setValue(settingsKey::ignoredFolders, m_ignoredFolders);
     ignoredFoldersDidChange(old);
 }

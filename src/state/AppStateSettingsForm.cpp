@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 
 #include "state/Background.h"
+#include "state/IgnoreRules.h"
 
 #include <QPointer>
 
@@ -28,7 +29,10 @@ void AppState::chooseIgnoredFolders()
 void AppState::refreshIgnoredFolderStates()
 {
     const quint64 round = ++m_folderStateRound;
-    runInBackground(toolPool(), this, [folders = m_ignoredFolders] { return missingFolders(folders); },
+    runInBackground(toolPool(), this,
+                    [folders = m_ignoredFolders, home = m_services.env.home] {
+                        return missingIgnoredFolders(folders, home);
+                    },
                     [this, round](const QSet<QString> &missing) {
         if (round != m_folderStateRound || missing == m_missingFolders)
             return;

@@ -2,6 +2,7 @@
 
 #include "model/IgnoreList.h"
 #include "model/Places.h"
+#include "platform/FolderLookup.h"
 
 #include <QUrl>
 
@@ -30,6 +31,49 @@ QStringList withAddedFolders(const QStringList &current, const QStringList &pick
         folders.append(path);
     }
     return folders;
+}
+
+namespace {
+
+// Each entry that names a folder, with what the file system says of it.
+QList<QPair<QString, FolderLook>> lookedUpEntries(const QStringList &entries, const QString &home)
+{
+    QStringList named;
+    QStringList meant;
+    for (const QString &entry : entries) {
+        if (const QString folder = meantFolder(entry, home); !folder.isEmpty()) {
+            named.append(entry);
+            meant.append(folder);
+        }
+    }
+    const QList<FolderLook> looks = lookUpFolders(meant);
+    QList<QPair<QString, FolderLook>> result;
+    for (qsizetype i = 0; i < named.size(); ++i)
+        result.append({named.at(i), looks.at(i)});
+    return result;
+}
+
+} // namespace
+
+QHash<QString, IgnoredPlace> ignoredPlaces(const QStringList &entries, const QString &home)
+{
+    QHash<QString, IgnoredPlace> places;
+    for (const auto &[entry, look] : lookedUpEntries(entries, home))
+        if (look.answer == FolderLook::Answer::found)
+            places.insert(entry, {look.realPath, look.identity});
+    return places;
+}
+
+QSet<QString> missingIgnoredFolders(const QStringList &entries, const QString &home)
+{
+    QSet<QString> missing;
+    for (const QString &entry : entries)
+        if (meantFolder(entry, home).isEmpty())
+            missing.insert(entry);
+    for (const auto &[entry, look] : lookedUpEntries(entries, home))
+        if (look.answer == FolderLook::Answer::missing)
+            missing.insert(entry);
+    return missing;
 }
 
 } // namespace tidwick

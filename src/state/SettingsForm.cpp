@@ -1,11 +1,7 @@
 #include "state/SettingsForm.h"
 
+#include "model/IgnoreList.h"
 #include "platform/FileInfo.h"
-
-#include <QFile>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace tidwick {
 
@@ -21,23 +17,14 @@ QList<IgnoredFolderRow> ignoredFolderRows(const QStringList &folders, const QSet
     for (const QString &folder : folders) {
         IgnoredFolderRow row;
         row.path = folder;
-        row.shownPath = abbreviatedPath(folder, home);
+        const bool absolute = folder.startsWith(QLatin1Char('/'));
+        row.place = absolute ? folder : meantFolder(folder, home);
+        row.shownPath = absolute ? abbreviatedPath(folder, home) : folder;
         row.exists = !missing.contains(folder);
-        row.tooltip = row.exists ? folder : folder + QStringLiteral(" no longer exists");
+        row.tooltip = row.exists ? row.place : row.place + QStringLiteral(" no longer exists");
         rows.append(row);
     }
     return rows;
-}
-
-QSet<QString> missingFolders(const QStringList &folders)
-{
-    QSet<QString> missing;
-    for (const QString &folder : folders) {
-        struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            missing.insert(folder);
-    }
-    return missing;
 }
 
 QString trashModeNote(bool alwaysUseTrash)

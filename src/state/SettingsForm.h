@@ -15,11 +15,13 @@ struct IgnoredFolderRow {
     Q_PROPERTY(QString shownPath MEMBER shownPath)
     Q_PROPERTY(bool exists MEMBER exists)
     Q_PROPERTY(QString tooltip MEMBER tooltip)
+    Q_PROPERTY(QString place MEMBER place)
 public:
-    QString path;
-    QString shownPath;  // "~/..." inside the home folder
+    QString path;       // the entry as kept
+    QString shownPath;  // "~/..." inside the home folder; an entry that isn't absolute as written
     bool exists = true;
     QString tooltip;    // the full path, and " no longer exists" when missing
+    QString place;      // the full path of the folder the entry means
 
     bool operator==(const IgnoredFolderRow &) const = default;
 };
@@ -28,12 +30,6 @@ public:
 // said it is `missing`.
 QList<IgnoredFolderRow> ignoredFolderRows(const QStringList &folders, const QSet<QString> &missing,
                                           const QString &home);
-
-// Asks the disk (it may be slow: keep it off the main thread) which of the
-// folders has nothing at its path any more. Links are followed, as the file
-// manager does; a path that cannot be looked at for another reason counts
-// as there.
-QSet<QString> missingFolders(const QStringList &folders);
 
 // The second line of the Trash option, by its value.
 QString trashModeNote(bool alwaysUseTrash);

@@ -44,7 +44,7 @@ QStringList folderList(const KeyValueStore &store, const QString &key)
     for (const QVariant &element : elements) {
         if (folders.size() == ignoredFoldersLimit)
             break;
-        if (const QString path = standardizedPath(element.toString()); !path.isEmpty())
+        if (const QString path = ignoreEntry(element.toString()); !path.isEmpty())
             folders.append(path);
     }
     return folders;

@@ -96,13 +96,103 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, realPlace);
         const QString entry = QStringLiteral("/Users/ann/Projects");
-        const IgnoreList list({entry}, target.isEmpty() ? QHash<QString, QString>() : QHash<QString, QString>{{entry, target}});
+        const IgnoreList list({entry}, QString(),
+                              target.isEmpty() ? QHash<QString, IgnoredPlace>()
+                                               : QHash<QString, IgnoredPlace>{{entry, {target}}});
         QTEST(list.contains(path, realPlace), "covered");
         QTEST(list.contains(CleanupPart{path, 1, std::nullopt, realPlace}), "covered");
         LargeFile file;
         file.url = path;
         file.realPlace = realPlace;
         QTEST(list.filterFiles({file}).isEmpty(), "covered");
+    }
+
+    // The same folder reached by another path (a bind mount, a second mount
+    // of its file system) is known by its device and inode: a part that is
+    // it, or lies in a folder that is it, is covered whatever its text says.
+    void containsBySameFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<quint64>("inode");      // the part's own, on device 7
+        QTest::addColumn<QList<quint64>>("heldBy");  // the folders it lies in, on device 7
+        QTest::addColumn<bool>("covered");
+        const QString elsewhere = QStringLiteral("/home/ann/Library/Caches/com.bind/build");
+        QTest::newRow("a folder above it is the ignored one") << elsewhere << quint64(50) << QList<quint64>{40, 30, 2}
+                                                              << true;
+        QTest::newRow("its parent is the ignored one") << elsewhere << quint64(50) << QList<quint64>{30, 2} << true;
+        QTest::newRow("it is the ignored folder itself") << elsewhere << quint64(30) << QList<quint64>{2} << true;
+        QTest::newRow("unrelated folders") << elsewhere << quint64(50) << QList<quint64>{40, 31, 2} << false;
+        QTest::newRow("nothing told of its folders") << elsewhere << quint64(50) << QList<quint64>{} << false;
+        QTest::newRow("by text still") << "/data/home/ann/Projects/x" << quint64(50) << QList<quint64>{} << true;
+    }
+    void containsBySameFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(quint64, inode);
+        QFETCH(QList<quint64>, heldBy);
+        QFETCH(bool, covered);
+        const QString entry = QStringLiteral("/data/home/ann/Projects");
+        const IgnoreList list({entry}, QString(), {{entry, {entry, FileIdentity{7, 30}}}});
+        QList<FileIdentity> folders;
+        for (const quint64 folder : heldBy)
+            folders.append({7, folder});
+        QCOMPARE(list.contains(path, path, FileIdentity{7, inode}, folders), covered);
+        QCOMPARE(list.contains(CleanupPart{path, 1, FileIdentity{7, inode}, path, folders}), covered);
+        LargeFile file;
+        file.url = path;
+        file.identity = FileIdentity{7, inode};
+        file.heldBy = folders;
+        QCOMPARE(list.filterFiles({file}).isEmpty(), covered);
+        // Another device's folder with the same inode number is another folder.
+        QList<FileIdentity> otherDevice;
+        for (const quint64 folder : heldBy)
+            otherDevice.append({8, folder});
+        QCOMPARE(list.contains(path, path, FileIdentity{8, inode}, otherDevice),
+                 covered && path.startsWith(entry));
+    }
+
+    // An entry that isn't absolute (only a hand-edited settings file holds
+    // one) names a folder from the home folder; one with ".." is kept as
+    // written and names nothing by its text, only by where the file system
+    // says it leads. Stored strings stay as they are.
+    void entriesThatArentAbsolute_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("meant");
+        QTest::addColumn<QString>("covered");  // a path its text covers; empty: none
+        QTest::newRow("tilde") << "~/Projects" << "/home/ann/Projects" << "/home/ann/Projects/app";
+        QTest::newRow("relative") << "Projects" << "/home/ann/Projects" << "/home/ann/Projects/app";
+        QTest::newRow("the home") << "~" << "/home/ann" << "/home/ann/x";
+        QTest::newRow("with a dot") << "./Projects/" << "/home/ann/./Projects/" << "/home/ann/Projects/app";
+        QTest::newRow("with dot-dot") << "~/L2/../Projects" << "/home/ann/L2/../Projects" << "";
+        QTest::newRow("absolute") << "/srv/../data/x/" << "/data/x" << "/data/x/y";
+    }
+    void entriesThatArentAbsolute()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, meant);
+        QFETCH(QString, covered);
+        const QString home = QStringLiteral("/home/ann");
+        QCOMPARE(meantFolder(ignoreEntry(entry), home), meant);
+        const IgnoreList list({ignoreEntry(entry)}, home);
+        QCOMPARE(list.paths(), QStringList{ignoreEntry(entry)});
+        QCOMPARE(ignoreEntry(entry) == entry, !entry.startsWith(QLatin1Char('/')));
+        if (!covered.isEmpty())
+            QVERIFY(list.contains(covered));
+        QVERIFY(!list.contains(QStringLiteral("/home/annex/Projects")));
+        // With "..", not the folder its text suggests.
+        if (covered.isEmpty())
+            QVERIFY(!list.contains(QStringLiteral("/home/ann/Projects/app")));
+        // Where the file system says it leads, it covers.
+        const IgnoreList placed({entry}, home, {{entry, {QStringLiteral("/data/x/Projects"), FileIdentity{3, 9}}}});
+        QVERIFY(placed.contains(QStringLiteral("/data/x/Projects/app")));
+        QVERIFY(placed.contains(QStringLiteral("/mnt/p/app"), QString(), FileIdentity{3, 10}, {FileIdentity{3, 9}}));
+        // Without a home, an entry that needs one names nothing.
+        QVERIFY(!IgnoreList({ignoreEntry(entry)}).contains(QStringLiteral("/Projects/app")));
+        // A folder as meant, its ".." kept, covers nothing by text but is
+        // still looked up where it leads.
+        QCOMPARE(IgnoreList({meant}).contains(covered.isEmpty() ? QStringLiteral("/home/ann/Projects/app") : covered),
+                 !covered.isEmpty());
     }
 
     void filterItemDropsCoveredParts()

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <sys/mount.h>
 #include <thread>
 
@@ -172,6 +173,155 @@ private slots:
         QVERIFY(outcome.trashed.isEmpty());
         QCOMPARE(fileText(folder ? path + QStringLiteral("/blob") : path), QByteArray("cache"));
         QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+    }
+
+    // The same folder reached by another path is the same folder: a part
+    // that lies in a folder which is an ignored one (device and inode)
+    // stays, whatever bind mount or link leads there; so does a folder
+    // holding one. "%/" is the home as a bind mount shows it elsewhere (as
+    // an fstab line mounting /data/home/ann on /home/ann does).
+    void theIgnoreListKnowsAFolderByItself_data()
+    {
+        QTest::addColumn<QString>("setup");  // "alias", "link" or "bind"
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<QString>("part");  // a folder
+        QTest::addColumn<QString>("kept");  // "inside", "holds", or empty: it goes
+        QTest::addColumn<bool>("toTrash");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("home bind-mounted, the entry picked through the other path, %s", mode)
+                << "alias" << "%/Projects" << "~/Projects/build" << "inside" << toTrash;
+            QTest::addRow("home bind-mounted, a folder holding the entry, %s", mode)
+                << "alias" << "%/Projects/keep" << "~/Projects" << "holds" << toTrash;
+            QTest::addRow("home bind-mounted, beside the entry, %s", mode)
+                << "alias" << "%/Projects" << "~/Other/build" << "" << toTrash;
+            QTest::addRow("a cache folder a link to the other path, %s", mode)
+                << "link" << "~/Projects" << "~/Library/Caches/com.link/build" << "inside" << toTrash;
+            QTest::addRow("the ignored folder bind-mounted in the caches, %s", mode)
+                << "bind" << "~/Projects" << "~/Library/Caches/com.bind/build" << "inside" << toTrash;
+        }
+    }
+    void theIgnoreListKnowsAFolderByItself()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, ignored);
+        QFETCH(QString, part);
+        QFETCH(QString, kept);
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString projects = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Projects")));
+        t.fx.makeFolder(t.fx.homePath(QStringLiteral("Other")));
+        const QString alias = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("data/home/ann")));
+        const QString bound = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Library/Caches/com.bind")));
+        QStringList mounted;
+        const auto unbind = qScopeGuard([&] {
+            for (const QString &path : mounted)
+                unmount(path);
+        });
+        if (setup != QLatin1String("bind")) {
+            QVERIFY(bindMount(t.fx.homePath(QString()), alias));
+            mounted.append(alias);
+        }
+        if (setup == QLatin1String("link"))
+            t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/com.link")), alias + QStringLiteral("/Projects"));
+        if (setup == QLatin1String("bind")) {
+            QVERIFY(bindMount(projects, bound));
+            mounted.append(bound);
+        }
+        const auto spelled = [&](QString path) {
+            return path.startsWith(QLatin1String("%/")) ? alias + path.mid(1) : t.path(path);
+        };
+        const QString folder = spelled(ignored);
+        const QString precious = t.fx.writeText(folder + QStringLiteral("/precious"), "keep");
+        const QString path = spelled(part);
+        t.fx.writeText(path + QStringLiteral("/blob"), "cache");
+
+        const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, {folder});
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        if (kept.isEmpty()) {
+            QCOMPARE(outcome.error, std::nullopt);
+            QVERIFY(!exists(path));
+            return;
+        }
+        const QString name = fileName(path);
+        QCOMPARE(outcome.error,
+                 std::optional(kept == QLatin1String("holds")
+                                   ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
+                                                    "ignore is inside it.").arg(name)
+                                   : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
+                                                    "Tidwick to ignore.").arg(name)));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(fileText(path + QStringLiteral("/blob")), QByteArray("cache"));
+        QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+    }
+
+    // The folder an entry means, as the state hands it over, keeps its ".."
+    // for the file system: after the link ~/L2 it leads to @/disk/Keep, and
+    // ~/Keep, which its text suggests, is not ignored.
+    void aDotDotIsResolvedByTheFileSystem_data() { tidwick::testing::addRemovalModeRows(); }
+    void aDotDotIsResolvedByTheFileSystem()
+    {
+        QFETCH(bool, toTrash);
+        TrashFixture t;
+        t.fx.makeSymlink(t.fx.homePath(QStringLiteral("L2")), t.fx.makeFolder(t.fx.rootPath(QStringLiteral("disk/L2"))));
+        const QString meant = t.fx.homePath(QString()) + QStringLiteral("/L2/../Keep");
+        const QString kept = t.fx.writeText(t.fx.rootPath(QStringLiteral("disk/Keep/cache/blob")), "keep");
+        const QString link = t.fx.makeSymlink(t.fx.homePath(QStringLiteral("Library/Caches/com.keep")),
+                                              t.fx.rootPath(QStringLiteral("disk/Keep")));
+        const QString inside = link + QStringLiteral("/cache");
+        const QString beside = t.fx.makeFolder(t.fx.homePath(QStringLiteral("Keep/cache")));
+
+        const RemovalOutcome outcome = t.remove(foundNow({inside, beside}), toTrash, {meant});
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccache\u201D was left alone: it is inside a folder "
+                                                             "you asked Tidwick to ignore.")));
+        QCOMPARE(fileText(kept), QByteArray("keep"));
+        QVERIFY(!exists(beside));
+    }
+
+    // An ignored folder on a file system that stopped answering holds no
+    // sweep: the removal waits for it no longer than a lookup's grace, then
+    // leaves alone, with a sentence, each part whose relation to it can't
+    // be told (any: a folder there may be a link to anywhere), while the
+    // file system still doesn't answer. The second sweep joins the lookup
+    // still waiting.
+    void anIgnoredFolderThatDoesntAnswerHoldsNoSweep()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        const QString share = t.fx.makeFolder(t.fx.rootPath(QStringLiteral("share")));
+        tidwick::testing::SilentMount silent(share);
+        if (!silent.isMounted())
+            QSKIP("needs /dev/fuse");
+        const QString folder = t.fx.homePath(QStringLiteral("Library/Caches/com.f"));
+        t.fx.writeText(folder + QStringLiteral("/blob"), "cache");
+        const QString file = t.fx.writeText(t.fx.homePath(QStringLiteral("Library/Caches/plain.bin")), "plain");
+        const QStringList ignored{share + QStringLiteral("/Projects")};
+        const QList<RemovalTarget> targets = foundNow({folder, file});
+        t.trash.trashFilesFolder();
+        const QString unknown = QStringLiteral("\u201Ccom.f\u201D was left alone: a folder you asked Tidwick to ignore "
+                                               "didn\u2019t answer, so Tidwick couldn\u2019t tell whether this is "
+                                               "inside it.");
+
+        for (const bool toTrash : {true, false}) {
+            auto sweep = std::async(std::launch::async, [&] { return t.remove(targets, toTrash, ignored); });
+            // A guard against hanging, not a measure: without it a failure
+            // would wait for ever.
+            if (sweep.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+                silent.answer();
+                QFAIL("the sweep waited for the file system that doesn't answer");
+            }
+            QVERIFY(silent.isSilent());
+            const RemovalOutcome outcome = sweep.get();
+            QCOMPARE(outcome.error, std::optional(unknown));
+            QVERIFY(outcome.trashed.isEmpty());
+            QCOMPARE(fileText(folder + QStringLiteral("/blob")), QByteArray("cache"));
+            QCOMPARE(fileText(file), QByteArray("plain"));
+            QVERIFY(folderEntries(t.files).isEmpty());
+        }
+        silent.answer();
     }
 
     // Where the mount table can't be read nobody can tell what is mounted

@@ -1,3 +1,4 @@
+#include "state/IgnoreRules.h"
 #include "state/SettingsForm.h"
 #include "support/FixtureHome.h"
 
@@ -21,6 +22,10 @@ private slots:
         QTest::newRow("the home itself") << "/home/ann" << false << "~" << "/home/ann";
         QTest::newRow("a sibling of the home") << "/home/ann2/x" << false << "/home/ann2/x" << "/home/ann2/x";
         QTest::newRow("missing") << "/home/ann/Old" << true << "~/Old" << "/home/ann/Old no longer exists";
+        // Entries that aren't absolute show as written; their tooltip names
+        // the folder they mean.
+        QTest::newRow("written with a tilde") << "~/Movies" << false << "~/Movies" << "/home/ann/Movies";
+        QTest::newRow("relative, missing") << "Old" << true << "Old" << "/home/ann/Old no longer exists";
     }
 
     void rowsShowTheHomeAsATildeAndSayWhatIsMissing()
@@ -36,10 +41,13 @@ private slots:
         QCOMPARE(rows.first().shownPath, shown);
         QCOMPARE(rows.first().exists, !missing);
         QCOMPARE(rows.first().tooltip, tooltip);
+        QCOMPARE(rows.first().place, tooltip.section(QStringLiteral(" no longer"), 0, 0));
     }
 
     // Anything at the path counts, as the file manager would see it; a link
-    // whose target is gone shows nothing there.
+    // whose target is gone shows nothing there. An entry that isn't absolute
+    // is looked for from the home folder, its ".." as the file system takes
+    // it: after a link, not where its text suggests.
     void missingFoldersAreThoseWithNothingAtTheirPath()
     {
         FixtureHome home;
@@ -49,8 +57,14 @@ private slots:
         const QString dangling = home.makeSymlink(home.homePath(QStringLiteral("Dangling")), home.homePath(QStringLiteral("Nowhere")));
         const QString gone = home.homePath(QStringLiteral("Gone"));
         const QString underAFile = file + QStringLiteral("/inside");
-        const QSet<QString> missing = missingFolders({folder, file, link, dangling, gone, underAFile});
-        QCOMPARE(missing, (QSet<QString>{dangling, gone, underAFile}));
+        home.makeFolder(home.rootPath(QStringLiteral("data/deep/L2")));
+        home.makeSymlink(home.homePath(QStringLiteral("L2")), home.rootPath(QStringLiteral("data/deep/L2")));
+        const QStringList entries{folder, file, link, dangling, gone, underAFile, QStringLiteral("~/Projects"),
+                                  QStringLiteral("Projects"), QStringLiteral("Gone"), QStringLiteral("~/L2/../Projects"),
+                                  QStringLiteral("~/L2/../L2")};
+        const QSet<QString> missing = missingIgnoredFolders(entries, home.homePath(QString()));
+        QCOMPARE(missing, (QSet<QString>{dangling, gone, underAFile, QStringLiteral("Gone"),
+                                         QStringLiteral("~/L2/../Projects")}));
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUuid>
 #include <csignal>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace tidwick;
@@ -642,6 +643,44 @@ private slots:
         const auto app = scanned(s, kiwi.bundle);
         QVERIFY(app);
         s.setIgnoredFolders({projects});
+
+        QVERIFY(uninstalled(s, *app));
+        QVERIFY(exists(projects + QStringLiteral("/support/Kiwi/data")));
+        QVERIFY(!exists(kiwi.bundle));
+        QCOMPARE(s.uninstallResult()->kind, UninstallResult::Kind::failed);
+    }
+
+    // The same with the entry picked through another path of the home (a
+    // bind mount of it, as an fstab line makes): the ignored folder is known
+    // by its device and inode, off the list and at the removal, which is
+    // handed the part all the same.
+    void aPartInAnIgnoredFolderReachedByAnotherPathStays_data()
+    {
+        addRemovalModeRows();
+    }
+    void aPartInAnIgnoredFolderReachedByAnotherPathStays()
+    {
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome &home = fixture().home;
+        const QString support = home.homePath(QStringLiteral("Library/Application Support"));
+        const QString projects = home.makeFolder(home.homePath(QStringLiteral("Projects")));
+        QDir(support).removeRecursively();
+        home.makeSymlink(support, home.makeFolder(projects + QStringLiteral("/support")));
+        const QString alias = home.makeFolder(home.rootPath(QStringLiteral("data/home/ann")));
+        QVERIFY(::mount(QFile::encodeName(home.homePath(QString())).constData(), QFile::encodeName(alias).constData(),
+                        nullptr, MS_BIND, nullptr)
+                == 0);
+        const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(alias).constData(), MNT_DETACH); });
+        const AppOnDisk kiwi = installApp(home, applications(), QStringLiteral("Kiwi"));
+        AppState &s = state();
+        s.setAlwaysUseTrash(toTrash);
+        const auto app = scanned(s, kiwi.bundle);
+        QVERIFY(app);
+        s.setIgnoredFolders({alias + QStringLiteral("/Projects")});
+        // Listed as scanned before the list changed: the removal holds it.
+        QTRY_VERIFY(listed(s, kiwi.bundle) && listed(s, kiwi.bundle)->parts.size() < app->parts.size());
 
         QVERIFY(uninstalled(s, *app));
         QVERIFY(exists(projects + QStringLiteral("/support/Kiwi/data")));

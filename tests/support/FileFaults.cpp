@@ -61,6 +61,34 @@ TmpfsMount::~TmpfsMount()
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
+SilentMount::SilentMount(const QString &folder) : m_folder(folder)
+{
+    m_fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    const QByteArray options = "fd=" + QByteArray::number(m_fd) + ",rootmode=40000,user_id=0,group_id=0";
+    m_mounted = ::mount("silent", QFile::encodeName(folder).constData(), "fuse", MS_NOSUID | MS_NODEV,
+                        options.constData())
+                == 0;
+    if (!m_mounted)
+        answer();
+}
+
+SilentMount::~SilentMount()
+{
+    answer();
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+void SilentMount::answer()
+{
+    // Closing the device's last descriptor ends the connection.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 BtrfsMount::BtrfsMount(const QString &image, const QString &folder) : m_folder(folder)
 {
     const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),

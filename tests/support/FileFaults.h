@@ -27,6 +27,30 @@ private:
     bool m_mounted = false;
 };
 
+// A file system mounted at `folder` that never answers, as a network share
+// whose server went away: every lookup below the folder waits. Made with
+// the kernel's user-space file system device, whose requests nobody reads.
+// answer() ends the wait (each lookup then fails), as does the guard's end.
+// Needs root and /dev/fuse; isMounted() is false without them.
+class SilentMount
+{
+public:
+    explicit SilentMount(const QString &folder);
+    ~SilentMount();
+    SilentMount(const SilentMount &) = delete;
+    SilentMount &operator=(const SilentMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // Whether it still holds its lookups.
+    bool isSilent() const { return m_fd >= 0; }
+    void answer();
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+    bool m_mounted = false;
+};
+
 // A small btrfs file system, made in the file `image` and mounted through a
 // loop device at `folder` while the guard lives. Needs root and mkfs.btrfs
 // (btrfs-progs); isMounted() is false where either is missing.
