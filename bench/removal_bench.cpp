@@ -94,9 +94,9 @@ int main(int argc, char **argv)
             [&] {
                 HistoryStore store(dir + QStringLiteral("/state"));
                 const auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
-                return trash.moveToTrash(targets, {}, [&](const QString &from, const QString &to) {
-                    return journal->append(from, to);
-                });
+                return trash.moveToTrash(
+                    targets, {}, [&](const QString &from, const QString &to) { return journal->append(from, to); },
+                    [&] { return journal->sync(); });
             },
             files, "the journalled Trash"));
         targets = writeFiles(home, files);
