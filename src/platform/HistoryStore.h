@@ -22,10 +22,11 @@ class HistoryWriter;
 // leaves a record of what went to the Trash; a move written down that did
 // not happen is sorted out when the journal is read back, and a path
 // written again (a retry under another name, a move taken back) names
-// where it went last. The file is made on the first move, locked before
-// any other process can see it, and dropped when the last owner lets go,
-// after the history writes queued before that, only if the moves are in
-// the history on disk by then or none happened.
+// where it went last. The file is made on the first move and locked while
+// the store's folder is, so no other start ever finds it unlocked (starts
+// look for journals under that lock); it is dropped when the last owner
+// lets go, after the history writes queued before that, only if the moves
+// are in the history on disk by then or none happened.
 class MoveJournal
 {
 public:

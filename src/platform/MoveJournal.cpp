@@ -22,8 +22,6 @@ namespace {
 
 const QByteArray journalMagic = QByteArrayLiteral("TWJRNL1\n");
 const QString journalSuffix = QStringLiteral(".journal");
-// A journal being made: ".<id>.journal.new", never read as a journal.
-const QString unplacedSuffix = QStringLiteral(".journal.new");
 constexpr qint64 journalSizeCap = 1024ll * 1024 * 1024;
 constexpr qsizetype headerSize = 8 + 8;  // the magic, then the start in milliseconds
 
@@ -93,43 +91,24 @@ JournalRead readJournal(int fd, const QUuid &id)
     return {journal};
 }
 
-// `from` takes the name `to` unless something is there already.
-bool placeNew(const QByteArray &from, const QByteArray &to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that rename: a second name, then the first goes.
-    return ::link(from.constData(), to.constData()) == 0 && ::unlink(from.constData()) == 0;
-}
-
-// The journal at `path`, made under a hidden name, locked and given its
-// header there, then moved to its own name: no other process ever finds it
-// there unlocked (one would take it for a run cut short and remove it).
+// The journal at `path`, made and locked while the store's folder is: no
+// other start, which looks for journals under the same lock, ever finds it
+// unlocked (it would take it for a run cut short and remove it).
 int createLocked(const QString &path, const QByteArray &header)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    QDir().mkpath(path.left(slash));
-    const QByteArray unplaced = native(path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1)
-                                       + QStringLiteral(".new"));
-    const int fd =
-        ::open(unplaced.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const HistoryFolderLock folder(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    if (!folder.held())
+        return -1;
+    const QByteArray name = native(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, header) || !placeNew(unplaced, native(path))) {
-        ::unlink(unplaced.constData());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, header)) {
+        ::unlink(name.constData());
         ::close(fd);
         return -1;
     }
     return fd;
-}
-
-// A journal being made whose maker is gone (it died before its first move).
-bool isUnplacedJournal(const QString &name)
-{
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(unplacedSuffix)
-           && journalId(name.mid(1, name.size() - 1 - unplacedSuffix.size()) + journalSuffix);
 }
 
 } // namespace
@@ -240,20 +219,23 @@ QList<LeftJournal> HistoryStore::leftJournals(const QSet<QUuid> &recorded, qsize
         m_writer->runAndWait([&] {
             if (m_writer->folder().isEmpty())
                 return;
+            // Not while a journal is being made: it is locked once the folder is free.
+            const HistoryFolderLock folder(m_writer->folder());
+            if (!folder.held())
+                return;
             for (const QString &name : folderFiles(m_writer->folder())) {
                 const auto id = journalId(name);
-                if (!id && !isUnplacedJournal(name))
+                if (!id)
                     continue;
                 const QByteArray path = native(m_writer->folder() + QLatin1Char('/') + name);
                 const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0) {
-                    unread += id && errno != ENOENT ? 1 : 0;
+                    unread += errno != ENOENT ? 1 : 0;
                     continue;
                 }
                 // A journal still locked belongs to a removal under way elsewhere.
                 if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                    // Never placed: nothing moved after it.
-                    const JournalRead read = id && !recorded.contains(*id) ? readJournal(fd, *id) : JournalRead();
+                    const JournalRead read = recorded.contains(*id) ? JournalRead() : readJournal(fd, *id);
                     if (read.journal)
                         left.append(*read.journal);
                     else if (read.readable)
