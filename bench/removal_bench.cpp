@@ -3,12 +3,15 @@
 //   tidwick-bench-removal [--files N] [--rounds R] DIR
 // Each round writes N small files in 100 folders under a folder of its own
 // in DIR, hands them with the identities a scan records to a Trash there,
-// then writes them again and hands them to deletion. Only the removal
+// again with each move written down in a history store's journal there as
+// a sweep does, then writes them again and hands them to deletion. Only the removal
 // calls are timed; the folder is emptied between rounds and removed at the
 // end. Medians are reported.
 #include "platform/FreedesktopTrash.h"
+#include "platform/HistoryStore.h"
 #include "platform/RemovalTarget.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,17 +83,30 @@ int main(int argc, char **argv)
     const QString dir = QDir(QFile::decodeName(args[0].c_str())).absolutePath() + QStringLiteral("/tidwick-removal-bench");
     const QString home = dir + QStringLiteral("/home");
     FreedesktopTrash trash(dir + QStringLiteral("/data"));
-    std::vector<double> toTrash, deleted;
+    std::vector<double> toTrash, journalled, deleted;
     for (int round = 0; round < rounds; ++round) {
         QDir(dir).removeRecursively();
         QList<RemovalTarget> targets = writeFiles(home, files);
         toTrash.push_back(timed([&] { return trash.moveToTrash(targets); }, files, "the Trash"));
+        QDir(dir + QStringLiteral("/data")).removeRecursively();  // the same free names as above
+        targets = writeFiles(home, files);
+        journalled.push_back(timed(
+            [&] {
+                HistoryStore store(dir + QStringLiteral("/state"));
+                const auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+                return trash.moveToTrash(
+                    targets, {}, [&](const QString &from, const QString &to) { return journal->append(from, to); },
+                    [&] { return journal->sync(); });
+            },
+            files, "the journalled Trash"));
         targets = writeFiles(home, files);
         deleted.push_back(timed([&] { return trash.deletePermanently(targets); }, files, "deletion"));
     }
     QDir(dir).removeRecursively();
     std::printf("\n%d files in %d folders, %d rounds; medians\n\n", files, folderCount, rounds);
     std::printf("to the Trash   %9.1f ms  %6.2f us a file\n", median(toTrash), median(toTrash) * 1000 / files);
+    std::printf("journalled     %9.1f ms  %6.2f us a file\n", median(journalled),
+                median(journalled) * 1000 / files);
     std::printf("deleted        %9.1f ms  %6.2f us a file\n", median(deleted), median(deleted) * 1000 / files);
     return 0;
 }

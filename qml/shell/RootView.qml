@@ -47,8 +47,9 @@ Item {
         }
     }
 
-    // Where settings or the sweep history can't be saved, said once along
-    // the window's foot until it is put away.
+    // Where settings or the sweep history can't be saved, or records of
+    // sweeps cut short can't be read, said once along the window's foot
+    // until it is put away.
     Rectangle {
         id: settingsNotice
 
@@ -59,7 +60,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: noticeRow.implicitHeight + 16
-        visible: (AppState.settingsProblem !== "" || AppState.historyProblem !== "") && !dismissed
+        visible: (AppState.settingsProblem !== "" || AppState.historyProblem !== ""
+                  || AppState.journalProblem !== "") && !dismissed
         color: Color.reviewBackground
 
         Row {
@@ -93,6 +95,17 @@ Item {
                     width: parent.width
                     visible: text !== ""
                     text: AppState.historyProblem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(12)
+                    color: Color.reviewForeground
+                }
+
+                Text {
+                    objectName: "journalProblem"
+                    width: parent.width
+                    visible: text !== ""
+                    text: AppState.journalProblem
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Fonts.system(12)

@@ -45,21 +45,32 @@ enum class PutBackResult {
 class FileRemoval
 {
 public:
-    // Told of each item just before it is moved, with the path it is about
-    // to take in the Trash (its .trashinfo already written), on the
-    // removal's thread, so a record of it can outlive a process killed
-    // mid-way. Answers whether that record is on disk: when it is not, the
-    // item stays and nothing after it moves. The move may still fail:
-    // `holds` tells afterwards. Told again with an empty Trash path when an
-    // item that moved had to come back (a file system got mounted inside
-    // it meanwhile).
+    // Told of each item before it is moved, with the path it is about to
+    // take in the Trash (its .trashinfo already written), on the removal's
+    // thread, so a record of it can outlive a process killed mid-way.
+    // Answers whether that record is written: when it is not, the item
+    // stays and nothing after it moves. The move may still fail: `holds`
+    // tells afterwards. Told again with an empty Trash path when an item
+    // that moved had to come back (a file system got mounted inside it
+    // meanwhile).
     using MoveObserver = std::function<bool(const QString &originalPath, const QString &trashPath)>;
+    // Asked before any item told to the observer moves: whether every
+    // record written so far is on the disk. When they are not, none of
+    // those items moves, nor anything after. A removal may tell several
+    // items, then ask once and move them. Unset: a record written is on
+    // the disk.
+    using RecordSync = std::function<bool()>;
 
     virtual ~FileRemoval() = default;
     // `ignoredFolders`: the ignore list as the user wrote it.
     virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
-                                       const MoveObserver &moved) = 0;
-    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}, {}); }
+                                       const MoveObserver &moved, const RecordSync &synced) = 0;
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
+                               const MoveObserver &moved)
+    {
+        return moveToTrash(targets, ignoredFolders, moved, {});
+    }
+    RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}, {}, {}); }
     virtual RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets,
                                              const QStringList &ignoredFolders) = 0;
     RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets) { return deletePermanently(targets, {}); }
@@ -69,6 +80,10 @@ public:
     // Whether the Trash holds an item at `trashPath` whose .trashinfo names
     // `originalPath` as its place.
     virtual bool holds(const QString &trashPath, const QString &originalPath) = 0;
+    // A move written down that never happened (its run was killed between
+    // the two): removes the .trashinfo that claims `trashPath` for
+    // `originalPath` when no item is at `trashPath`. Anything else is left.
+    virtual void forgetUnmoved(const QString &trashPath, const QString &originalPath) = 0;
     // The folder that holds the user's trashed files, created when missing.
     virtual QString trashFilesFolder() = 0;
 };

@@ -105,14 +105,19 @@ QString FreedesktopTrash::trashFilesFolder()
 }
 
 RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
-                                             const MoveObserver &moved)
+                                             const MoveObserver &moved, const RecordSync &synced)
 {
     const IgnoredFolders ignored(ignoredFolders);
     TrashRun run(moved, m_mounts);
-    // Read again for each item: a mount made during a long sweep counts.
-    for (const RemovalTarget &item : targets)
-        if (!run.add(QDir::cleanPath(item.path), moveOne(item, m_mounts(), ignored, moved)))
-            break;
+    {
+        TrashBatch batch(run, moved, synced, m_mounts);
+        // Read again for each item: a mount made during a long sweep counts.
+        bool going = true;
+        for (qsizetype i = 0; going && i < targets.size(); ++i)
+            going = addOne(targets.at(i), m_mounts(), ignored, batch);
+        if (going)
+            batch.finish();
+    }
     return run.finish();
 }
 
@@ -130,20 +135,20 @@ RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &t
     return outcome;
 }
 
-TrashMove FreedesktopTrash::moveOne(const RemovalTarget &item, const std::optional<MountTable> &mounts,
-                                    const IgnoredFolders &ignored, const MoveObserver &moved)
+bool FreedesktopTrash::addOne(const RemovalTarget &item, const std::optional<MountTable> &mounts,
+                              const IgnoredFolders &ignored, TrashBatch &batch)
 {
     const MountTable table = mounts.value_or(MountTable());
-    const OpenedTarget opened(item, table, true);
-    if (!opened.isOpen())
-        return {std::nullopt, opened.error()};
-    if (auto reason = leftAloneReason(opened, mounts, ignored, true))
-        return {std::nullopt, *reason};
+    auto opened = std::make_unique<OpenedTarget>(item, table, true);
+    if (!opened->isOpen())
+        return batch.refuse(opened->path(), {std::nullopt, opened->error()});
+    if (auto reason = leftAloneReason(*opened, mounts, ignored, true))
+        return batch.refuse(opened->path(), {std::nullopt, *reason});
     QString reason;
-    const auto slot = slotFor(opened, table, reason);
+    const auto slot = slotFor(*opened, table, reason);
     if (!slot)
-        return {std::nullopt, removalErrorText(opened.path(), reason, true)};
-    return moveIntoTrash(opened, *slot, moved, m_mounts);
+        return batch.refuse(opened->path(), {std::nullopt, removalErrorText(opened->path(), reason, true)});
+    return batch.add(std::move(opened), *slot);
 }
 
 std::optional<TrashSlot> FreedesktopTrash::slotFor(const OpenedTarget &item, const MountTable &mounts,
@@ -241,6 +246,20 @@ bool FreedesktopTrash::holds(const QString &trashPath, const QString &originalPa
     const auto root = isInTrashFiles(trash) && exists(trash) ? trashRootOf(trash) : std::nullopt;
     QString infoFile;
     return root && namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile);
+}
+
+void FreedesktopTrash::forgetUnmoved(const QString &trashPath, const QString &originalPath)
+{
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
+        return;
+    const QString trash = QDir::cleanPath(trashPath);
+    struct stat st;
+    if (!isInTrashFiles(trash) || ::lstat(native(trash).constData(), &st) == 0 || errno != ENOENT)
+        return;  // something is there, or nobody can tell
+    const auto root = trashRootOf(trash);
+    QString infoFile;
+    if (root && namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
+        ::unlink(native(infoFile).constData());
 }
 
 PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString &originalPath)

@@ -31,17 +31,19 @@ public:
     using FileRemoval::deletePermanently;
     using FileRemoval::moveToTrash;
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
-                               const MoveObserver &moved) override;
+                               const MoveObserver &moved, const RecordSync &synced) override;
     RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
+    void forgetUnmoved(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
     QString homeTrash() const { return m_dataHome + QLatin1String("/Trash"); }
 
 private:
-    TrashMove moveOne(const RemovalTarget &item, const std::optional<MountTable> &mounts,
-                      const IgnoredFolders &ignored, const MoveObserver &moved);
+    // Opens and checks one item and hands it to the batch, or says there why it stays.
+    bool addOne(const RemovalTarget &item, const std::optional<MountTable> &mounts, const IgnoredFolders &ignored,
+                TrashBatch &batch);
     // Nothing, with the reason as a sentence, when no Trash can take the item.
     std::optional<TrashSlot> slotFor(const OpenedTarget &item, const MountTable &mounts, QString &reason);
     std::optional<TrashSlot> topdirSlot(const OpenedTarget &item, const MountTable &mounts, QString &reason);

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tidwick {
@@ -33,6 +35,33 @@ std::optional<quint64> pairsGeneration(const QString &name)
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).toULongLong();
+}
+
+namespace {
+
+constexpr int lockAttempts = 2000;  // of 10 ms
+
+} // namespace
+
+HistoryFolderLock::HistoryFolderLock(const QString &folder)
+{
+    if (!makeFolders(folder))
+        return;
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (int attempt = 0; m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+        if (errno != EWOULDBLOCK || attempt >= lockAttempts) {
+            ::close(m_fd);
+            m_fd = -1;
+            break;
+        }
+        ::usleep(10'000);
+    }
+}
+
+HistoryFolderLock::~HistoryFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void setAside(const QString &folder, const QString &name)

@@ -36,6 +36,23 @@ void setAside(const QString &folder, const QString &name);
 
 QStringList folderFiles(const QString &folder);
 
+// The store's folder, locked against other processes' saves, and against
+// any start looking for journals while one is being made, while this lives.
+// Another process's save takes a moment; one that holds the lock for
+// longer than a few seconds is stuck, and this one is not held.
+class HistoryFolderLock
+{
+public:
+    explicit HistoryFolderLock(const QString &folder);
+    ~HistoryFolderLock();
+    HistoryFolderLock(const HistoryFolderLock &) = delete;
+    HistoryFolderLock &operator=(const HistoryFolderLock &) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 // One entry of the index as the files hold it.
 struct IndexEntry {
     QUuid id;

@@ -20,41 +20,6 @@ namespace tidwick {
 
 namespace {
 
-constexpr int lockAttempts = 2000;  // of 10 ms
-
-// The store's folder, locked against other processes' saves while this lives.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString &folder)
-    {
-        if (!makeFolders(folder))
-            return;
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        // Another process's save takes a moment; one that holds the lock
-        // for longer than this is stuck, and our save fails instead.
-        for (int attempt = 0; m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-            if (errno != EWOULDBLOCK || attempt >= lockAttempts) {
-                ::close(m_fd);
-                m_fd = -1;
-                break;
-            }
-            ::usleep(10'000);
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
 // Pairs files no index entry names, and the leftovers of writes cut short;
 // only ever under the folder's lock, so no other save is half done.
 void removeStrayFiles(const QString &folder, const QSet<QString> &named)
@@ -101,7 +66,7 @@ std::optional<QList<HistoryEntry>> loadInto(HistoryWriter &writer, qsizetype lim
     const QString &folder = writer.folder();
     if (folder.isEmpty() || !exists(folder + QLatin1Char('/') + historyIndexName))
         return std::nullopt;
-    const FolderLock lock(folder);
+    const HistoryFolderLock lock(folder);
     writer.stored.clear();
     writer.behind.clear();
     writer.limit = limit;
@@ -362,7 +327,7 @@ bool writeHistory(HistoryWriter &writer, const QList<HistoryEntry> &entries)
 {
     if (writer.folder().isEmpty())
         return false;
-    const FolderLock lock(writer.folder());
+    const HistoryFolderLock lock(writer.folder());
     if (!lock.held())
         return false;
     QList<IndexEntry> disk;
@@ -445,7 +410,7 @@ QList<HistoryEntry> HistoryStore::entriesBehind(const QSet<QUuid> &have, qsizety
     m_writer->runAndWait([&] {
         if (m_writer->behind.isEmpty())
             return;
-        const FolderLock lock(m_writer->folder());
+        const HistoryFolderLock lock(m_writer->folder());
         for (const HistoryWriter::Stored &stored : wholeBehind(*m_writer, have, count, lock.held()))
             entries.append(stored.entry);
     });

@@ -17,13 +17,16 @@ namespace tidwick {
 
 class HistoryWriter;
 
-// The moves of one removal, each written down just before it happens, so
-// that a run cut short (a crash, a kill) still leaves a record of what went
-// to the Trash; a move written down that did not happen is sorted out when
-// the journal is read back, and a path written again (a retry under another
-// name, a move taken back) names where it went last. The file is made on the first move and dropped
-// when the last owner lets go, after the history writes queued before that,
-// only if the moves are in the history on disk by then or none happened.
+// The moves of one removal, each written down and put on the disk before
+// it happens, so that a run cut short (a crash, a kill, a power cut) still
+// leaves a record of what went to the Trash; a move written down that did
+// not happen is sorted out when the journal is read back, and a path
+// written again (a retry under another name, a move taken back) names
+// where it went last. The file is made on the first move and locked while
+// the store's folder is, so no other start ever finds it unlocked (starts
+// look for journals under that lock); it is dropped when the last owner
+// lets go, after the history writes queued before that, only if the moves
+// are in the history on disk by then or none happened.
 class MoveJournal
 {
 public:
@@ -36,8 +39,11 @@ public:
     // From any thread, before the move (`to` empty: the item is not in the
     // Trash after all). Whether the line is written to the file; once one
     // could not be, none is. A store without a folder keeps nothing and
-    // wants nothing kept: true.
+    // wants nothing kept: true. The line reaches the disk at the next sync.
     bool append(const QString &from, const QString &to);
+    // Puts every line written so far on the disk (the file's name too):
+    // whether they are there. Once they could not be, no line is written.
+    bool sync();
     // The moves that really happened, once the removal is over.
     void settle(const QMap<QString, QString> &moves);
     // Whether these are exactly the moves settled.
@@ -51,6 +57,8 @@ private:
     mutable std::mutex m_mutex;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_named = false;   // the file's name is on the disk
+    bool m_pending = false; // lines written since the last sync
     bool m_settled = false;
     qint64 m_written = 0;
     qsizetype m_count = 0;
@@ -114,8 +122,9 @@ public:
     std::shared_ptr<MoveJournal> openJournal(const QUuid &id, const QDateTime &started);
     // Journals of runs that ended before recording their moves. A journal
     // whose entry is among `recorded` (read from the files) was recorded
-    // after all: it goes.
-    QList<LeftJournal> leftJournals(const QSet<QUuid> &recorded);
+    // after all: it goes. One that can't be read stays for the next start,
+    // counted in `unreadable`.
+    QList<LeftJournal> leftJournals(const QSet<QUuid> &recorded, qsizetype *unreadable = nullptr);
     // Removes a journal once its entry is on disk (after the writes queued
     // before); while the history could not be saved, it stays for the next start.
     void dropJournal(const QUuid &id);

@@ -1,5 +1,7 @@
 // The journals of removals under way, and what a run cut short left of them.
+#include "model/Bounds.h"
 #include "platform/AtomicFile.h"
+#include "platform/HistoryFiles.h"
 #include "platform/HistoryStore.h"
 #include "platform/HistoryWriter.h"
 
@@ -8,6 +10,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,6 +23,7 @@ namespace {
 const QByteArray journalMagic = QByteArrayLiteral("TWJRNL1\n");
 const QString journalSuffix = QStringLiteral(".journal");
 constexpr qint64 journalSizeCap = 1024ll * 1024 * 1024;
+constexpr qsizetype headerSize = 8 + 8;  // the magic, then the start in milliseconds
 
 QByteArray native(const QString &path)
 {
@@ -52,18 +56,59 @@ std::optional<QUuid> journalId(const QString &name)
     return id;
 }
 
-std::optional<LeftJournal> readJournal(int fd, const QUuid &id)
+// A journal left by a run that is over: its moves, nothing when it records
+// none, or unreadable (it stays for another try).
+struct JournalRead {
+    std::optional<LeftJournal> journal;
+    bool readable = true;
+};
+
+// The date an entry made from the journal keeps: its start, else the
+// journal's last write; always one the history stores and reads back.
+QDateTime startOf(qint64 ms, const struct stat &st)
 {
-    const auto bytes = readOpenFile(fd, journalSizeCap);
-    const qsizetype header = journalMagic.size() + 8;
-    if (!bytes || bytes->size() < header || !bytes->startsWith(journalMagic))
-        return std::nullopt;
+    if (const auto started = plausibleDate(ms))
+        return *started;
+    const qint64 written = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+    return plausibleDate(written).value_or(QDateTime::currentDateTimeUtc());
+}
+
+JournalRead readJournal(int fd, const QUuid &id)
+{
+    struct stat st;
+    const auto bytes = ::fstat(fd, &st) == 0 ? readOpenFile(fd, journalSizeCap) : std::nullopt;
+    if (!bytes)
+        return {std::nullopt, false};
+    // Made empty by a run that died before its first line: it records nothing.
+    if (bytes->isEmpty())
+        return {};
+    if (bytes->size() < headerSize || !bytes->startsWith(journalMagic))
+        return {std::nullopt, false};
     const qint64 ms = qFromLittleEndian<qint64>(bytes->constData() + journalMagic.size());
-    LeftJournal journal{id, QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC),
-                        TrashMap::fromUnorderedBytes(QByteArrayView(*bytes).sliced(header))};
-    if (!journal.started.isValid())
-        return std::nullopt;
-    return journal;
+    LeftJournal journal{id, startOf(ms, st), TrashMap::fromUnorderedBytes(QByteArrayView(*bytes).sliced(headerSize))};
+    if (journal.moves.isEmpty())
+        return {};
+    return {journal};
+}
+
+// The journal at `path`, made and locked while the store's folder is: no
+// other start, which looks for journals under the same lock, ever finds it
+// unlocked (it would take it for a run cut short and remove it).
+int createLocked(const QString &path, const QByteArray &header)
+{
+    const HistoryFolderLock folder(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    if (!folder.held())
+        return -1;
+    const QByteArray name = native(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd, header)) {
+        ::unlink(name.constData());
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -94,19 +139,17 @@ bool MoveJournal::append(const QString &from, const QString &to)
         return true;
     if (m_failed)
         return false;
-    QByteArray record;
     if (m_fd < 0) {
-        QDir().mkpath(m_path.left(m_path.lastIndexOf(QLatin1Char('/'))));
-        m_fd = ::open(native(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
-        if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        char started[8];
+        qToLittleEndian<qint64>(m_started.toMSecsSinceEpoch(), started);
+        m_fd = createLocked(m_path, journalMagic + QByteArray(started, 8));
+        if (m_fd < 0) {
             m_failed = true;
             return false;
         }
-        char started[8];
-        qToLittleEndian<qint64>(m_started.toMSecsSinceEpoch(), started);
-        record = journalMagic + QByteArray(started, 8);
+        m_written = headerSize;
     }
+    QByteArray record;
     appendField(record, from.toUtf8());
     appendField(record, to.toUtf8());
     // Never more than the store reads back.
@@ -114,9 +157,28 @@ bool MoveJournal::append(const QString &from, const QString &to)
         m_failed = true;
         return false;
     }
-    // One write per move, before it: what the kernel has survives the process.
+    // One write per move, before it: what the kernel has survives the
+    // process; the sync before the move makes it survive a power cut.
     m_failed = !writeAll(m_fd, record);
     m_written += record.size();
+    m_pending = true;
+    return !m_failed;
+}
+
+bool MoveJournal::sync()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_path.isEmpty() || (m_fd < 0 && !m_failed))
+        return true;
+    if (m_failed)
+        return false;
+    if (m_pending && ::fdatasync(m_fd) != 0)
+        m_failed = true;
+    // Its name too: a journal whose lines are on the disk but not its name is lost.
+    else if (!m_named && !syncFolder(m_path.left(m_path.lastIndexOf(QLatin1Char('/')))))
+        m_failed = true;
+    m_named = m_named || !m_failed;
+    m_pending = m_pending && m_failed;
     return !m_failed;
 }
 
@@ -149,32 +211,42 @@ std::shared_ptr<MoveJournal> HistoryStore::openJournal(const QUuid &id, const QD
     return std::make_shared<MoveJournal>(m_writer, path, id, started);
 }
 
-QList<LeftJournal> HistoryStore::leftJournals(const QSet<QUuid> &recorded)
+QList<LeftJournal> HistoryStore::leftJournals(const QSet<QUuid> &recorded, qsizetype *unreadable)
 {
     QList<LeftJournal> left;
-    if (m_folder.isEmpty())
-        return left;
-    m_writer->runAndWait([&] {
-        if (m_writer->folder().isEmpty())
-            return;
-        const QDir folder(m_writer->folder());
-        for (const QString &name : folder.entryList({QLatin1Char('*') + journalSuffix}, QDir::Files | QDir::Hidden)) {
-            const auto id = journalId(name);
-            const QByteArray path = native(folder.filePath(name));
-            const int fd = id ? ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
-            if (fd < 0)
-                continue;
-            // A journal still locked belongs to a removal under way elsewhere.
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                const auto journal = recorded.contains(*id) ? std::nullopt : readJournal(fd, *id);
-                if (journal && !journal->moves.isEmpty())
-                    left.append(*journal);
-                else
-                    ::unlink(path.constData());
+    qsizetype unread = 0;
+    if (!m_folder.isEmpty())
+        m_writer->runAndWait([&] {
+            if (m_writer->folder().isEmpty())
+                return;
+            // Not while a journal is being made: it is locked once the folder is free.
+            const HistoryFolderLock folder(m_writer->folder());
+            if (!folder.held())
+                return;
+            for (const QString &name : folderFiles(m_writer->folder())) {
+                const auto id = journalId(name);
+                if (!id)
+                    continue;
+                const QByteArray path = native(m_writer->folder() + QLatin1Char('/') + name);
+                const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+                if (fd < 0) {
+                    unread += errno != ENOENT ? 1 : 0;
+                    continue;
+                }
+                // A journal still locked belongs to a removal under way elsewhere.
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    const JournalRead read = recorded.contains(*id) ? JournalRead() : readJournal(fd, *id);
+                    if (read.journal)
+                        left.append(*read.journal);
+                    else if (read.readable)
+                        ::unlink(path.constData());
+                    unread += read.readable ? 0 : 1;
+                }
+                ::close(fd);
             }
-            ::close(fd);
-        }
-    });
+        });
+    if (unreadable)
+        *unreadable = unread;
     return left;
 }
 

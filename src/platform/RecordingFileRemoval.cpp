@@ -141,7 +141,7 @@ TrashMove RecordingFileRemoval::moveOne(const RemovalTarget &target, const Ignor
 }
 
 RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
-                                                 const MoveObserver &moved)
+                                                 const MoveObserver &moved, const RecordSync &synced)
 {
     {
         const QMutexLocker lock(&m_mutex);
@@ -149,9 +149,14 @@ RemovalOutcome RecordingFileRemoval::moveToTrash(const QList<RemovalTarget> &tar
     }
     const IgnoredFolders ignored(ignoredFolders);
     TrashRun run(moved, [this] { return mounts(); });
+    // One item at a time, each record synced before its move, so that the
+    // hooks see every item before them done.
+    const MoveObserver recorded = [&](const QString &from, const QString &to) {
+        return (!moved || moved(from, to)) && (!synced || synced());
+    };
     for (const RemovalTarget &target : targets) {
         before(target.path);
-        if (!run.add(QDir::cleanPath(target.path), moveOne(target, ignored, moved)))
+        if (!run.add(QDir::cleanPath(target.path), moveOne(target, ignored, moved || synced ? recorded : moved)))
             break;
     }
     RemovalOutcome outcome = run.finish();
@@ -221,6 +226,17 @@ bool RecordingFileRemoval::holds(const QString &trashPath, const QString &origin
     if (!info.open(QIODevice::ReadOnly))
         return false;
     return trashInfoPath(info.read(64 * 1024)) == std::optional(QDir::cleanPath(originalPath));
+}
+
+void RecordingFileRemoval::forgetUnmoved(const QString &trashPath, const QString &originalPath)
+{
+    const QString trash = QDir::cleanPath(trashPath);
+    if (trash.section(QLatin1Char('/'), 0, -2) != m_trashRoot + QLatin1String("/files") || exists(trash))
+        return;
+    QFile info(infoFileOf(trash));
+    if (info.open(QIODevice::ReadOnly)
+        && trashInfoPath(info.read(64 * 1024)) == std::optional(QDir::cleanPath(originalPath)))
+        info.remove();
 }
 
 QList<QStringList> RecordingFileRemoval::trashCalls() const

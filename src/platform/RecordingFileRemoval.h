@@ -27,10 +27,11 @@ public:
     using FileRemoval::deletePermanently;
     using FileRemoval::moveToTrash;
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
-                               const MoveObserver &moved) override;
+                               const MoveObserver &moved, const RecordSync &synced) override;
     RemovalOutcome deletePermanently(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders) override;
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
+    void forgetUnmoved(const QString &trashPath, const QString &originalPath) override;
     QString trashFilesFolder() override;
 
     // Every later call that names one of these paths (as the item, the Trash

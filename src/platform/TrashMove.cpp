@@ -86,23 +86,6 @@ constexpr std::size_t heldLimit = 16;
 constexpr std::chrono::milliseconds quietFor(10);
 constexpr std::chrono::milliseconds waitAtMost(250);
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // A name in files/ that anything holds, a leftover without its .trashinfo
 // too, is not free.
 bool nameTaken(int filesFd, const QByteArray &name)
@@ -210,54 +193,242 @@ void waitForQuietMounts(int watchFd)
 
 } // namespace
 
+// The files/ and info/ folders of one Trash, held open.
+struct TrashBatch::OpenTrash {
+    QString root;
+    QString files;
+    int filesFd = -1;
+    int infoFd = -1;
+
+    explicit OpenTrash(const QString &trashRoot)
+        : root(trashRoot), files(trashRoot + QLatin1String("/files")),
+          filesFd(::open(QFile::encodeName(files).constData(), folderFlags)),
+          infoFd(::open(QFile::encodeName(trashRoot + QLatin1String("/info")).constData(), folderFlags))
+    {
+    }
+    OpenTrash(const OpenTrash &) = delete;
+    OpenTrash &operator=(const OpenTrash &) = delete;
+    ~OpenTrash()
+    {
+        for (const int fd : {filesFd, infoFd})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool isOpen() const { return filesFd >= 0 && infoFd >= 0; }
+};
+
+namespace {
+
+// A name in files/ claimed for an item: its .trashinfo is written.
+struct Claim {
+    QString trashPath;
+    QByteArray name;
+    int attempt = 0;
+
+    QByteArray infoName() const { return name + ".trashinfo"; }
+};
+
+// Claims the first free name from `attempt` on, or says why none could be.
+std::optional<Claim> claimName(const TrashBatch::OpenTrash &trash, const QString &path, const QByteArray &info,
+                               int attempt, TrashMove &failure)
+{
+    for (; attempt <= maxNameAttempts; ++attempt) {
+        const QString name = trashName(fileName(path), attempt);
+        const QByteArray native = QFile::encodeName(name);
+        if (nameTaken(trash.filesFd, native))
+            continue;
+        if (const int error = claim(trash.infoFd, native + ".trashinfo", info); error == EEXIST)
+            continue;
+        else if (error != 0) {
+            failure = failed(path, error);
+            return std::nullopt;
+        }
+        return Claim{trash.files + QLatin1Char('/') + name, native, attempt};
+    }
+    failure = failed(path, EEXIST);
+    return std::nullopt;
+}
+
+void release(const TrashBatch::OpenTrash &trash, const Claim &claimed)
+{
+    ::unlinkat(trash.infoFd, claimed.infoName().constData(), 0);
+}
+
+TrashMove unrecorded(const QString &path)
+{
+    return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
+}
+
+// The rename under a claimed name; none when the name was taken meanwhile
+// (its claim is released then).
+std::optional<TrashMove> renameClaimed(const OpenedTarget &item, const TrashBatch::OpenTrash &trash,
+                                       const Claim &claimed, const FileRemoval::MoveObserver &observer,
+                                       const MountReader &mounts, const std::function<void(bool moved)> &aroundMove)
+{
+    const QString &path = item.path();
+    if (aroundMove)
+        aroundMove(false);
+    if (::renameat2(item.parentFd(), item.name().constData(), trash.filesFd, claimed.name.constData(),
+                    RENAME_NOREPLACE)
+        == 0) {
+        if (aroundMove)
+            aroundMove(true);
+        return moved(item, trash.filesFd, trash.infoFd, claimed.trashPath, claimed.name, observer, mounts);
+    }
+    const int moveError = errno;
+    release(trash, claimed);
+    if (moveError == EEXIST)
+        return std::nullopt;  // taken meanwhile: the next line written supersedes this one
+    // The Trash chosen lies on the same device but another mount of it.
+    if (moveError == EXDEV)
+        return failed(path, noTrashReason(false));
+    if (moveError == EBUSY && mountedOn(item))
+        return failed(path, mountedThereReason());
+    return failed(path, moveError);
+}
+
+// Batches hold an open parent folder per item: a few dozen keep a sync's
+// cost small beside the moves without holding many descriptors.
+constexpr qsizetype batchSize = 64;
+
+} // namespace
+
 TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const FileRemoval::MoveObserver &observer,
                         const MountReader &mounts, const std::function<void(bool moved)> &aroundMove)
 {
     const QString &path = item.path();
-    const QString files = slot.root + QLatin1String("/files");
-    const Descriptor filesFd(::open(QFile::encodeName(files).constData(), folderFlags));
-    const Descriptor infoFd(::open(QFile::encodeName(slot.root + QLatin1String("/info")).constData(), folderFlags));
-    if (filesFd.get() < 0 || infoFd.get() < 0)
+    const TrashBatch::OpenTrash trash(slot.root);
+    if (!trash.isOpen())
         return failed(path, errno);
     const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
-    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
-        const QString name = trashName(fileName(path), attempt);
-        const QByteArray native = QFile::encodeName(name);
-        const QByteArray infoName = native + ".trashinfo";
-        if (nameTaken(filesFd.get(), native))
-            continue;
-        if (const int error = claim(infoFd.get(), infoName, info); error == EEXIST)
-            continue;
-        else if (error != 0)
-            return failed(path, error);
-        const QString trashPath = files + QLatin1Char('/') + name;
+    for (int attempt = 1;;) {
+        TrashMove failure;
+        const auto claimed = claimName(trash, path, info, attempt, failure);
+        if (!claimed)
+            return failure;
         // Written down before the move, so a record of it outlives a process
         // that dies the moment the item is in the Trash.
-        if (observer && !observer(path, trashPath)) {
-            ::unlinkat(infoFd.get(), infoName.constData(), 0);
-            return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
+        if (observer && !observer(path, claimed->trashPath)) {
+            release(trash, *claimed);
+            return unrecorded(path);
         }
-        if (aroundMove)
-            aroundMove(false);
-        if (::renameat2(item.parentFd(), item.name().constData(), filesFd.get(), native.constData(),
-                        RENAME_NOREPLACE)
-            == 0) {
-            if (aroundMove)
-                aroundMove(true);
-            return moved(item, filesFd.get(), infoFd.get(), trashPath, native, observer, mounts);
-        }
-        const int moveError = errno;
-        ::unlinkat(infoFd.get(), infoName.constData(), 0);
-        if (moveError == EEXIST)
-            continue;  // taken meanwhile: the next line written supersedes this one
-        // The Trash chosen lies on the same device but another mount of it.
-        if (moveError == EXDEV)
-            return failed(path, noTrashReason(false));
-        if (moveError == EBUSY && mountedOn(item))
-            return failed(path, mountedThereReason());
-        return failed(path, moveError);
+        if (auto move = renameClaimed(item, trash, *claimed, observer, mounts, aroundMove))
+            return *move;
+        attempt = claimed->attempt + 1;
     }
-    return failed(path, EEXIST);
+}
+
+// An item in a batch: done already (it stays, with why), or opened with its
+// name claimed and its move written down.
+struct TrashBatch::Pending {
+    QString path;
+    std::optional<TrashMove> done;
+    std::unique_ptr<OpenedTarget> item;
+    std::shared_ptr<OpenTrash> trash;
+    QByteArray info;
+    Claim claimed;
+    std::function<void(bool moved)> aroundMove;
+};
+
+TrashBatch::TrashBatch(TrashRun &run, FileRemoval::MoveObserver written, FileRemoval::RecordSync synced,
+                       MountReader mounts)
+    : m_run(run), m_written(std::move(written)), m_synced(std::move(synced)), m_mounts(std::move(mounts))
+{
+}
+
+TrashBatch::~TrashBatch()
+{
+    for (const std::unique_ptr<Pending> &pending : m_pending)
+        if (!pending->done)
+            release(*pending->trash, pending->claimed);
+}
+
+std::shared_ptr<TrashBatch::OpenTrash> TrashBatch::trashAt(const QString &root)
+{
+    for (const std::shared_ptr<OpenTrash> &trash : m_trashes)
+        if (trash->root == root)
+            return trash;
+    auto trash = std::make_shared<OpenTrash>(root);
+    if (!trash->isOpen())
+        return nullptr;
+    m_trashes.push_back(trash);
+    return trash;
+}
+
+bool TrashBatch::refuse(const QString &path, const TrashMove &move)
+{
+    if (m_stopped)
+        return false;
+    if (m_pending.empty())
+        return m_run.add(path, move) || (m_stopped = true, false);
+    m_pending.push_back(std::make_unique<Pending>(Pending{path, move, nullptr, nullptr, {}, {}, {}}));
+    return !move.stop || (finish(), false);
+}
+
+bool TrashBatch::add(std::unique_ptr<OpenedTarget> item, const TrashSlot &slot,
+                     std::function<void(bool moved)> aroundMove)
+{
+    if (m_stopped)
+        return false;
+    const QString path = item->path();
+    const std::shared_ptr<OpenTrash> trash = trashAt(slot.root);
+    if (!trash)
+        return refuse(path, failed(path, errno));
+    const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
+    TrashMove failure;
+    const auto claimed = claimName(*trash, path, info, 1, failure);
+    if (!claimed)
+        return refuse(path, failure);
+    if (m_written && !m_written(path, claimed->trashPath)) {
+        release(*trash, *claimed);
+        return refuse(path, unrecorded(path));
+    }
+    m_pending.push_back(std::make_unique<Pending>(
+        Pending{path, std::nullopt, std::move(item), trash, info, *claimed, std::move(aroundMove)}));
+    return ++m_claimed < batchSize || finish();
+}
+
+TrashMove TrashBatch::moveClaimed(Pending &pending)
+{
+    for (;;) {
+        if (auto move = renameClaimed(*pending.item, *pending.trash, pending.claimed, m_written, m_mounts,
+                                      pending.aroundMove))
+            return *move;
+        // Taken meanwhile: another name, written down and synced alone.
+        TrashMove failure;
+        const auto claimed = claimName(*pending.trash, pending.path, pending.info, pending.claimed.attempt + 1, failure);
+        if (!claimed)
+            return failure;
+        if ((m_written && !m_written(pending.path, claimed->trashPath)) || (m_synced && !m_synced())) {
+            release(*pending.trash, *claimed);
+            return unrecorded(pending.path);
+        }
+        pending.claimed = *claimed;
+    }
+}
+
+bool TrashBatch::finish()
+{
+    // Nothing written down moves before it is on the disk.
+    const bool synced = m_claimed == 0 || !m_synced || m_synced();
+    bool going = !m_stopped;
+    for (const std::unique_ptr<Pending> &pending : m_pending) {
+        if (!going || (!pending->done && !synced)) {
+            if (!pending->done)
+                release(*pending->trash, pending->claimed);
+            pending->done = pending->done.value_or(unrecorded(pending->path));
+            if (!going)
+                continue;
+        }
+        const TrashMove move = pending->done ? *pending->done : moveClaimed(*pending);
+        pending->done = move;
+        going = m_run.add(pending->path, move);
+    }
+    m_pending.clear();
+    m_trashes.clear();
+    m_claimed = 0;
+    m_stopped = !going;
+    return going;
 }
 
 TrashRun::TrashRun(FileRemoval::MoveObserver observer, MountReader mounts)

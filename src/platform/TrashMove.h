@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <QByteArray>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,51 @@ struct TrashMove {
 // and just after it succeeded (true).
 TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const FileRemoval::MoveObserver &observer,
                         const MountReader &mounts, const std::function<void(bool moved)> &aroundMove = {});
+
+class TrashRun;
+
+// Moves into the Trash a batch at a time, so that putting the records on
+// the disk costs one sync a batch, not one a move: each item's name is
+// claimed (its .trashinfo written) and its move written down as it comes;
+// then the records are synced together and the batch moves, each item as
+// moveIntoTrash moves it (a name taken meanwhile is claimed again, written
+// down and synced alone). What each item did goes to `run` in the order the
+// items came. A process killed between a sync and its moves leaves
+// .trashinfo files of items still in place, each named in the records.
+class TrashBatch
+{
+public:
+    TrashBatch(TrashRun &run, FileRemoval::MoveObserver written, FileRemoval::RecordSync synced,
+               MountReader mounts);
+    ~TrashBatch();  // what is still claimed stays where it is, its claim released
+    TrashBatch(const TrashBatch &) = delete;
+    TrashBatch &operator=(const TrashBatch &) = delete;
+
+    // An item that stays where it is, with why. False when nothing more may move.
+    bool refuse(const QString &path, const TrashMove &move);
+    // An item checked and opened, to go to the Trash at `slot`; `aroundMove`
+    // as moveIntoTrash takes it. False when nothing more may move.
+    bool add(std::unique_ptr<OpenedTarget> item, const TrashSlot &slot,
+             std::function<void(bool moved)> aroundMove = {});
+    // Syncs the records and moves what is claimed; false when nothing more may move.
+    bool finish();
+
+    struct OpenTrash;  // a Trash's files/ and info/ held open
+
+private:
+    struct Pending;
+    std::shared_ptr<OpenTrash> trashAt(const QString &root);
+    TrashMove moveClaimed(Pending &pending);
+
+    TrashRun &m_run;
+    FileRemoval::MoveObserver m_written;
+    FileRemoval::RecordSync m_synced;
+    MountReader m_mounts;
+    std::vector<std::unique_ptr<Pending>> m_pending;
+    std::vector<std::shared_ptr<OpenTrash>> m_trashes;  // open while the batch is
+    qsizetype m_claimed = 0;
+    bool m_stopped = false;
+};
 
 // One removal's moves into the Trash, gathered into its outcome. A mount
 // whose target was looked up before a folder's rename lands inside it a

@@ -66,6 +66,8 @@ class AppState final : public QObject
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
     // Said once in the window where the sweep history can't be kept; empty otherwise.
     Q_PROPERTY(QString historyProblem READ historyProblem CONSTANT)
+    // Said once in the window where records of sweeps cut short couldn't be read at start.
+    Q_PROPERTY(QString journalProblem READ journalProblem NOTIFY journalProblemChanged)
     Q_PROPERTY(tidwick::OnboardingStep onboardingStep READ onboardingStep WRITE setOnboardingStep NOTIFY onboardingStepChanged)
     Q_PROPERTY(tidwick::PermissionStatus fullDiskAccess READ fullDiskAccess WRITE setFullDiskAccess NOTIFY fullDiskAccessChanged)
     // Whether the desktop has a notifications pane that openNotificationSettings() shows.
@@ -275,6 +277,7 @@ public:
     bool hasOnboarded() const { return m_hasOnboarded; }
     QString settingsProblem() const { return m_settingsProblem; }
     QString historyProblem() const { return m_historyProblem; }
+    QString journalProblem() const { return m_journalProblem; }
     void setHasOnboarded(bool value);
     OnboardingStep onboardingStep() const { return m_onboardingStep; }
     void setOnboardingStep(OnboardingStep value);
@@ -749,6 +752,7 @@ public:
 signals:
     void hasOnboardedChanged();
     void settingsProblemChanged();
+    void journalProblemChanged();
     void onboardingStepChanged();
     void fullDiskAccessChanged();
     void notificationStatusChanged();
@@ -959,6 +963,7 @@ private:
     bool m_hasOnboarded = false;
     QString m_settingsProblem;
     QString m_historyProblem;
+    QString m_journalProblem;
     OnboardingStep m_onboardingStep = OnboardingStep::welcome;
     PermissionStatus m_fullDiskAccess = PermissionStatus::notDetermined;
     PermissionStatus m_notificationStatus = PermissionStatus::notDetermined;

@@ -57,36 +57,70 @@ void AppState::loadHistory()
     foldLeftJournals(recorded);
 }
 
+namespace {
+
+// What the journals left at start hold: entries for the moves that happened,
+// and how many journals couldn't be read (they stay for the next start).
+struct FoldedJournals {
+    QList<HistoryEntry> entries;
+    qsizetype unreadable = 0;
+};
+
+// The moves of a journal that happened: those whose item is in the Trash
+// with its .trashinfo. A line whose move never came (the run was killed
+// between the two) leaves a .trashinfo naming an item still in its place:
+// it goes, so the Trash lists no such item and the name is free again.
+TrashMap movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
+{
+    TrashMap::Builder moved;
+    for (qsizetype i = 0; i < journal.moves.size(); ++i) {
+        const QString from = journal.moves.key(i);
+        const QString to = journal.moves.value(i);
+        if (!removal || to.isEmpty())
+            continue;
+        if (removal->holds(to, from))
+            moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
+        else
+            removal->forgetUnmoved(to, from);
+    }
+    return moved.finish();
+}
+
+} // namespace
+
 // A journal line is written before its move, so only the lines whose item
 // is in the Trash with its .trashinfo are moves; a journal with none left
 // holds nothing to keep. The others go once their entries are on disk, and
-// stay for the next start while the history cannot be saved.
+// stay for the next start while the history cannot be saved. One that
+// can't be read stays too, and the window says so.
 void AppState::foldLeftJournals(const QSet<QUuid> &recorded)
 {
     runInBackground(toolPool(), this,
                     [store = m_historyStore, removal = m_services.removal, recorded] {
-        QList<HistoryEntry> folded;
-        for (const LeftJournal &journal : store->leftJournals(recorded)) {
-            TrashMap::Builder moved;
-            for (qsizetype i = 0; i < journal.moves.size(); ++i)
-                if (removal && removal->holds(journal.moves.value(i), journal.moves.key(i)))
-                    moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
-            HistoryEntry entry{journal.id, journal.started, QString(), moved.finish(), false};
+        FoldedJournals folded;
+        for (const LeftJournal &journal : store->leftJournals(recorded, &folded.unreadable)) {
+            HistoryEntry entry{journal.id, journal.started, QString(), movesThatHappened(journal, removal.get()),
+                               false};
             entry.summary = interruptedSummary(entry.trashed.size());
             if (entry.trashed.isEmpty())
                 store->forgetJournal(journal.id);
             else
-                folded.append(entry);
+                folded.entries.append(entry);
         }
         return folded;
     },
-                    [this](const QList<HistoryEntry> &folded) {
-        if (folded.isEmpty())
+                    [this](const FoldedJournals &folded) {
+        if (folded.unreadable > 0) {
+            m_journalProblem = unreadJournalsSentence(
+                folded.unreadable, abbreviatedPath(m_historyStore->folder(), m_services.env.home));
+            emit journalProblemChanged();
+        }
+        if (folded.entries.isEmpty())
             return;
-        m_history = withFoldedEntries(m_history, folded, historyLimit);
+        m_history = withFoldedEntries(m_history, folded.entries, historyLimit);
         emit historyChanged();
         saveHistory({});
-        for (const HistoryEntry &entry : folded)
+        for (const HistoryEntry &entry : folded.entries)
             m_historyStore->dropJournal(entry.id);
     });
 }

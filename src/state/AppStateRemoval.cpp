@@ -12,9 +12,10 @@ namespace tidwick {
 void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(const RemovalOutcome &)> done)
 {
     const bool toTrash = m_alwaysUseTrash;
-    // Each move is written down before it happens: if the process dies
-    // midway, the next start still finds what went to the Trash, and a move
-    // that can't be written down doesn't happen.
+    // Each move is written down, on the disk, before it happens: if the
+    // process dies midway (or the power goes), the next start still finds
+    // what went to the Trash, and a move that can't be written down doesn't
+    // happen.
     std::shared_ptr<MoveJournal> journal;
     if (toTrash) {
         journal = m_historyStore->openJournal(QUuid::createUuid(), now());
@@ -31,7 +32,7 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
             if (!toTrash)
                 return removal->deletePermanently(targets, ignored);
             const auto record = [&journal](const QString &from, const QString &to) { return journal->append(from, to); };
-            RemovalOutcome outcome = removal->moveToTrash(targets, ignored, record);
+            RemovalOutcome outcome = removal->moveToTrash(targets, ignored, record, [&journal] { return journal->sync(); });
             journal->settle(outcome.trashed);
             outcome.journal = journal;
             return outcome;

@@ -44,6 +44,15 @@ QString interruptedSummary(qsizetype movedCount)
            + QStringLiteral(" \u00B7 interrupted");
 }
 
+QString unreadJournalsSentence(qsizetype count, const QString &shownFolder)
+{
+    const QString what = count == 1 ? QStringLiteral("the record of a sweep that was cut short")
+                                    : QStringLiteral("the records of %1 sweeps that were cut short").arg(count);
+    return QStringLiteral("Tidwick couldn\u2019t read %1, in %2, so what it moved to the Trash isn\u2019t in the "
+                          "history yet. %3 kept and read again at the next start.")
+        .arg(what, shownFolder, count == 1 ? QStringLiteral("It is") : QStringLiteral("They are"));
+}
+
 QList<HistoryEntry> withFoldedEntries(QList<HistoryEntry> history, QList<HistoryEntry> folded, qsizetype limit)
 {
     const auto newerFirst = [](const HistoryEntry &a, const HistoryEntry &b) { return a.date > b.date; };

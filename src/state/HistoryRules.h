@@ -26,6 +26,11 @@ QList<HistoryEntry> withNewEntry(const HistoryEntry &entry, const QList<HistoryE
 // itself: "3 items · interrupted".
 QString interruptedSummary(qsizetype movedCount);
 
+// What the window says once when records of removals cut short, in the
+// history folder (`shownFolder`, as the window writes it), could not be
+// read: they stay there and are read again at the next start.
+QString unreadJournalsSentence(qsizetype count, const QString &shownFolder);
+
 // Entries from behind the history's limit, older than all of `newer`, each
 // with the Trash paths a newer entry holds cleared, as if it had been in
 // the history when those were recorded. Reads every entry's pairs.

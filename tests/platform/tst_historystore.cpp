@@ -1,8 +1,12 @@
+#include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
+#include "platform/FreedesktopTrash.h"
 #include "platform/HistoryStore.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
+#include "support/FoundTargets.h"
 #include "support/HistoryIndex.h"
+#include "support/TracedChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,15 +15,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QtEndian>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tidwick;
 using tidwick::testing::changeHistoryIndex;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::runTraced;
+using tidwick::testing::SyscallStop;
 
 namespace {
 
@@ -98,6 +108,33 @@ void journalInChild(const QString &folder, const QUuid &id, const Pairs &moves)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+}
+
+QString journalPath(const QString &folder, const QUuid &id)
+{
+    return folder + QLatin1Char('/') + idText(id) + QStringLiteral(".journal");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Whether another process holds the store's folder locked (making a journal, saving).
+bool folderBusy(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool busy = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0)
+        ::close(fd);
+    return busy;
+}
+
+// What a traced process's descriptor names.
+QString descriptorTarget(pid_t pid, long fd)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd));
 }
 
 } // namespace
@@ -750,6 +787,193 @@ private slots:
         store.dropJournal(cut);
         store.flush();
         QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 1);
+    }
+
+    // Whatever moment another start looks for journals at while a removal
+    // makes its own, it never takes it for a run cut short: the move written
+    // down stays on record. The removal runs traced, held still at each of
+    // its system calls while the other start looks.
+    void aSecondStartNeverTakesAJournalBeingMade()
+    {
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        QVERIFY(makeFolders(folder));
+        const QUuid id = QUuid::createUuid();
+        HistoryStore second(folder);
+        int looks = 0;
+        bool foundOne = false;
+        const int status = runTraced(
+            [&] {
+                HistoryStore store(folder);
+                const auto journal = store.openJournal(id, QDateTime(QDate(2026, 6, 14), QTime(8, 0), Qt::UTC));
+                const bool recorded = journal->append(QStringLiteral("/h/a"), QStringLiteral("/t/files/a"))
+                                      && journal->sync();
+                ::_exit(recorded ? 0 : 1);  // dies holding it, as a killed sweep does
+            },
+            [&](const SyscallStop &) {
+                // A start looks only while no other process holds the folder.
+                if (folderBusy(folder))
+                    return;
+                ++looks;
+                foundOne = foundOne || !second.leftJournals({}).isEmpty();
+            });
+        if (status < 0)
+            QSKIP("tracing another process isn't allowed here");
+        QCOMPARE(status, 0);
+        QVERIFY(looks > 10);
+        QVERIFY(!foundOne);  // never while its maker lived
+        const QList<LeftJournal> left = second.leftJournals({});
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().moves.toMap(), (Pairs{{"/h/a", "/t/files/a"}}));
+    }
+
+    // Every line is on the disk, not only in the kernel, before the move it
+    // records: a power cut can't keep a move and lose its line. Traced: no
+    // rename comes while a line written to the journal is not synced.
+    void everyLineIsOnTheDiskBeforeItsMove_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("three items") << 3;
+        QTest::newRow("more than a batch of moves") << 150;
+    }
+    void everyLineIsOnTheDiskBeforeItsMove()
+    {
+        QFETCH(int, count);
+        FixtureHome fx;
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(fx.writeText(fx.homePath(QStringLiteral("Library/Logs/app/%1.log").arg(i)), "log"));
+        const QList<RemovalTarget> targets = tidwick::testing::foundNow(paths);
+        const QString folder = folderIn(fx);
+        FreedesktopTrash trash(fx.homePath(QStringLiteral(".local/share")));
+        trash.trashFilesFolder();
+        QVERIFY(makeFolders(folder));
+        int lines = 0;
+        int renames = 0;
+        int unsynced = 0;  // renames while a line written is not on the disk
+        bool dirty = false;
+        long syncing = -1;
+        const auto isJournal = [](pid_t pid, long fd) {
+            return descriptorTarget(pid, fd).endsWith(QStringLiteral(".journal"));
+        };
+        const int status = runTraced(
+            [&] {
+                HistoryStore store(folder);
+                const auto journal = store.openJournal(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+                const RemovalOutcome outcome = trash.moveToTrash(
+                    targets, {}, [&](const QString &from, const QString &to) { return journal->append(from, to); },
+                    [&] { return journal->sync(); });
+                ::_exit(outcome.trashed.size() == count ? 0 : 1);
+            },
+            [&](const SyscallStop &stop) {
+                const long call = stop.number;
+                if (stop.entry && (call == SYS_write || call == SYS_writev || call == SYS_pwrite64)
+                    && isJournal(stop.pid, stop.args[0])) {
+                    dirty = true;
+                    ++lines;
+                } else if (stop.entry && (call == SYS_fdatasync || call == SYS_fsync)) {
+                    syncing = isJournal(stop.pid, stop.args[0]) ? stop.args[0] : -1;
+                } else if (!stop.entry && (call == SYS_fdatasync || call == SYS_fsync) && syncing >= 0) {
+                    dirty = dirty && stop.result != 0;
+                } else if (stop.entry && (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2)) {
+                    ++renames;
+                    unsynced += dirty ? 1 : 0;
+                }
+            });
+        if (status < 0)
+            QSKIP("tracing another process isn't allowed here");
+        QCOMPARE(status, 0);
+        QVERIFY(lines >= count);
+        QCOMPARE(renames, count);
+        QCOMPARE(unsynced, 0);
+    }
+
+    // A journal that can't be read stays where it is, counted, and is read
+    // again at the next start; one that records nothing goes.
+    void aJournalThatCantBeReadStays_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("larger than a journal can be") << "huge" << true;
+        QTest::newRow("not a journal of ours") << "foreign" << true;
+        QTest::newRow("cut inside its header") << "cut header" << true;
+        QTest::newRow("empty: its run died before writing") << "empty" << false;
+        QTest::newRow("a header and no line") << "no line" << false;
+    }
+    void aJournalThatCantBeReadStays()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, kept);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        const QUuid id = QUuid::createUuid();
+        journalInChild(folder, id, {{"/h/a", "/t/files/a"}});
+        const QString path = journalPath(folder, id);
+        const QByteArray whole = contents(path);
+        if (damage == QLatin1String("huge"))
+            QVERIFY(QFile::resize(path, 1024ll * 1024 * 1024 + 1));  // sparse: no disk taken
+        else if (damage == QLatin1String("foreign"))
+            QVERIFY(writeBytes(path, QByteArrayLiteral("<?xml version=\"1.0\"?>\n<journal/>\n")));
+        else if (damage == QLatin1String("cut header"))
+            QVERIFY(writeBytes(path, whole.left(5)));
+        else if (damage == QLatin1String("empty"))
+            QVERIFY(writeBytes(path, QByteArray()));
+        else
+            QVERIFY(writeBytes(path, whole.left(16)));
+
+        qsizetype unreadable = -1;
+        QVERIFY(HistoryStore(folder).leftJournals({}, &unreadable).isEmpty());
+        QCOMPARE(unreadable, kept ? 1 : 0);
+        QCOMPARE(exists(path), kept);
+        if (!kept)
+            return;
+        QVERIFY(HistoryStore(folder).leftJournals({}, &unreadable).isEmpty());
+        QCOMPARE(unreadable, 1);
+        // Once it reads (the disk answers again), its moves are there.
+        QVERIFY(writeBytes(path, whole));
+        const QList<LeftJournal> left = HistoryStore(folder).leftJournals({}, &unreadable);
+        QCOMPARE(unreadable, 0);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().moves.toMap(), (Pairs{{"/h/a", "/t/files/a"}}));
+    }
+
+    // A journal whose start reads outside the years the history keeps
+    // (damage) becomes an entry dated by the journal's last write, which the
+    // history stores and reads back.
+    void aDamagedStartKeepsADateTheHistoryReadsBack_data()
+    {
+        QTest::addColumn<qint64>("startMs");
+        QTest::newRow("before 1970") << qint64(-86'400'000) * 365 * 30;
+        QTest::newRow("after 9999") << qint64(253'402'300'800'000) + 86'400'000;
+        QTest::newRow("the largest number") << std::numeric_limits<qint64>::max();
+        QTest::newRow("the smallest number") << std::numeric_limits<qint64>::min();
+    }
+    void aDamagedStartKeepsADateTheHistoryReadsBack()
+    {
+        QFETCH(qint64, startMs);
+        FixtureHome fx;
+        const QString folder = folderIn(fx);
+        const QUuid id = QUuid::createUuid();
+        journalInChild(folder, id, {{"/h/a", "/t/files/a"}});
+        const QString path = journalPath(folder, id);
+        QByteArray bytes = contents(path);
+        qToLittleEndian<qint64>(startMs, bytes.data() + 8);  // after the magic
+        QVERIFY(writeBytes(path, bytes));
+        const QDateTime lastWrite(QDate(2026, 6, 14), QTime(8, 5), Qt::UTC);
+        const struct timespec times[2] = {{lastWrite.toSecsSinceEpoch(), 0}, {lastWrite.toSecsSinceEpoch(), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+
+        HistoryStore store(folder);
+        const QList<LeftJournal> left = store.leftJournals({});
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().started, lastWrite);
+        store.save({{id, left.first().started, QStringLiteral("1 item \u00B7 interrupted"), left.first().moves, false}});
+        store.flush();
+        const auto loaded = HistoryStore(folder).load(10);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), 1);
+        QCOMPARE(loaded->first().id, id);
+        QCOMPARE(loaded->first().date, lastWrite);
     }
 
     // The record of moves goes with its last owner only once its entry is on

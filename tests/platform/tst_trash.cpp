@@ -587,6 +587,41 @@ private slots:
         QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::restored);
     }
 
+    // A run killed between writing a move down and making it leaves the
+    // item's .trashinfo behind: it goes when nothing reached that name and
+    // it names the item's place; anything else stays.
+    void aClaimWhoseMoveNeverCameIsForgotten_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("claimed, never moved") << "claimed" << true;
+        QTest::newRow("the item is in the Trash") << "moved" << false;
+        QTest::newRow("it names another place") << "other place" << false;
+        QTest::newRow("another program's file holds the name") << "held" << false;
+    }
+    void aClaimWhoseMoveNeverCameIsForgotten()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, forgotten);
+        TrashFixture t;
+        const QString item = t.fx.writeText(t.fx.homePath(QStringLiteral("Library/Caches/app/part")), "part");
+        t.trash.trashFilesFolder();
+        const QString trashPath = t.files + QStringLiteral("/part");
+        const QString infoFile = t.info + QStringLiteral("/part.trashinfo");
+        const QString named = left == QLatin1String("other place") ? t.fx.homePath(QStringLiteral("elsewhere/part")) : item;
+        t.fx.writeText(infoFile, trashInfoText(named, QDateTime::currentDateTime()));
+        if (left == QLatin1String("moved"))
+            QVERIFY(QDir().rename(item, trashPath));
+        else if (left == QLatin1String("held"))
+            t.fx.writeText(trashPath, "someone else's");
+
+        t.trash.forgetUnmoved(trashPath, item);
+        QCOMPARE(exists(infoFile), !forgotten);
+        QCOMPARE(fileText(left == QLatin1String("moved") ? trashPath : item), QByteArray("part"));
+        t.trash.forgetUnmoved(t.fx.homePath(QStringLiteral("part")), item);  // not in a Trash: nothing
+        QCOMPARE(exists(infoFile), !forgotten);
+    }
+
     void deletingRemovesLinksNotTargets()
     {
         TrashFixture t;

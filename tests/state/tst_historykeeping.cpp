@@ -302,6 +302,13 @@ private slots:
         QVERIFY(!entry.restored);
         QTRY_VERIFY(journalsIn(fixture).isEmpty());
         QCOMPARE(fixture.savedHistory(), state.history());
+        // A move written down that never came leaves no .trashinfo naming an
+        // item still in its place: the Trash lists only what is in it.
+        QStringList claimed;
+        for (const QString &trashPath : entry.trashed.values())
+            claimed.append(fileName(trashPath) + QStringLiteral(".trashinfo"));
+        claimed.sort();
+        QCOMPARE(folderEntries(fixture.home.rootPath(QStringLiteral("Trash/info"))), claimed);
 
         QVERIFY(putBackAndWait(state, entry));
         for (const QString &path : files)
@@ -455,6 +462,45 @@ private slots:
         fixture.restart();
         QTRY_COMPARE(fixture.state().history().size(), 1);
         QCOMPARE(fixture.state().history().first().trashed.keys(), QStringList{plain});
+    }
+
+    // A journal left by a run cut short that can't be read is never
+    // removed: the window says so once, it stays for the next start, which
+    // reads it again, and once it reads its moves are in the history.
+    void aJournalThatCantBeReadStaysAndIsSaidOnce()
+    {
+        StateFixture fixture;
+        const QStringList files = sweptFiles(fixture.home);
+        for (const QString &path : files)
+            fixture.home.writeText(path, fileName(path).toUtf8());
+        QVERIFY(killSweep(fixture, 3, QStringLiteral("moved")));
+        QCOMPARE(journalsIn(fixture).size(), 1);
+        const QString journal = fixture.historyFolder + QLatin1Char('/') + journalsIn(fixture).first();
+        const QByteArray whole = fileText(journal);
+        fixture.home.writeText(journal, "not a journal");
+
+        const QString said = QStringLiteral("Tidwick couldn\u2019t read the record of a sweep that was cut short, in "
+                                            "%1, so what it moved to the Trash isn\u2019t in the history yet. It is "
+                                            "kept and read again at the next start.")
+                                 .arg(fixture.historyFolder);
+        AppState &state = fixture.state();
+        QSignalSpy told(&state, &AppState::journalProblemChanged);
+        QTRY_COMPARE(state.journalProblem(), said);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(state.history().isEmpty());
+        QCOMPARE(journalsIn(fixture).size(), 1);
+
+        fixture.restart();
+        QTRY_COMPARE(fixture.state().journalProblem(), said);
+        QCOMPARE(journalsIn(fixture).size(), 1);
+
+        fixture.home.writeText(journal, whole);
+        fixture.restart();
+        AppState &next = fixture.state();
+        QTRY_COMPARE(next.history().size(), 1);
+        QCOMPARE(next.history().first().trashed.keys(), files.first(3));
+        QCOMPARE(next.journalProblem(), QString());
+        QTRY_VERIFY(journalsIn(fixture).isEmpty());
     }
 
     // A history folder linked elsewhere (as dotfile setups make) to a folder
