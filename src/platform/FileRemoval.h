@@ -24,6 +24,9 @@ struct RemovalOutcome {
     // The moves as written down while they happened; the record goes once
     // the last copy of this outcome does.
     std::shared_ptr<MoveJournal> journal;
+    // What the user must read whatever else is said, by the path it is
+    // about: a folder left in the Trash with a file system mounted inside it.
+    QMap<QString, QString> warnings = {};
 };
 
 // What putting one item back from the Trash did.
