@@ -1067,6 +1067,7 @@ private:
     QStringList m_menuBarWarnings;
     std::shared_ptr<HistoryStore> m_historyStore;
     QList<std::weak_ptr<MoveJournal>> m_journals;  // of removals not yet recorded
+    QHash<QString, QString> m_trashVolumes;        // Trash folder at a mount's top: its file system
 
     // The settings form.
     QSet<QString> m_missingFolders;  // the disk's last answer

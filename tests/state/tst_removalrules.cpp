@@ -454,6 +454,20 @@ private slots:
                                     << std::optional<QString>("1 item couldn\u2019t be put back.");
         QTest::newRow("Trash emptied") << QList<R>{R::notInTrash, R::notInTrash, R::notInTrash} << 0
                                        << QStringList{} << std::optional<QString>();
+        // Left in the Trash for a reason of its own: each is told, and stays.
+        QTest::newRow("in the way, and a record gone")
+            << QList<R>{R::inTheWay, R::noRecord, R::restored} << 1 << QStringList{"/a", "/b"}
+            << std::optional<QString>("Something new is in the way of 1 item. The Trash no longer records where 1 "
+                                      "item came from, so it was left there.");
+        QTest::newRow("records changed, a drive away")
+            << QList<R>{R::recordedElsewhere, R::volumeAway, R::recordedElsewhere} << 0
+            << QStringList{"/a", "/b", "/c"}
+            << std::optional<QString>("The Trash now names another place for 2 items, so they were left there. 1 item "
+                                      "is on a drive that isn\u2019t connected. Connect it, then try again.");
+        QTest::newRow("the info folder covered")
+            << QList<R>{R::infoCovered, R::infoCovered, R::failed} << 0 << QStringList{"/a", "/b", "/c"}
+            << std::optional<QString>("1 item couldn\u2019t be put back. A file system is mounted on the Trash\u2019s "
+                                      "info folder, which hides where 2 items came from.");
     }
     void putBackTallies()
     {
