@@ -120,7 +120,13 @@ QString MenuBarPanelModel::doneDetail() const
 {
     const QString detail =
         canUndo() ? QStringLiteral("It’s in the Trash if you need it.") : QStringLiteral("Deleted for good.");
-    return withHistoryUnsaved(detail, m_state && m_state->menuBarHistoryUnsaved());
+    if (!m_state)
+        return detail;
+    // A folder left in the Trash with a mount inside: told before "It's in
+    // the Trash" can be taken as leave to empty it.
+    const QString warning = m_state->menuBarWarning();
+    return withHistoryUnsaved(warning.isEmpty() ? detail : warning + QLatin1Char(' ') + detail,
+                              m_state->menuBarHistoryUnsaved());
 }
 
 bool MenuBarPanelModel::canUndo() const

@@ -143,6 +143,11 @@ struct SweepOutcome {
     bool historyUnsaved = false;
     // The removal's own sentence for what stayed, when it is surer than a guess.
     std::optional<QString> failureReason;
+    // Items that went to the Trash while something new was made at a place
+    // they held.
+    int remadeCount = 0;
+    // What the user must read whatever else is said (see RemovalOutcome).
+    QStringList warnings = {};
 };
 
 // A list of gadgets as QML reads it.

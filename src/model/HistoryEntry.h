@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -21,6 +22,9 @@ struct HistoryEntry {
     QString summary;
     TrashMap trashed;
     bool restored = false;
+    // The file system of each Trash folder at a mount's top that `trashed`
+    // uses (a drive's), so its items are found wherever it is mounted next.
+    QMap<QString, QString> volumes = {};
 
     // Asks the file system, so the answer can change while the entry stays.
     PutBackState putBackState() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tidwick {
 
@@ -19,6 +20,18 @@ inline QString withHistoryUnsaved(const QString &sentence, bool unsaved)
     return sentence.isEmpty() ? historyUnsavedSentence() : sentence + QLatin1Char(' ') + historyUnsavedSentence();
 }
 
+// `sentence` followed by each of `warnings` it does not hold yet: what a
+// removal must tell whatever else it says.
+inline QString withWarnings(QString sentence, const QStringList &warnings)
+{
+    for (const QString &warning : warnings) {
+        if (warning.isEmpty() || sentence.contains(warning))
+            continue;
+        sentence = sentence.isEmpty() ? warning : sentence + QLatin1Char(' ') + warning;
+    }
+    return sentence;
+}
+
 // What an uninstall reports: removed (name, decimal megabytes, whether the
 // bundle itself went, whether it went to the Trash) or failed with a sentence.
 struct UninstallResult {
@@ -30,6 +43,7 @@ struct UninstallResult {
     QString message;
     bool usedTrash = true;
     bool historyUnsaved = false;  // what went to the Trash is not in the history
+    QStringList warnings = {};    // what must be read whatever else is said
 
     static UninstallResult removed(QString name, double mb, bool wholeApp, bool usedTrash = true)
     {
@@ -42,7 +56,7 @@ struct UninstallResult {
 
     bool operator==(const UninstallResult &other) const
     {
-        if (kind != other.kind || historyUnsaved != other.historyUnsaved)
+        if (kind != other.kind || historyUnsaved != other.historyUnsaved || warnings != other.warnings)
             return false;
         if (kind == Kind::failed)
             return message == other.message;
@@ -60,6 +74,7 @@ struct TrashResult {
     QString message;
     bool usedTrash = true;  // how the files went: the sentence tells what happened
     bool historyUnsaved = false;  // what went to the Trash is not in the history
+    QStringList warnings = {};    // what must be read whatever else is said
 
     static TrashResult removed(int count, double mb, bool usedTrash = true)
     {
@@ -69,7 +84,7 @@ struct TrashResult {
 
     bool operator==(const TrashResult &other) const
     {
-        if (kind != other.kind || historyUnsaved != other.historyUnsaved)
+        if (kind != other.kind || historyUnsaved != other.historyUnsaved || warnings != other.warnings)
             return false;
         if (kind == Kind::failed)
             return message == other.message;

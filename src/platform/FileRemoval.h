@@ -24,6 +24,13 @@ struct RemovalOutcome {
     // The moves as written down while they happened; the record goes once
     // the last copy of this outcome does.
     std::shared_ptr<MoveJournal> journal;
+    // What the user must read whatever else is said, by the path it is
+    // about: a folder left in the Trash with a file system mounted inside it.
+    QMap<QString, QString> warnings = {};
+    // The file system of each Trash folder used other than the home one
+    // (see volumeIdentity), so its items can be found again wherever it is
+    // mounted next.
+    QMap<QString, QString> volumes = {};
 };
 
 // What putting one item back from the Trash did.
@@ -32,6 +39,11 @@ enum class PutBackResult {
     notInTrash,  // nothing of ours is at the Trash path any more
     inTheWay,    // something else is at the old place; nothing was moved
     failed,      // its folder could not be made, or the move failed
+    // Still in the Trash, but not known for the item that went from there:
+    noRecord,           // its .trashinfo is gone
+    recordedElsewhere,  // its .trashinfo names another place
+    infoCovered,        // a file system is mounted on the Trash's info/
+    volumeAway,         // its file system is not mounted (a drive that is away)
 };
 
 // Moves paths to the Trash, deletes them, and puts things back. A target is

@@ -4,11 +4,13 @@
 #include "platform/RemovalChecks.h"
 #include "platform/TrashInfo.h"
 #include "platform/TrashMove.h"
+#include "platform/TrashVolumes.h"
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -118,7 +120,23 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets
         if (going)
             batch.finish();
     }
-    return run.finish();
+    RemovalOutcome outcome = run.finish();
+    recordVolumes(outcome);
+    return outcome;
+}
+
+void FreedesktopTrash::recordVolumes(RemovalOutcome &outcome)
+{
+    QSet<QString> roots;
+    for (const QString &trashPath : std::as_const(outcome.trashed))
+        if (const QString root = tidwick::trashRootOf(trashPath); root != homeTrash())
+            roots.insert(root);
+    if (roots.isEmpty())
+        return;
+    const auto mounts = m_mounts();
+    for (const QString &root : std::as_const(roots))
+        if (const auto identity = mounts ? volumeIdentity(root, *mounts) : std::nullopt)
+            outcome.volumes.insert(root, *identity);
 }
 
 RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &targets,
@@ -220,22 +238,45 @@ std::optional<QString> FreedesktopTrash::trashRootOf(const QString &trashPath)
     return root;
 }
 
-bool FreedesktopTrash::namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
-                                  QString &infoFile)
+std::optional<QString> FreedesktopTrash::recordedPlace(const QString &trashRoot, const QString &name,
+                                                      QString &infoFile)
 {
     infoFile = trashRoot + QLatin1String("/info/") + name + QLatin1String(".trashinfo");
     const auto text = readSmallFile(infoFile);
     const auto recorded = text ? trashInfoPath(*text) : std::nullopt;
     if (!recorded)
-        return false;
+        return std::nullopt;
     QString claimed = QDir::cleanPath(*recorded);
     if (!claimed.startsWith(QLatin1Char('/'))) {
         const QString topdir = topdirOf(trashRoot);
         if (topdir.isEmpty())
-            return false;
+            return std::nullopt;
         claimed = QDir::cleanPath(joinedPath(topdir, claimed));
     }
-    return claimed == originalPath || claimed == resolvedPath(originalPath);
+    return claimed;
+}
+
+bool FreedesktopTrash::namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
+                                  QString &infoFile)
+{
+    const auto claimed = recordedPlace(trashRoot, name, infoFile);
+    return claimed && (*claimed == originalPath || *claimed == resolvedPath(originalPath));
+}
+
+bool FreedesktopTrash::cameThroughLostLink(const QString &trashRoot, const QString &claimed, const QString &original)
+{
+    // Only a Trash at a mount's top records a place on its own file system
+    // that a link elsewhere led to, and only the same item's name is it.
+    if (trashRoot == homeTrash() || topdirOf(trashRoot).isEmpty() || fileName(claimed) != fileName(original))
+        return false;
+    const auto top = lstatPath(topdirOf(trashRoot));
+    const auto there = lstatPath(parentFolder(claimed));
+    if (!top || !there || there->st_dev != top->st_dev || !S_ISDIR(there->st_mode))
+        return false;
+    // The old way no longer leads onto that file system: a link on it was
+    // removed, or leads elsewhere now.
+    struct stat now;
+    return ::stat(native(parentFolder(original)).constData(), &now) != 0 || now.st_dev != top->st_dev;
 }
 
 bool FreedesktopTrash::holds(const QString &trashPath, const QString &originalPath)
@@ -268,7 +309,7 @@ PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString 
     if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
         return PutBackResult::failed;
     const QString trash = QDir::cleanPath(trashPath);
-    const QString original = QDir::cleanPath(originalPath);
+    QString original = QDir::cleanPath(originalPath);
     if (!isInTrashFiles(trash) || !exists(trash))
         return PutBackResult::notInTrash;
     if (!original.startsWith(QLatin1Char('/')) || original == QLatin1String("/"))
@@ -276,9 +317,23 @@ PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString 
     // Only out of a real Trash, and only an item whose .trashinfo names this
     // very place: a history can be edited, the Trash reuses freed names.
     const auto root = trashRootOf(trash);
-    QString infoFile;
-    if (!root || !namesPlace(*root, fileName(trash), original, infoFile))
+    if (!root)
         return PutBackResult::notInTrash;
+    QString infoFile;
+    const auto claimed = recordedPlace(*root, fileName(trash), infoFile);
+    if (!claimed) {
+        // A file system mounted on info/ hides the records below it.
+        const auto mounts = m_mounts();
+        return mounts && mounts->isMountPoint(native(resolvedPath(*root + QLatin1String("/info"))).toStdString())
+                   ? PutBackResult::infoCovered
+                   : PutBackResult::noRecord;
+    }
+    if (*claimed != original && *claimed != resolvedPath(original)) {
+        if (!cameThroughLostLink(*root, *claimed, original))
+            return PutBackResult::recordedElsewhere;
+        // The way there is gone; its own file system's place is not.
+        original = *claimed;
+    }
     if (exists(original))
         return PutBackResult::inTheWay;
     if (!QDir().mkpath(parentFolder(original)))

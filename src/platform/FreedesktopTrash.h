@@ -48,6 +48,8 @@ private:
     std::optional<TrashSlot> slotFor(const OpenedTarget &item, const MountTable &mounts, QString &reason);
     std::optional<TrashSlot> topdirSlot(const OpenedTarget &item, const MountTable &mounts, QString &reason);
     bool ensureHomeTrash();
+    // Notes the file system of each Trash folder at a mount's top it used.
+    void recordVolumes(RemovalOutcome &outcome);
     // The Trash folder (holding files/ and info/) of an item in its files/,
     // when it is a real one: the home Trash, or a .Trash-$uid or .Trash/$uid
     // at a mount's top, made of our own folders.
@@ -55,6 +57,12 @@ private:
     // Whether the item's .trashinfo names `originalPath` as its place.
     bool namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
                     QString &infoFile);
+    // The place the item's .trashinfo names, absolute; none without one.
+    std::optional<QString> recordedPlace(const QString &trashRoot, const QString &name, QString &infoFile);
+    // An item swept through a link onto another file system went to that
+    // file system's Trash, recording its place there: when the way by the
+    // link is gone, that recorded place is where it comes back to.
+    bool cameThroughLostLink(const QString &trashRoot, const QString &claimed, const QString &original);
 
     QString m_dataHome;
     std::function<std::optional<MountTable>()> m_mounts;

@@ -91,6 +91,12 @@ QJsonObject indexObject(const HistoryWriter::Stored &stored)
             object.insert(QStringLiteral("modified"), stored.modified);
         if (!entry.trashed.hasTrashPaths())
             object.insert(QStringLiteral("cleared"), true);
+        if (!entry.volumes.isEmpty()) {
+            QJsonObject volumes;
+            for (auto it = entry.volumes.begin(); it != entry.volumes.end(); ++it)
+                volumes.insert(it.key(), it.value());
+            object.insert(QStringLiteral("volumes"), volumes);
+        }
     }
     return object;
 }
@@ -212,6 +218,12 @@ std::optional<HistoryWriter::Stored> readEntry(const QString &folder, const Inde
         || pairs != std::floor(pairs))
         return std::nullopt;
     stored.bytes = identity->bytes;
+    // What is known of drives is a help in finding their items, never a
+    // reason to lose the entry: a value that isn't text is left out.
+    const QJsonObject volumes = index.object.value(QStringLiteral("volumes")).toObject();
+    for (auto it = volumes.begin(); it != volumes.end(); ++it)
+        if (it.value().isString())
+            stored.entry.volumes.insert(it.key(), it.value().toString());
     stored.modified = index.object.value(QStringLiteral("modified")).toString();
     stored.entry.trashed = deferredPairs(folder, index.file, *identity, cap, qsizetype(pairs),
                                          !index.object.value(QStringLiteral("cleared")).toBool());

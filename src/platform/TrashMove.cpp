@@ -138,7 +138,7 @@ QString stuckText(const QString &path)
 TrashMove sendBack(const HeldFolder &folder, bool tableRead, const FileRemoval::MoveObserver &observer)
 {
     if (!folder.moveBack())
-        return {folder.trashPath, stuckText(folder.path)};
+        return {folder.trashPath, stuckText(folder.path), false, {}, stuckText(folder.path)};
     if (observer)
         observer(folder.path, QString());  // not in the Trash after all
     return failed(folder.path, tableRead ? mountedInsideReason() : noMountTableReason());
@@ -450,6 +450,8 @@ bool TrashRun::add(const QString &path, const TrashMove &move)
     // Why the run stopped outweighs an earlier error.
     if (!move.error.isEmpty() && (!m_outcome.error || move.stop))
         m_outcome.error = move.error;
+    if (!move.warning.isEmpty())
+        m_outcome.warnings.insert(path, move.warning);
     if (move.held) {
         if (m_held.empty())
             m_watchFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -481,6 +483,8 @@ void TrashRun::settle()
         const TrashMove back = sendBack(*folder, now.has_value(), m_observer);
         if (!back.trashPath)
             m_outcome.trashed.remove(folder->path);
+        if (!back.warning.isEmpty())
+            m_outcome.warnings.insert(folder->path, back.warning);
         if (!m_outcome.error)
             m_outcome.error = back.error;
     }

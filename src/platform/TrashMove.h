@@ -30,6 +30,7 @@ struct TrashMove {
     QString error = {};                     // why it is not there, or what to know of it there
     bool stop = false;                      // its record couldn't be written: nothing more may move
     std::shared_ptr<HeldFolder> held = {};  // a folder moved: to be looked at again (see TrashRun)
+    QString warning = {};                   // what the user must read of it (see RemovalOutcome)
 };
 
 // Moves an opened item into the Trash at `slot` with one rename from its

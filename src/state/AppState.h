@@ -230,6 +230,7 @@ class AppState final : public QObject
     Q_PROPERTY(tidwick::MenuBarPhase menuBarPhase READ menuBarPhase NOTIFY menuBarPhaseChanged)
     Q_PROPERTY(double menuBarSweptMB READ menuBarSweptMB NOTIFY menuBarSweptMBChanged)
     Q_PROPERTY(QVariantMap menuBarTrashed READ menuBarTrashedMap NOTIFY menuBarTrashedChanged)
+    Q_PROPERTY(QString menuBarWarning READ menuBarWarning NOTIFY menuBarPhaseChanged)
 
     // The start-up volume's figures.
     Q_PROPERTY(tidwick::DiskUsage disk READ disk NOTIFY diskChanged)
@@ -717,6 +718,8 @@ public:
     // Whether the last quick sweep's moves to the Trash could not be recorded
     // (told with the phase).
     bool menuBarHistoryUnsaved() const { return m_menuBarHistoryUnsaved; }
+    // What the last quick sweep must tell whatever else the panel says.
+    QString menuBarWarning() const { return withWarnings(QString(), m_menuBarWarnings); }
     Q_INVOKABLE void menuBarSweep();
     // Puts the quick sweep's items back as the history's put back does (the
     // crumbs and downloads come back to the lists with the next scan).
@@ -1068,8 +1071,10 @@ private:
     QSet<QUuid> m_puttingBack;
     std::optional<QUuid> m_menuBarEntry;  // the entry the last quick sweep recorded
     bool m_menuBarHistoryUnsaved = false;
+    QStringList m_menuBarWarnings;
     std::shared_ptr<HistoryStore> m_historyStore;
     QList<std::weak_ptr<MoveJournal>> m_journals;  // of removals not yet recorded
+    QHash<QString, QString> m_trashVolumes;        // Trash folder at a mount's top: its file system
 
     // The settings form.
     QSet<QString> m_missingFolders;  // the disk's last answer

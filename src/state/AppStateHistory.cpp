@@ -3,6 +3,8 @@
 #include "state/AppState.h"
 
 #include "platform/FileInfo.h"
+#include "platform/MountTable.h"
+#include "platform/TrashVolumes.h"
 #include "state/Background.h"
 #include "state/StoredSettings.h"
 
@@ -26,6 +28,54 @@ qsizetype indexOf(const QList<HistoryEntry> &history, const QUuid &id)
         if (history.at(i).id == id)
             return i;
     return -1;
+}
+
+// Where the drives of an entry's Trash folders are now, each looked for once.
+class DriveFinder
+{
+public:
+    explicit DriveFinder(QMap<QString, QString> volumes) : m_volumes(std::move(volumes))
+    {
+        if (!m_volumes.isEmpty())
+            m_mounts = currentMounts();
+    }
+
+    // None for a Trash folder whose file system wasn't noted.
+    std::optional<VolumePlace> find(const QString &trashPath)
+    {
+        const QString root = trashRootOf(trashPath);
+        const auto identity = m_volumes.constFind(root);
+        if (identity == m_volumes.constEnd() || !m_mounts)
+            return std::nullopt;
+        auto known = m_found.find(root);
+        if (known == m_found.end())
+            known = m_found.insert(root, findVolume(trashPath, *identity, *m_mounts));
+        return *known;
+    }
+
+private:
+    QMap<QString, QString> m_volumes;
+    std::optional<MountTable> m_mounts;
+    QHash<QString, VolumePlace> m_found;
+};
+
+// What an entry's row can offer, asking the disk. A drive that is away may
+// still hold its items: they can be put back once it is connected.
+HistoryEntry::PutBackState stateOnDisk(const HistoryEntry &entry)
+{
+    if (entry.restored || entry.trashed.isEmpty() || entry.volumes.isEmpty())
+        return entry.putBackState();
+    DriveFinder drives(entry.volumes);
+    for (const QString &trashPath : entry.trashed) {
+        if (trashPath.isEmpty())
+            continue;
+        const std::optional<VolumePlace> drive = drives.find(trashPath);
+        if (drive && drive->kind == VolumePlace::Kind::away)
+            return HistoryEntry::PutBackState::available;
+        if (exists(drive ? drive->relocated(trashPath) : trashPath))
+            return HistoryEntry::PutBackState::available;
+    }
+    return HistoryEntry::PutBackState::trashEmptied;
 }
 
 } // namespace
@@ -152,7 +202,7 @@ void AppState::refreshHistoryStates()
         QList<HistoryEntry> whole;
         QSet<QUuid> have;
         for (const HistoryEntry &entry : entries) {
-            refresh.states.insert(entry.id, entry.putBackState());
+            refresh.states.insert(entry.id, stateOnDisk(entry));
             have.insert(entry.id);
             if (!entry.trashed.isDamaged())
                 whole.append(entry);
@@ -199,13 +249,27 @@ void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool u
         m_puttingBack.insert(*entryId);
         emit historyRowsChanged();
     }
+    const qsizetype index = entryId ? indexOf(m_history, *entryId) : -1;
+    const QMap<QString, QString> volumes = index >= 0 ? m_history.at(index).volumes : QMap<QString, QString>();
     runInBackground(toolPool(), this,
-                    [removal = m_services.removal, pairs] {
+                    [removal = m_services.removal, pairs, volumes] {
         QList<PutBackResult> results;
         QList<bool> placeTaken;
+        DriveFinder drives(volumes);
         for (qsizetype i = 0; i < pairs.size(); ++i) {
-            const QString place = pairs.key(i);
-            results.append(removal ? removal->putBack(pairs.value(i), place) : PutBackResult::failed);
+            QString place = pairs.key(i);
+            QString trashPath = pairs.value(i);
+            // A drive is known by its file system, wherever it is mounted now.
+            if (const std::optional<VolumePlace> drive = drives.find(trashPath)) {
+                if (drive->kind == VolumePlace::Kind::away) {
+                    results.append(PutBackResult::volumeAway);
+                    placeTaken.append(true);
+                    continue;
+                }
+                trashPath = drive->relocated(trashPath);
+                place = drive->relocated(place);
+            }
+            results.append(removal ? removal->putBack(trashPath, place) : PutBackResult::failed);
             // What left the Trash without us came back only if its place holds something.
             placeTaken.append(results.last() != PutBackResult::notInTrash || partPresent(place));
         }

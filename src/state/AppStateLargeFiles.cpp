@@ -41,7 +41,7 @@ QSet<QString> presentAfter(const FreedSpace &space)
 {
     QSet<QString> present;
     for (qsizetype i = 0; i < space.paths().size(); ++i)
-        if (space.places().at(i).presentAfter)
+        if (space.places().at(i).presentAfter && !space.places().at(i).moved)  // else what stands there is new
             present.insert(space.paths().at(i));
     return present;
 }
@@ -179,6 +179,7 @@ void AppState::finishFileRemoval(const QList<LargeFile> &selected, const Removal
     // The removal is over once its entry is on disk, or known not to be.
     const auto finished = [this, tally, outcome](bool saved) {
         TrashResult result = largeFileRemovalResult(tally.present, tally.removed, outcome.usedTrash, outcome.error);
+        result.warnings = outcome.warnings.values();
         result.historyUnsaved = !saved && !outcome.trashed.isEmpty();
         setFileResult(result);
         refreshVolumeFigures();

@@ -29,11 +29,14 @@ void AppState::menuBarSweep()
         setMenuBarSweptMB(megabytes(outcome.freedBytes));
         setMenuBarTrashed(outcome.trashed);
         m_menuBarHistoryUnsaved = outcome.historyUnsaved;
+        m_menuBarWarnings = outcome.warnings;
         // The sweep recorded its entry at the head of the history just now.
         m_menuBarEntry = outcome.freedBytes >= 1 && !m_history.isEmpty()
                              ? std::optional<QUuid>(m_history.first().id)
                              : std::nullopt;
-        setMenuBarPhase(outcome.freedBytes >= 1 ? MenuBarPhase::done : MenuBarPhase::idle);
+        // A warning is told even when nothing was freed.
+        setMenuBarPhase(outcome.freedBytes >= 1 || !outcome.warnings.isEmpty() ? MenuBarPhase::done
+                                                                                : MenuBarPhase::idle);
     });
 }
 
@@ -45,6 +48,7 @@ void AppState::undoMenuBarSweep()
     const std::optional<QUuid> entry = entryForUndo(m_history, pairs, m_menuBarEntry);
     m_menuBarEntry.reset();
     m_menuBarHistoryUnsaved = false;
+    m_menuBarWarnings.clear();
     setMenuBarTrashed({});
     setMenuBarSweptMB(0);
     setMenuBarPhase(MenuBarPhase::idle);

@@ -1,6 +1,7 @@
 // The one removal step and the record it leaves in the history.
 #include "state/AppState.h"
 
+#include "platform/TrashVolumes.h"
 #include "state/Background.h"
 #include "state/FreedSpace.h"
 
@@ -37,7 +38,12 @@ void AppState::discard(const QList<RemovalTarget> &targets, std::function<void(c
             outcome.journal = journal;
             return outcome;
         },
-        std::move(done));
+        [this, done = std::move(done)](const RemovalOutcome &outcome) {
+            // Known for the entry the caller records next.
+            for (auto it = outcome.volumes.begin(); it != outcome.volumes.end(); ++it)
+                m_trashVolumes.insert(it.key(), it.value());
+            done(outcome);
+        });
 }
 
 void AppState::discardAndLook(const QList<RemovalTarget> &targets, const FreedSpace &before,
@@ -78,6 +84,10 @@ void AppState::historyEntries(const QString &summary, const QMap<QString, QStrin
     entry.date = now();
     entry.summary = summary;
     entry.trashed = trashed;
+    if (!m_trashVolumes.isEmpty())
+        for (const QString &trashPath : trashed)
+            if (const auto found = m_trashVolumes.constFind(trashRootOf(trashPath)); found != m_trashVolumes.constEnd())
+                entry.volumes.insert(found.key(), found.value());
     addHistoryEntry(entry, std::move(saved));
 }
 

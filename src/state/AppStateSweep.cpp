@@ -54,6 +54,7 @@ QList<ItemFacts> factsAfter(const QList<CleanupItem> &items, SweepFacts before,
     for (qsizetype i = 0; i < items.size(); ++i)
         for (qsizetype part = 0; part < items.at(i).action.parts.size(); ++part, ++at) {
             facts[i].presentAfter.append(before.space.places().at(at).presentAfter);
+            facts[i].moved.append(before.space.places().at(at).moved);
             facts[i].bytesFreed.append(before.space.freed().at(at));
             facts[i].bytesLeft.append(before.space.bytesLeft(at));
         }
@@ -89,7 +90,7 @@ void AppState::performSweep(const QList<CleanupItem> &items, const std::optional
                                 return factsAfter(swept, before, trashed, usedTrash);
                             },
                             [this, swept, label, done, removal](const QList<ItemFacts> &facts) {
-                SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash);
+                SweepTally tally = tallySweep(swept, facts, removal.trashed, removal.usedTrash, removal.warnings);
                 // What was left alone on purpose is told so, not guessed in use.
                 if (removal.error && isLeftAloneSentence(*removal.error))
                     tally.outcome.failureReason = removal.error;
@@ -176,9 +177,7 @@ void AppState::sweepSelected(const QList<CleanupItem> &items, const std::optiona
     setSweepProblem(std::nullopt);
     performSweep(items, label, [this](const SweepOutcome &outcome) {
         setIsSweeping(false);
-        if (const auto sentence = sweepProblemSentence(outcome.failedCount, int(outcome.removedIDs.size()),
-                                                       outcome.freedBytes, outcome.historyUnsaved,
-                                                       outcome.failureReason))
+        if (const auto sentence = sweepProblemSentence(outcome))
             setSweepProblem(sentence);
         if (outcome.freedBytes < 1)
             return;

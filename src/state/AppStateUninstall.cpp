@@ -137,7 +137,7 @@ void AppState::finishUninstall(const std::shared_ptr<UninstallRun> &run, const R
 {
     QList<bool> presentAfter;
     for (const PlaceFigures &place : space.places())
-        presentAfter.append(place.presentAfter);
+        presentAfter.append(place.presentAfter && !place.moved);  // what stands there now is new
     const UninstallTally tally = tallyRemoval(run->chosen, space.freed(), presentAfter);
     QSet<QString> excluded = m_excludedAppParts;
     for (const AppPart &part : run->app.parts)

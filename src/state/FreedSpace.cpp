@@ -124,6 +124,12 @@ QList<qint64> freedPerPlace(const QList<PlaceFigures> &places, const std::vector
     freed.reserve(places.size());
     for (qsizetype i = 0; i < places.size(); ++i) {
         const PlaceFigures &place = places.at(i);
+        // The Trash deletes nothing: a place it did not take frees nothing,
+        // whatever another program took from it meanwhile.
+        if (usedTrash && !place.moved) {
+            freed.append(0);
+            continue;
+        }
         qint64 took = 0;
         if (place.counted && place.presentBefore) {
             const qint64 held = singlyLinked(place.bytesBefore, place.linkedBefore);
@@ -134,7 +140,7 @@ QList<qint64> freedPerPlace(const QList<PlaceFigures> &places, const std::vector
                            ? std::max<qint64>(0, held - singlyLinked(place.bytesAfter, place.linkedAfter))
                            : 0;
             else
-                took = usedTrash ? 0 : held;
+                took = held;
         }
         const std::size_t at = std::size_t(i);
         freed.append(saturatingAdd(took, at < linkedFreed.size() ? qint64(linkedFreed[at]) : 0));

@@ -31,7 +31,8 @@ struct PlaceFigures {
 // Trash). A place gone whole frees what it held; one still there frees
 // what it lost, its files with a single link compared before and after (a
 // folder deleted in part); the Trash deletes nothing, so with `usedTrash` a
-// place that vanished without being moved frees nothing. Each file with
+// place that was not moved frees nothing, whether it vanished, shrank or
+// stayed. Each file with
 // several links counts at the place of `linkedFreed` (see
 // LinkLedger::freedPerPlace).
 QList<qint64> freedPerPlace(const QList<PlaceFigures> &places, const std::vector<std::int64_t> &linkedFreed,

@@ -75,6 +75,49 @@ QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, co
     return kept;
 }
 
+namespace {
+
+int &reasonCount(PutBackTally &tally, PutBackResult result)
+{
+    switch (result) {
+    case PutBackResult::noRecord:
+        return tally.noRecord;
+    case PutBackResult::recordedElsewhere:
+        return tally.recordedElsewhere;
+    case PutBackResult::infoCovered:
+        return tally.infoCovered;
+    default:
+        return tally.volumeAway;
+    }
+}
+
+QString itemsText(qsizetype n)
+{
+    return QString::number(n) + (n == 1 ? QLatin1String(" item") : QLatin1String(" items"));
+}
+
+// Why items a put back found in the Trash stayed there.
+QStringList reasonSentences(const PutBackTally &tally)
+{
+    QStringList sentences;
+    if (const int n = tally.noRecord; n > 0)
+        sentences.append(QStringLiteral("The Trash no longer records where %1 came from, so %2 left there.")
+                             .arg(itemsText(n), n == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+    if (const int n = tally.recordedElsewhere; n > 0)
+        sentences.append(QStringLiteral("The Trash now names another place for %1, so %2 left there.")
+                             .arg(itemsText(n), n == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+    if (const int n = tally.infoCovered; n > 0)
+        sentences.append(QStringLiteral("A file system is mounted on the Trash\u2019s info folder, which hides where "
+                                        "%1 came from.")
+                             .arg(itemsText(n)));
+    if (const int n = tally.volumeAway; n > 0)
+        sentences.append(QStringLiteral("%1 %2 on a drive that isn\u2019t connected. Connect it, then try again.")
+                             .arg(itemsText(n), n == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+    return sentences;
+}
+
+} // namespace
+
 PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &results,
                           const QList<bool> &placeTaken)
 {
@@ -97,6 +140,13 @@ PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &res
         case PutBackResult::failed:
             leftover.append(pairs.keyBytes(i), pairs.valueBytes(i));
             break;
+        case PutBackResult::noRecord:
+        case PutBackResult::recordedElsewhere:
+        case PutBackResult::infoCovered:
+        case PutBackResult::volumeAway:
+            ++reasonCount(tally, results.at(i));
+            leftover.append(pairs.keyBytes(i), pairs.valueBytes(i));
+            break;
         }
     }
     tally.leftover = leftover.finish();
@@ -110,10 +160,14 @@ std::optional<QString> putBackSentence(const PutBackTally &tally)
         return QString::number(n) + (n == 1 ? QLatin1String(" item") : QLatin1String(" items"));
     };
     QStringList sentences;
-    if (!tally.leftover.isEmpty() && tally.inTheWay == tally.leftover.size())
+    // The items kept back by their place or a failed move; the others say why.
+    const qsizetype plain = tally.leftover.size() - tally.noRecord - tally.recordedElsewhere - tally.infoCovered
+                            - tally.volumeAway;
+    if (plain > 0 && tally.inTheWay == plain)
         sentences.append(QStringLiteral("Something new is in the way of ") + items(tally.inTheWay) + QLatin1Char('.'));
-    else if (!tally.leftover.isEmpty())
-        sentences.append(items(tally.leftover.size()) + QStringLiteral(" couldn\u2019t be put back."));
+    else if (plain > 0)
+        sentences.append(items(plain) + QStringLiteral(" couldn\u2019t be put back."));
+    sentences.append(reasonSentences(tally));
     if (const qsizetype n = tally.missing.size(); n > 0)
         sentences.append(items(n) + (n == 1 ? QLatin1String(" is") : QLatin1String(" are"))
                          + QStringLiteral(" no longer in the Trash."));

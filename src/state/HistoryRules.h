@@ -48,6 +48,11 @@ QMap<QString, QString> withoutTrashPaths(const QMap<QString, QString> &pairs, co
 struct PutBackTally {
     int moved = 0;
     int inTheWay = 0;
+    // Left in the Trash, each for its own reason (see PutBackResult).
+    int noRecord = 0;
+    int recordedElsewhere = 0;
+    int infoCovered = 0;
+    int volumeAway = 0;
     TrashMap leftover;  // the pairs still in the Trash
     TrashMap missing;   // gone from the Trash without coming back to their place
 
@@ -63,7 +68,9 @@ PutBackTally tallyPutBack(const TrashMap &pairs, const QList<PutBackResult> &res
                           const QList<bool> &placeTaken = {});
 
 // "Something new is in the way of 1 item." when only taken places kept
-// items back, "2 items couldn’t be put back." otherwise, then "1 item is no
+// items back, "2 items couldn’t be put back." otherwise, then why the
+// others stayed in the Trash (their record there gone or changed, the
+// Trash's info folder covered, their drive away), then "1 item is no
 // longer in the Trash." for what is missing; none when all came back.
 std::optional<QString> putBackSentence(const PutBackTally &tally);
 

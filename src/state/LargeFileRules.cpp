@@ -113,10 +113,11 @@ QString fileCountText(qsizetype count)
 
 QString fileResultNote(const std::optional<TrashResult> &result)
 {
-    if (result && result->historyUnsaved) {
+    if (result && (result->historyUnsaved || !result->warnings.isEmpty())) {
         TrashResult told = *result;
         told.historyUnsaved = false;
-        return withHistoryUnsaved(fileResultNote(told), true);
+        told.warnings.clear();
+        return withHistoryUnsaved(withWarnings(fileResultNote(told), result->warnings), result->historyUnsaved);
     }
     if (!result)
         return QStringLiteral("Double-click a file or press the eye to preview it with Quick Look.");

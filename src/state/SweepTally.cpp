@@ -5,6 +5,7 @@
 #include "model/Formatters.h"
 #include "model/Results.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -52,16 +53,23 @@ bool wentToTrash(QString path, const QMap<QString, QString> &trashed)
     return false;
 }
 
-// One trash item: adds what it freed and says what is left of it.
+// One trash item: adds what it freed and says what is left of it, and
+// whether something new was made at a place it held that went to the Trash.
 std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFacts &facts,
-                                          const QMap<QString, QString> &trashed, SweepTally &tally,
-                                          QList<SizedPath> &freed)
+                                          const QMap<QString, QString> &trashed,
+                                          const QMap<QString, QString> &warnings, SweepTally &tally,
+                                          QList<SizedPath> &freed, bool &remade)
 {
     QList<CleanupPart> left;
     for (qsizetype i = 0; i < item.action.parts.size(); ++i) {
         const CleanupPart &part = item.action.parts.at(i);
         const bool before = facts.presentBefore.value(i, true);
-        const bool after = facts.presentAfter.value(i, true);
+        const bool moved = facts.moved.value(i, false);
+        // What stands at a place that went to the Trash is something new.
+        const bool after = facts.presentAfter.value(i, true) && !moved;
+        if (moved && facts.presentAfter.value(i, false) && !warnings.contains(part.url)
+            && !warnings.contains(QDir::cleanPath(part.url)))
+            remade = true;
         const qint64 took = before ? facts.bytesFreed.value(i, 0) : 0;
         if (after) {
             // A part that lost something is listed at what is left of it.
@@ -88,10 +96,12 @@ std::optional<CleanupItem> tallyTrashItem(const CleanupItem &item, const ItemFac
 } // namespace
 
 SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
-                      const QMap<QString, QString> &trashed, bool usedTrash)
+                      const QMap<QString, QString> &trashed, bool usedTrash,
+                      const QMap<QString, QString> &warnings)
 {
     SweepTally tally;
     tally.outcome.trashed = trashed;
+    tally.outcome.warnings = warnings.values();
     tally.outcome.usedTrash = usedTrash;
     tally.outcome.freedOnlyIntoTrash = usedTrash;
     QList<SizedPath> freed;
@@ -110,12 +120,15 @@ SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &f
             }
             continue;
         }
-        if (const auto rest = tallyTrashItem(item, itemFacts, trashed, tally, freed)) {
+        bool remade = false;
+        if (const auto rest = tallyTrashItem(item, itemFacts, trashed, warnings, tally, freed, remade)) {
             ++tally.outcome.failedCount;
             tally.updatedItems.insert(item.id, *rest);
         } else {
             tally.outcome.removedIDs.insert(item.id);
         }
+        if (remade)
+            ++tally.outcome.remadeCount;
     }
     // Two items holding one folder both see it gone; it left the disk once.
     tally.outcome.freedBytes = saturatingAdd(tally.outcome.freedBytes, bytesCountedOnce(freed));
@@ -246,6 +259,28 @@ std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, q
     if (!historyUnsaved)
         return failures;
     return withHistoryUnsaved(failures.value_or(QString()), true);
+}
+
+QString remadeSentence(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 item went to the Trash, but something new has been made in its place since.");
+    return QString::number(count)
+           + QStringLiteral(" items went to the Trash, but something new has been made in their places since.");
+}
+
+std::optional<QString> sweepProblemSentence(const SweepOutcome &outcome)
+{
+    QString sentence = failureSentence(outcome.failedCount, int(outcome.removedIDs.size()), outcome.freedBytes,
+                                       outcome.failureReason)
+                           .value_or(QString());
+    QStringList more;
+    if (outcome.remadeCount > 0)
+        more.append(remadeSentence(outcome.remadeCount));
+    sentence = withHistoryUnsaved(withWarnings(sentence, more + outcome.warnings), outcome.historyUnsaved);
+    if (sentence.isEmpty())
+        return std::nullopt;
+    return sentence;
 }
 
 } // namespace tidwick

@@ -20,6 +20,8 @@ struct ItemFacts {
     QList<qint64> bytesFreed;
     // Per part still there: its size measured after the removal, when it was.
     QList<std::optional<qint64>> bytesLeft;
+    // Per part: it went to the Trash, whatever stands at its place now.
+    QList<bool> moved = {};
 };
 
 // Whether something is at a path, link or not. Only "no such file" counts as
@@ -37,12 +39,15 @@ struct SweepTally {
 
 // Counts only what the sweep freed: what each part's removal took off the
 // disk (never the size the scan measured), a part that stayed in part
-// included. An item with nothing left is removed (with 0 bytes when it was
-// already gone); an item with parts left is one failure and keeps those
-// parts, one that lost something at the size measured after it. A command
-// counts its item's size on status 0.
+// included. A part that went to the Trash left the item even when
+// something new stands at its place now (the item counts as remade unless
+// `warnings` tells of that part). An item with nothing left is removed
+// (with 0 bytes when it was already gone); an item with parts left is one
+// failure and keeps those parts, one that lost something at the size
+// measured after it. A command counts its item's size on status 0.
 SweepTally tallySweep(const QList<CleanupItem> &items, const QList<ItemFacts> &facts,
-                      const QMap<QString, QString> &trashed, bool usedTrash);
+                      const QMap<QString, QString> &trashed, bool usedTrash,
+                      const QMap<QString, QString> &warnings = {});
 
 // What a sweep took off the disk: every part of a removed item and the
 // parts a partly removed one lost. Another finding that lists one of them
@@ -87,5 +92,10 @@ QString sweepSummary(const std::optional<QString> &label, int removedCount, qint
 std::optional<QString> sweepProblemSentence(int failedCount, int removedCount, qint64 freedBytes,
                                             bool historyUnsaved = false,
                                             const std::optional<QString> &reason = std::nullopt);
+// The whole sentence after a sweep: its failures, the items whose places
+// were made again, its warnings, and the unsaved history.
+std::optional<QString> sweepProblemSentence(const SweepOutcome &outcome);
+// "1 item went to the Trash, but something new has been made in its place since."
+QString remadeSentence(int count);
 
 } // namespace tidwick

@@ -41,6 +41,29 @@ QString removedSentence(const UninstallResult &result)
     return subject + QStringLiteral(" deleted. ") + size + QStringLiteral(" freed.");
 }
 
+UninstallResult resultOfRemoval(const InstalledApp &app, qsizetype chosenCount, bool bundleChosen,
+                                const UninstallTally &tally, const RemovalOutcome &outcome)
+{
+    const qsizetype removed = tally.removed.size();
+    if (removed == chosenCount)
+        return UninstallResult::removed(app.name, tally.freedMB, bundleChosen, outcome.usedTrash);
+    if (removed > 0) {
+        return UninstallResult::failed((outcome.usedTrash ? QStringLiteral("Moved ") : QStringLiteral("Deleted "))
+                                       + QString::number(removed) + QStringLiteral(" of ")
+                                       + QString::number(chosenCount)
+                                       + QStringLiteral(" items. The rest couldn’t be removed."));
+    }
+    // A folder deleted in part: what left the disk is told, not "nothing".
+    // (The Trash takes a part whole or not at all: nothing it left frees anything.)
+    if (tally.freedMB > 0 && !outcome.usedTrash)
+        return UninstallResult::failed(QStringLiteral("Deleted ") + megabytesText(tally.freedMB) + QStringLiteral(" of ")
+                                       + app.name + QStringLiteral(". The rest couldn’t be removed."));
+    const QString what = outcome.usedTrash ? QStringLiteral("move ") + app.name + QStringLiteral(" to the Trash")
+                                           : QStringLiteral("delete ") + app.name;
+    return UninstallResult::failed(QStringLiteral("Couldn’t ") + what + QStringLiteral(". ")
+                                   + outcome.error.value_or(QStringLiteral("Nothing was moved.")));
+}
+
 } // namespace
 
 bool isBundlePart(const InstalledApp &app, const AppPart &part)
@@ -100,29 +123,9 @@ QString uninstallHistorySummary(const InstalledApp &app, const UninstallTally &t
 UninstallResult uninstallResultFor(const InstalledApp &app, qsizetype chosenCount, bool bundleChosen,
                                    const UninstallTally &tally, const RemovalOutcome &outcome)
 {
-    const qsizetype removed = tally.removed.size();
-    if (removed == chosenCount)
-        return UninstallResult::removed(app.name, tally.freedMB, bundleChosen, outcome.usedTrash);
-    if (removed > 0) {
-        return UninstallResult::failed((outcome.usedTrash ? QStringLiteral("Moved ") : QStringLiteral("Deleted "))
-                                       + QString::number(removed) + QStringLiteral(" of ")
-                                       + QString::number(chosenCount)
-                                       + QStringLiteral(" items. The rest couldn’t be removed."));
-    }
-    // A folder deleted in part: what left the disk is told, not "nothing".
-    if (tally.freedMB > 0) {
-        const QString size = megabytesText(tally.freedMB);
-        return UninstallResult::failed(
-            (outcome.usedTrash ? QStringLiteral("Moved ") + size + QStringLiteral(" of ") + app.name
-                                     + QStringLiteral(" to the Trash.")
-                               : QStringLiteral("Deleted ") + size + QStringLiteral(" of ") + app.name
-                                     + QLatin1Char('.'))
-            + QStringLiteral(" The rest couldn’t be removed."));
-    }
-    const QString what = outcome.usedTrash ? QStringLiteral("move ") + app.name + QStringLiteral(" to the Trash")
-                                           : QStringLiteral("delete ") + app.name;
-    return UninstallResult::failed(QStringLiteral("Couldn’t ") + what + QStringLiteral(". ")
-                                   + outcome.error.value_or(QStringLiteral("Nothing was moved.")));
+    UninstallResult result = resultOfRemoval(app, chosenCount, bundleChosen, tally, outcome);
+    result.warnings = outcome.warnings.values();
+    return result;
 }
 
 InstalledApp withoutParts(const InstalledApp &app, const QSet<QString> &paths)
@@ -145,7 +148,8 @@ QVariant uninstallResultMap(const std::optional<UninstallResult> &result)
         {QStringLiteral("wholeApp"), result->wholeApp},
         {QStringLiteral("usedTrash"), result->usedTrash},
         {QStringLiteral("sentence"),
-         withHistoryUnsaved(removed ? removedSentence(*result) : result->message, result->historyUnsaved)},
+         withHistoryUnsaved(withWarnings(removed ? removedSentence(*result) : result->message, result->warnings),
+                            result->historyUnsaved)},
     };
 }
 

@@ -49,6 +49,8 @@ struct TrashFixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(tidwick::PutBackResult)
+
 class TestTrash : public QObject
 {
     Q_OBJECT
@@ -511,7 +513,8 @@ private slots:
 
         const QString other = t.fx.writeText(t.fx.homePath(QStringLiteral("b/notes.txt")), "theirs");
         QCOMPARE(t.trash.moveToTrash(foundNow({other})).trashed.value(other), trashed);
-        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::notInTrash);
+        // Its record names its own place: that is all the Trash can tell of it.
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::recordedElsewhere);
         QVERIFY(!exists(file));
         QCOMPARE(fileText(trashed), QByteArray("theirs"));
     }
@@ -529,16 +532,18 @@ private slots:
     void putBackOnlyFromARealTrash_data()
     {
         QTest::addColumn<QString>("craft");
-        QTest::newRow("a folder named files elsewhere") << "files elsewhere";
-        QTest::newRow("home Trash without its .trashinfo") << "no info";
-        QTest::newRow(".trashinfo naming another place") << "other place";
-        QTest::newRow(".trashinfo that is a link") << "info link";
-        QTest::newRow(".Trash-uid not at a mount's top") << "not a mount";
-        QTest::newRow("another user's .Trash-uid") << "other uid";
+        QTest::addColumn<PutBackResult>("result");  // what the put back says of it
+        QTest::newRow("a folder named files elsewhere") << "files elsewhere" << PutBackResult::notInTrash;
+        QTest::newRow("home Trash without its .trashinfo") << "no info" << PutBackResult::noRecord;
+        QTest::newRow(".trashinfo naming another place") << "other place" << PutBackResult::recordedElsewhere;
+        QTest::newRow(".trashinfo that is a link") << "info link" << PutBackResult::noRecord;
+        QTest::newRow(".Trash-uid not at a mount's top") << "not a mount" << PutBackResult::notInTrash;
+        QTest::newRow("another user's .Trash-uid") << "other uid" << PutBackResult::notInTrash;
     }
     void putBackOnlyFromARealTrash()
     {
         QFETCH(QString, craft);
+        QFETCH(PutBackResult, result);
         TrashFixture t;
         const QString target = t.fx.homePath(QStringLiteral("Documents/report.txt"));
         const QByteArray info = trashInfoText(target, QDateTime::currentDateTime());
@@ -562,7 +567,7 @@ private slots:
             else if (craft == QLatin1String("info link"))
                 t.fx.makeSymlink(infoFile, t.fx.writeText(t.fx.homePath(QStringLiteral("planted.trashinfo")), info));
         }
-        QCOMPARE(t.trash.putBack(item, target), PutBackResult::notInTrash);
+        QCOMPARE(t.trash.putBack(item, target), result);
         QCOMPARE(fileText(item), QByteArray("x"));
         QVERIFY(!exists(target));
     }

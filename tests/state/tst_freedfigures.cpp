@@ -207,6 +207,37 @@ private slots:
                          : QStringLiteral("Everything was deleted right away."));
     }
 
+    // In Trash mode a part still in its place freed nothing, though another
+    // program took 400 KB from it while its move failed: no road reports it
+    // freed, records it, or says some of it went to the Trash.
+    void aPartTheTrashLeftFreesNothing_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const QString &road : everyRoad)
+            QTest::newRow(qPrintable(road)) << road;
+    }
+    void aPartTheTrashLeftFreesNothing()
+    {
+        QFETCH(QString, road);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString folder = home.homePath(QStringLiteral("Library/Caches/com.example.Stays"));
+        const QString taken = home.writeFile(folder + QStringLiteral("/big.bin"), 400'000);
+        home.writeFile(folder + QStringLiteral("/small.bin"), 1'000);
+        fixture.removal->failFor({folder});
+        fixture.removal->setBeforeEach([taken](const QString &) { QFile::remove(taken); });
+
+        const Reported reported = removeOn(road, fixture, {folder}, true);
+        QVERIFY(!exists(taken));
+        QCOMPARE(reported.freedMB.value_or(0), 0.0);
+        QCOMPARE(reported.summary, QString());
+        QVERIFY2(!reported.told.startsWith(QStringLiteral("Moved")), qPrintable(reported.told));
+        if (road == QLatin1String("review"))
+            QVERIFY(fixture.state().scanPhase() != ScanPhase::success);
+        if (road == QLatin1String("menu-bar panel"))
+            QCOMPARE(fixture.state().menuBarPhase(), MenuBarPhase::idle);
+    }
+
     // Deleting a folder of which a subfolder can't go: what went left the
     // disk for good, and the figures and sentences say so. Moved to the
     // Trash, the folder goes whole.

@@ -1,3 +1,4 @@
+#include "model/Results.h"
 #include "state/DayChange.h"
 #include "state/FreedSpace.h"
 #include "state/HistoryRows.h"
@@ -76,6 +77,7 @@ using Pairs = QMap<QString, QString>;
 Q_DECLARE_METATYPE(QList<tidwick::CleanupItem>)
 Q_DECLARE_METATYPE(QList<tidwick::ItemFacts>)
 Q_DECLARE_METATYPE(tidwick::PlaceFigures)
+Q_DECLARE_METATYPE(tidwick::ItemFacts)
 Q_DECLARE_METATYPE(QList<tidwick::PutBackResult>)
 Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -194,6 +196,9 @@ private slots:
         QTest::newRow("moved, something new in its place")
             << place(10'000, 0, true, 500) << true << qint64(0) << qint64(10'000);
         QTest::newRow("left in place by the Trash") << place(10'000, 0, false, 10'000) << true << qint64(0) << qint64(0);
+        // Another program took from it while its move failed: not Tidwick's doing.
+        QTest::newRow("shrank while the Trash left it") << place(10'000, 0, false, 9'600) << true << qint64(0)
+                                                        << qint64(0);
         // The Trash deletes nothing: whatever made it vanish, the removal did not.
         QTest::newRow("vanished, not moved") << place(10'000, 0, false, gone) << true << qint64(0) << qint64(0);
         QTest::newRow("hard-linked files count apart")
@@ -219,6 +224,80 @@ private slots:
         QFETCH(qint64, freed);
         const QList<qint64> result = freedPerPlace({figures, figures}, {linkedFreed}, usedTrash);
         QCOMPARE(result, (QList<qint64>{freed, freed - linkedFreed}));
+    }
+
+    // Nor does a file with several links that another program deleted from
+    // a place the Trash left alone.
+    void aPlaceTheTrashLeftFreesNoLinkedFile()
+    {
+        const QList<qint64> freed = freedPerPlace({place(10'000, 4'000, false, 6'000, 0)}, {4'000}, true);
+        QCOMPARE(freed, QList<qint64>{0});
+        QCOMPARE(freedPerPlace({place(10'000, 4'000, false, 6'000, 0)}, {4'000}, false), QList<qint64>{4'000});
+    }
+
+    // A part that reached the Trash left its item, whatever stands at its
+    // place now; the sentence says what happened to it: something new made
+    // there since, or the removal's own warning about it.
+    void whatWentToTheTrashIsTold_data()
+    {
+        QTest::addColumn<ItemFacts>("facts");  // of the one part of item "a"
+        QTest::addColumn<bool>("warned");      // the removal warned about that part
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<std::optional<QString>>("sentence");
+        const QString stuck = QStringLiteral("\u201C0\u201D went to the Trash with a file system mounted inside it and "
+                                             "couldn\u2019t be moved back. Put it back before emptying the Trash.");
+        const auto moved = [](bool after) {
+            ItemFacts facts = parts({1}, {after}, {1'000});
+            facts.moved = {true};
+            return facts;
+        };
+        QTest::newRow("its place empty") << moved(false) << false << QStringList{"a"} << 0 << qint64(1'000)
+                                         << std::optional<QString>();
+        QTest::newRow("something new at its place")
+            << moved(true) << false << QStringList{"a"} << 0 << qint64(1'000)
+            << std::optional(QStringLiteral("1 item went to the Trash, but something new has been made in its place "
+                                            "since."));
+        QTest::newRow("stuck in the Trash, its place taken")
+            << moved(true) << true << QStringList{"a"} << 0 << qint64(1'000) << std::optional(stuck);
+        QTest::newRow("stuck in the Trash, its place free")
+            << moved(false) << true << QStringList{"a"} << 0 << qint64(1'000) << std::optional(stuck);
+        QTest::newRow("never moved") << parts({1}, {1}, {0}) << false << QStringList{} << 1 << qint64(0)
+                                     << std::optional(QStringLiteral("Nothing could be removed. It may be in use, or "
+                                                                     "macOS may not allow it."));
+    }
+    void whatWentToTheTrashIsTold()
+    {
+        QFETCH(ItemFacts, facts);
+        QFETCH(bool, warned);
+        QFETCH(QStringList, removed);
+        QFETCH(int, failed);
+        QFETCH(qint64, freed);
+        QFETCH(std::optional<QString>, sentence);
+        const CleanupItem a = item("a", {1'000});
+        const QString part = a.action.parts.first().url;
+        QMap<QString, QString> trashed;
+        if (facts.moved.value(0))
+            trashed.insert(part, QStringLiteral("/t/files/0"));
+        QMap<QString, QString> warnings;
+        if (warned)
+            warnings.insert(part, QStringLiteral("\u201C0\u201D went to the Trash with a file system mounted inside it "
+                                                 "and couldn\u2019t be moved back. Put it back before emptying the "
+                                                 "Trash."));
+        const SweepTally tally = tallySweep({a}, {facts}, trashed, true, warnings);
+        QStringList ids(tally.outcome.removedIDs.begin(), tally.outcome.removedIDs.end());
+        QCOMPARE(ids, removed);
+        QCOMPARE(tally.outcome.failedCount, failed);
+        QCOMPARE(tally.outcome.freedBytes, freed);
+        QCOMPARE(sweepProblemSentence(tally.outcome), sentence);
+        // Whatever else is said, the warning is said too, and before the unsaved history.
+        SweepOutcome more = tally.outcome;
+        more.failedCount = 2;
+        more.historyUnsaved = true;
+        const QString told = sweepProblemSentence(more).value_or(QString());
+        for (const QString &warning : std::as_const(warnings))
+            QVERIFY(told.contains(warning + QLatin1Char(' ') + historyUnsavedSentence()));
     }
 
     void pruningKeepsOrderAndDropsEmptySections()
@@ -375,6 +454,20 @@ private slots:
                                     << std::optional<QString>("1 item couldn\u2019t be put back.");
         QTest::newRow("Trash emptied") << QList<R>{R::notInTrash, R::notInTrash, R::notInTrash} << 0
                                        << QStringList{} << std::optional<QString>();
+        // Left in the Trash for a reason of its own: each is told, and stays.
+        QTest::newRow("in the way, and a record gone")
+            << QList<R>{R::inTheWay, R::noRecord, R::restored} << 1 << QStringList{"/a", "/b"}
+            << std::optional<QString>("Something new is in the way of 1 item. The Trash no longer records where 1 "
+                                      "item came from, so it was left there.");
+        QTest::newRow("records changed, a drive away")
+            << QList<R>{R::recordedElsewhere, R::volumeAway, R::recordedElsewhere} << 0
+            << QStringList{"/a", "/b", "/c"}
+            << std::optional<QString>("The Trash now names another place for 2 items, so they were left there. 1 item "
+                                      "is on a drive that isn\u2019t connected. Connect it, then try again.");
+        QTest::newRow("the info folder covered")
+            << QList<R>{R::infoCovered, R::infoCovered, R::failed} << 0 << QStringList{"/a", "/b", "/c"}
+            << std::optional<QString>("1 item couldn\u2019t be put back. A file system is mounted on the Trash\u2019s "
+                                      "info folder, which hides where 2 items came from.");
     }
     void putBackTallies()
     {

@@ -3,6 +3,7 @@
 #include "platform/FreedesktopTrash.h"
 #include "scan/CrumbsScanner.h"
 #include "statesupport/Gate.h"
+#include "statesupport/MountRace.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
 #include "support/DiskFixtures.h"
@@ -35,6 +36,47 @@ QSet<QString> ids(const QList<CleanupItem> &items)
     for (const CleanupItem &item : items)
         set.insert(item.id);
     return set;
+}
+
+// Removes the parts of `items` on `road`; what the uninstaller's banner or
+// the large files' footer then reads (empty on the other roads).
+QString removeOnRoad(AppState &state, const QString &road, const QList<CleanupItem> &items)
+{
+    QStringList paths;
+    for (const CleanupItem &item : items)
+        for (const CleanupPart &part : item.action.parts)
+            paths.append(part.url);
+    if (road == QLatin1String("uninstaller")) {
+        InstalledApp app;
+        app.url = QDir::cleanPath(paths.first() + QStringLiteral("/../Kiwi.app"));
+        app.name = QStringLiteral("Kiwi");
+        for (const QString &path : paths)
+            app.parts.append({QStringLiteral("Caches"), path, FixtureHome::allocated(path), false, identityAt(path)});
+        state.setApps({app});
+        state.uninstallSelectedApp(app);
+        if (!QTest::qWaitFor([&] { return !state.isUninstalling(); }, 20'000))
+            return QStringLiteral("still uninstalling");
+        return state.uninstallResultValue().toMap().value(QStringLiteral("sentence")).toString();
+    }
+    if (road == QLatin1String("large files")) {
+        QList<LargeFile> files;
+        for (const QString &path : paths) {
+            LargeFile file;
+            file.url = path;
+            file.bytes = FixtureHome::allocated(path);
+            file.identity = identityAt(path);
+            files.append(file);
+        }
+        state.setFiles(files);
+        state.setFileMinMB(0);
+        state.setFileSelection(QSet<QString>(paths.begin(), paths.end()));
+        state.trashSelectedFiles();
+        if (!QTest::qWaitFor([&] { return !state.isTrashingFiles(); }, 20'000))
+            return QStringLiteral("still removing");
+        return state.fileResultNoteText();
+    }
+    sweepOnRoad(state, road, items);
+    return {};
 }
 
 } // namespace
@@ -473,6 +515,88 @@ private slots:
                                                            "be %1. A file system is mounted inside it, so it was left "
                                                            "alone.")
                                                 .arg(toTrash ? "moved to the Trash" : "removed")));
+    }
+
+    // A folder a mount reached in the Trash, whose place was taken before
+    // it could go back, stays there: the window warns on every road, and
+    // never says only that everything went to the Trash.
+    void aFolderStuckInTheTrashIsTold_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"sweep", "developer sweep", "panel sweep", "uninstaller", "large files"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+    void aFolderStuckInTheTrashIsTold()
+    {
+        QFETCH(QString, road);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString part = home.makeFolder(home.homePath("Library/Caches/com.race"));
+        home.writeFile(part + "/sub/blob", 20'000);
+        const QString plain = home.writeFile(home.homePath("Library/Caches/com.plain"), 8'000);
+        const QList<CleanupItem> items{trashItem("race", {part}), trashItem("plain", {plain})};
+        const MountRace race(*fixture.removal, part, fixture.removal->trashFilesFolder());
+        AppState &state = fixture.state();
+
+        const QString told = removeOnRoad(state, road, items);
+        QVERIFY(race.happened());
+        QVERIFY(state.history().first().trashed.contains(part));
+        if (road == QLatin1String("uninstaller") || road == QLatin1String("large files")) {
+            QVERIFY2(told.endsWith(race.warning()), qPrintable(told));
+        } else if (road == QLatin1String("panel sweep")) {
+            QCOMPARE(state.menuBarPhase(), MenuBarPhase::done);
+            QCOMPARE(state.menuBarWarning(), race.warning());
+        } else {
+            QCOMPARE(state.scanPhase(), ScanPhase::success);
+            QCOMPARE(state.sweepProblem(), std::optional(race.warning()));
+        }
+    }
+
+    // Trash mode: a part another program emptied in part while its move
+    // failed freed nothing, and the sweep neither celebrates nor records
+    // it. An item that reached the Trash while something new was made at
+    // its place is told as that, not as one that couldn't be removed.
+    void whatTheTrashTookIsWhatIsTold()
+    {
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString stuck = home.makeFolder(home.homePath("Library/Caches/com.stuck"));
+        const QString shrinking = home.writeFile(stuck + "/big", 400'000);
+        home.writeFile(stuck + "/small", 1'000);
+        const CleanupItem held = trashItem("held", {stuck});
+        fixture.removal->failFor({stuck});
+        fixture.removal->setBeforeEach([&](const QString &path) {
+            if (path == stuck)
+                QFile::remove(shrinking);  // another program, as the move fails
+        });
+        AppState &state = fixture.state();
+        state.setCrumbItems({held});
+        sweepAndWait(state, {held});
+        QVERIFY(state.scanPhase() != ScanPhase::success);
+        QCOMPARE(state.freedMB(), 0.0);
+        QVERIFY(state.history().isEmpty());
+        QCOMPARE(state.crumbItems(), QList<CleanupItem>{held});
+        QCOMPARE(state.sweepProblem(),
+                 std::optional(QStringLiteral("Nothing could be removed. It may be in use, or macOS may not allow it.")));
+
+        fixture.removal->clearFailures();
+        const QString remade = home.writeFile(home.homePath("Library/Caches/com.remade"), 30'000);
+        const QString other = home.writeFile(home.homePath("Library/Caches/com.other"), 20'000);
+        const QList<CleanupItem> both{trashItem("remade", {remade}), trashItem("other", {other})};
+        fixture.removal->setAroundMove([&](const QString &path, bool moved) {
+            if (moved && path == remade)
+                home.writeFile(remade, 2'000);  // the application makes its cache again
+        });
+        state.setCrumbItems(both);
+        sweepAndWait(state, both);
+        QCOMPARE(state.scanPhase(), ScanPhase::success);
+        QCOMPARE(state.crumbItems(), QList<CleanupItem>());
+        QCOMPARE(state.freedMB(), double(both.at(0).bytes + both.at(1).bytes) / 1e6);
+        QCOMPARE(state.history().first().trashed.size(), 2);
+        QCOMPARE(state.sweepProblem(), std::optional(QStringLiteral("1 item went to the Trash, but something new has "
+                                                                    "been made in its place since.")));
     }
 
     // A developer sweep mixing the Trash and a tool's command: the card must

@@ -108,6 +108,36 @@ BtrfsMount::~BtrfsMount()
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
+bool LoopDrive::makeExt4(const QString &image)
+{
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
+                           QStringLiteral("/bin")};
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"), sbin);
+    QFile file(image);
+    return !mkfs.isEmpty() && file.open(QIODevice::WriteOnly) && file.resize(8 << 20)
+           && runQuietly(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image});
+}
+
+LoopDrive::LoopDrive(const QString &image, const QString &folder) : m_folder(folder)
+{
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin"),
+                           QStringLiteral("/bin")};
+    const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"), sbin);
+    m_mounted = !mount.isEmpty() && runQuietly(mount, {QStringLiteral("-o"), QStringLiteral("loop"), image, folder});
+}
+
+LoopDrive::~LoopDrive()
+{
+    unplug();
+}
+
+void LoopDrive::unplug()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), 0);
+    m_mounted = false;
+}
+
 bool BtrfsMount::makeSubvolume(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

@@ -72,6 +72,27 @@ private:
     bool m_mounted = false;
 };
 
+// A drive as a file: an ext4 file system made in `image` (by makeExt4),
+// mounted through a loop device at `folder` while the guard lives, and
+// unplugged (unmounted) at will. Needs root, loop devices and mkfs.ext4;
+// isMounted() is false where one is missing.
+class LoopDrive
+{
+public:
+    static bool makeExt4(const QString &image);
+    LoopDrive(const QString &image, const QString &folder);
+    ~LoopDrive();
+    LoopDrive(const LoopDrive &) = delete;
+    LoopDrive &operator=(const LoopDrive &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    void unplug();
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 // The immutable flag (chattr +i) on a file or folder while the guard lives:
 // nothing in an immutable folder can be renamed, removed or added.
 class ImmutableFlag
