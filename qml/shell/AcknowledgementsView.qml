@@ -51,10 +51,12 @@ ColumnLayout {
             color: Color.hoverFill
         }
 
-        contentItem: Flickable {
+        // A plain child: the content item is made late, and ids in it are not.
+        Flickable {
             id: scroller
 
             objectName: "acknowledgementsScroller"
+            anchors.fill: parent
             clip: true
             contentWidth: width
             contentHeight: body.implicitHeight
