@@ -11,7 +11,7 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qt6-image-formats-plugins qt6-qpa-plugins
-  libplist-dev libicu-dev
+  libplist-dev libicu-dev libxcb1-dev
   fonts-inter fonts-jetbrains-mono python3-fonttools
   xvfb xauth dbus desktop-file-utils
   libglib2.0-bin gvfs

@@ -60,7 +60,9 @@ Card {
         model: AppState.fileRows
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        activeFocusOnTab: true
+        // A stop only with a row to show the keyboard on; never taken away
+        // while it holds the keyboard.
+        activeFocusOnTab: count > 0 || activeFocus
         // The keys below move the current row; the view's own would not
         // follow AppState.
         keyNavigationEnabled: false

@@ -32,6 +32,13 @@ Item {
         grid.currentIndex = index
     }
 
+    // Gives the tile of the application at `path` the keyboard, when it has one.
+    function focusApp(path: string) {
+        const index = AppState.appList.rowOf(path)
+        if (index >= 0)
+            area.focusTile(index)
+    }
+
     function tileKey(event: KeyEvent, index: int, path: string) {
         if (event.modifiers === Qt.NoModifier
                 && [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space].includes(event.key)) {

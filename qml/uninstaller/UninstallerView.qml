@@ -31,6 +31,27 @@ Item {
         onTriggered: view.builtSteps += 1
     }
 
+    function holds(ancestor: Item, item: Item): bool {
+        for (let at = item; at !== null; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // An uninstall by keys ends on the grid, at the tile now chosen: left
+    // in the panel, the keyboard would be on a button acting on an
+    // application the user never chose, or on the rest of the one just
+    // cleaned (one more Return, or a key held down, would remove it).
+    Connections {
+        target: AppState
+
+        function onIsUninstallingChanged() {
+            if (!AppState.isUninstalling && view.holds(panelSide, view.Window.activeFocusItem))
+                gridLoader.item?.focusApp(AppState.selectedApp?.path ?? "")
+        }
+    }
+
     // The chosen application may have been started or quit meanwhile.
     Connections {
         target: Qt.application
@@ -184,6 +205,8 @@ Item {
         }
 
         Rectangle {
+            id: panelSide
+
             Layout.preferredWidth: 340
             Layout.fillHeight: true
             // The panel's own background until the panel is made.

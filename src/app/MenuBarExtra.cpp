@@ -2,6 +2,7 @@
 
 #include "app/Formatting.h"
 #include "app/PanelDismissal.h"
+#include "app/TrayWatch.h"
 #include "app/WindowOpener.h"
 #include "design/ArtworkPainter.h"
 #include "state/AppState.h"
@@ -61,12 +62,13 @@ MenuBarExtra::MenuBarExtra(AppState &state, WindowOpener &windows, TrayAvailabil
     update();
 }
 
-MenuBarExtra::~MenuBarExtra() = default;
-
-MenuBarExtra::TrayAvailability MenuBarExtra::defaultTrayAvailability()
+MenuBarExtra::MenuBarExtra(AppState &state, WindowOpener &windows, TrayWatch &tray, QObject *parent)
+    : MenuBarExtra(state, windows, [&tray] { return tray.isAvailable(); }, parent)
 {
-    return [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    connect(&tray, &TrayWatch::availabilityChanged, this, &MenuBarExtra::update);
 }
+
+MenuBarExtra::~MenuBarExtra() = default;
 
 QString MenuBarExtra::label() const
 {

@@ -16,6 +16,7 @@ class QSystemTrayIcon;
 namespace tidwick {
 
 class AppState;
+class TrayWatch;
 class WindowOpener;
 
 // Where the panel goes: under the tray icon when the icon sits in the upper
@@ -33,21 +34,21 @@ QIcon trayMarkIcon();
 // The menu-bar extra as a tray icon: the drawn mark, the free space in its
 // tooltip, a click opening the panel (the window "panel") next to it. It is
 // there exactly while `showInMenuBar` is on and the desktop has a tray;
-// without a tray the option does nothing. While it is there, closing the
-// last window keeps the application running; otherwise closing the last
-// window quits.
+// without a tray the option does nothing. A tray that comes later gets the
+// icon then, and one that goes takes it along (a tray that comes back gets
+// it registered anew). While it is there, closing the last window keeps the
+// application running; otherwise closing the last window quits.
 class MenuBarExtra : public QObject
 {
     Q_OBJECT
 public:
     using TrayAvailability = std::function<bool()>;
 
-    MenuBarExtra(AppState &state, WindowOpener &windows,
-                 TrayAvailability trayAvailable = defaultTrayAvailability(),
+    MenuBarExtra(AppState &state, WindowOpener &windows, TrayAvailability trayAvailable,
                  QObject *parent = nullptr);
+    // Follows `tray` as it comes and goes.
+    MenuBarExtra(AppState &state, WindowOpener &windows, TrayWatch &tray, QObject *parent = nullptr);
     ~MenuBarExtra() override;
-
-    static TrayAvailability defaultTrayAvailability();
 
     bool isPresent() const { return m_icon != nullptr; }
     // What the menu bar would show beside the mark: the free space in

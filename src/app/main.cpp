@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 #include "app/Shell.h"
 #include "app/SingleInstance.h"
+#include "app/TrayWatch.h"
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "design/Typography.h"
@@ -174,7 +175,10 @@ int main(int argc, char *argv[])
     if (!windows.open(QStringLiteral("main")))
         return 1;
     comeForwardWhenAsked(*instance, windows);
-    MenuBarExtra menuBarExtra(state, windows);
+    // Qt's own tray check decides once whether the bus has a tray, for good:
+    // it is asked only when the watch has seen one.
+    TrayWatch tray(QDBusConnection::sessionBus(), x11TrayPresent);
+    MenuBarExtra menuBarExtra(state, windows, tray);
     updater.start();
     return app.exec();
 }

@@ -47,6 +47,8 @@ public:
     void insertApp(qsizetype row, const InstalledApp &app);
     // The bundle path of the highlighted application; empty for none.
     void setSelectedPath(const QString &path);
+    // The row showing the application at `path`; -1 when none does.
+    Q_INVOKABLE int rowOf(const QString &path) const { return int(indexOfPath(path, 0)); }
 
 signals:
     void countChanged();

@@ -5,8 +5,12 @@
 #include "ShellFixture.h"
 #include "app/MenuBarExtra.h"
 #include "app/PanelDismissal.h"
+#include "app/TrayWatch.h"
 #include "model/Formatters.h"
+#include "support/PrivateBus.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -20,6 +24,60 @@ Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
 using namespace tidwick;
 using namespace tidwick::testing;
+
+namespace {
+
+// A panel's status-notifier watcher as it shows on the session bus: its
+// name, whether a host has registered, and the host's signal.
+class FakeTrayWatcher : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hosted)
+public:
+    explicit FakeTrayWatcher(PrivateBus &bus) : m_connection(bus.connect(QStringLiteral("tray")))
+    {
+        m_connection.registerObject(path(), this,
+                                    QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots
+                                        | QDBusConnection::ExportAllSignals);
+    }
+
+    bool hosted() const { return m_hosted; }
+
+    // The panel starts: its watcher takes the name, with or without a host.
+    bool start(bool hosted)
+    {
+        m_hosted = hosted;
+        return m_connection.registerService(TrayWatch::watcherService());
+    }
+    // A host registers with a watcher already there.
+    void hostArrives()
+    {
+        m_hosted = true;
+        m_connection.send(QDBusMessage::createSignal(path(), QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                     QStringLiteral("StatusNotifierHostRegistered")));
+    }
+    bool stop() { return m_connection.unregisterService(TrayWatch::watcherService()); }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString &) {}
+
+private:
+    static QString path() { return QStringLiteral("/StatusNotifierWatcher"); }
+
+    QDBusConnection m_connection;
+    bool m_hosted = false;
+};
+
+// Every question the watch put on `bus` before now has had its answer.
+void letTheBusAnswer(PrivateBus &bus)
+{
+    // The bus answers in order; a call of our own comes back after them.
+    bus.connect(QStringLiteral("tidwick")).interface()->isServiceRegistered(TrayWatch::watcherService());
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 class TestMenuBarExtra : public QObject
 {
@@ -57,6 +115,58 @@ private slots:
         QVERIFY(extra.isPresent());
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
         QCOMPARE(changed.count(), 2);
+    }
+
+    // The order of a login or a panel restart: the tray starts after
+    // Tidwick, goes and comes back. The icon follows it, and closing the
+    // window quits exactly while there is none.
+    void theIconFollowsATrayThatComesLate()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.isValid());
+        ShellFixture shell;
+        FakeTrayWatcher watcher(bus);
+        TrayWatch tray(bus.connect(QStringLiteral("tidwick")));
+        MenuBarExtra extra(shell.appState(), *shell.windows, tray);
+        QSignalSpy changed(&extra, &MenuBarExtra::presentChanged);
+        letTheBusAnswer(bus);
+        QVERIFY(!extra.isPresent());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+
+        // A watcher without a host shows no icon yet.
+        QVERIFY(watcher.start(false));
+        letTheBusAnswer(bus);
+        QVERIFY(!extra.isPresent());
+        watcher.hostArrives();
+        QTRY_VERIFY_WITH_TIMEOUT(extra.isPresent(), 10000);
+        QVERIFY(extra.trayIcon()->isVisible());
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+
+        QVERIFY(watcher.stop());
+        QTRY_VERIFY_WITH_TIMEOUT(!extra.isPresent(), 10000);
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+
+        QVERIFY(watcher.start(true));
+        QTRY_VERIFY_WITH_TIMEOUT(extra.isPresent(), 10000);
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QCOMPARE(changed.count(), 3);
+
+        // The option still rules while the tray is there.
+        shell.appState().setShowInMenuBar(false);
+        QVERIFY(!extra.isPresent());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    }
+
+    // A tray off the bus (X11's) counts from the start.
+    void aTrayOffTheBusCounts()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.isValid());
+        ShellFixture shell;
+        TrayWatch tray(bus.connect(QStringLiteral("tidwick")), [] { return true; });
+        MenuBarExtra extra(shell.appState(), *shell.windows, tray);
+        QTRY_VERIFY_WITH_TIMEOUT(extra.isPresent(), 10000);
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     }
 
     void anOptionOffAtStartShowsNoIcon()

@@ -131,6 +131,34 @@ TestCase {
         }
     }
 
+    // Every Tab stop shows the ring, and an empty list is no stop: nothing
+    // in it would show where the keyboard is.
+    function test_everyStopShowsTheRing_data() {
+        return [
+            { tag: "a list", files: [{ name: "Film.mov", bytes: 3e9 }], minimum: 100, listed: true },
+            { tag: "every file below the size", files: [{ name: "Small.mov", bytes: 2e8 }], minimum: 500,
+              listed: false },
+            { tag: "no file at all", files: [], minimum: 500, listed: false },
+        ]
+    }
+
+    function test_everyStopShowsTheRing(data) {
+        largeFiles.list(data.files.map(file => ({ name: file.name, bytes: file.bytes, days: 1, kind: FileKind.Video })))
+        AppState.fileMinMB = data.minimum
+        const view = show()
+        tryCompare(findChild(view, "fileList"), "count", data.listed ? 1 : 0)
+        tabTo("kindPicker")
+        const reached = []
+        for (let i = 0; i < 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            const ring = findChild(focused(), "focusRing")
+            verify(ring !== null && ring.visible, "a ring on " + where())
+            reached.push(where())
+        }
+        compare(reached.includes("fileList"), data.listed)
+        compare(reached[0], data.listed ? "fileList" : "searchAgain")
+    }
+
     function test_theFiltersAndTheKindByKeys() {
         threeFiles()
         const view = show()

@@ -245,27 +245,57 @@ TestCase {
 
     readonly property string whereNow: Window.activeFocusItem ? where() : "nothing"
 
-    // An uninstall by keys: the button waits, with the keyboard and its ring,
-    // while it runs, and keeps both for the application chosen next.
-    function test_theKeyboardStaysOnTheButtonThroughAnUninstall() {
+    // An uninstall by keys ends on the grid, ring and all, at the tile now
+    // chosen: the button would act on an application the user never chose
+    // (or on the rest of the one just cleaned), and one more Return, or a
+    // key held down, would remove it.
+    function test_anUninstallByKeysEndsOnTheGrid_data() {
+        return [
+            { tag: "the whole application", lands: "tile:Apricot", chosen: "Apricot", gone: true },
+            { tag: "after quitting it", running: true, lands: "tile:Apricot", chosen: "Apricot", gone: true },
+            { tag: "its leftovers only", untickBundle: true, lands: "tile:Cherry", chosen: "Cherry", gone: false },
+        ]
+    }
+
+    function test_anUninstallByKeysEndsOnTheGrid(data) {
         const bundles = seven()
+        if (data.running)
+            uninstaller.setRunning(bundles[2], true)
         const view = makeView()
         tabTo("tile:Apricot")
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Return)
         compare(chosen(), "Cherry")
+        if (data.untickBundle) {
+            tabTo("check")
+            keyClick(Qt.Key_Space)
+            verify(!AppState.selectedApp.removesWholeApp)
+        }
         tabTo("removeButton")
-        const button = focused()
+        if (data.running)
+            tryVerify(() => AppState.selectedAppRunning)
         keyClick(Qt.Key_Return)
-        tryVerify(() => !uninstaller.exists(bundles[2]))
+        if (data.running) {
+            const dialog = findChild(findChild(view, "detailPanel"), "quitConfirmation")
+            tryVerify(() => dialog.opened)
+            keyClick(Qt.Key_Tab)
+            compare(where(), "quitButton")
+            keyClick(Qt.Key_Return)
+            uninstaller.setRunning(bundles[2], false)
+        }
+        tryVerify(() => AppState.uninstallResult !== undefined)
         tryCompare(AppState, "isUninstalling", false)
-        compare(chosen(), "Apricot")
-        tryCompare(test, "whereNow", "removeButton")
+        compare(!uninstaller.exists(bundles[2]), data.gone)
+        compare(chosen(), data.chosen)
+        tryCompare(test, "whereNow", data.lands)
         verify(findChild(focused(), "focusRing").visible)
-        // Shift+Tab goes back through the chosen application's parts.
-        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-        compare(where(), "check")
+        // A second Return chooses the tile; nothing else is removed.
+        keyClick(Qt.Key_Return)
+        wait(0)
+        compare(AppState.isUninstalling, false)
+        for (let i = 0; i < bundles.length; ++i)
+            compare(uninstaller.exists(bundles[i]), i !== 2 || !data.gone, bundles[i])
     }
 
     function test_aClickChoosesWithoutARing() {
