@@ -56,7 +56,8 @@ public:
     using MoveObserver = std::function<bool(const QString &originalPath, const QString &trashPath)>;
 
     virtual ~FileRemoval() = default;
-    // `ignoredFolders`: the ignore list as the user wrote it.
+    // `ignoredFolders`: the folders the ignore list's entries mean (see
+    // meantFolder): absolute, a ".." in them left to the file system.
     virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
                                        const MoveObserver &moved) = 0;
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets) { return moveToTrash(targets, {}, {}); }
