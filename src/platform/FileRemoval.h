@@ -74,7 +74,8 @@ public:
     using RecordSync = std::function<bool()>;
 
     virtual ~FileRemoval() = default;
-    // `ignoredFolders`: the ignore list as the user wrote it.
+    // `ignoredFolders`: the folders the ignore list's entries mean (see
+    // meantFolder): absolute, a ".." in them left to the file system.
     virtual RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,
                                        const MoveObserver &moved, const RecordSync &synced) = 0;
     RemovalOutcome moveToTrash(const QList<RemovalTarget> &targets, const QStringList &ignoredFolders,

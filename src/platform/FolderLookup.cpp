@@ -40,16 +40,23 @@ struct Pending {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
-std::mutex g_inFlightMutex;
+// Never destroyed: a lookup still waiting at exit may end after static
+// destruction began.
+std::mutex &inFlightMutex()
+{
+    static auto *mutex = new std::mutex;
+    return *mutex;
+}
+
 QHash<QString, std::shared_ptr<Pending>> &inFlight()
 {
-    static QHash<QString, std::shared_ptr<Pending>> lookups;
-    return lookups;
+    static auto *lookups = new QHash<QString, std::shared_ptr<Pending>>;
+    return *lookups;
 }
 
 std::shared_ptr<Pending> startLookup(const QString &path)
 {
-    const std::lock_guard lock(g_inFlightMutex);
+    const std::lock_guard lock(inFlightMutex());
     if (const auto found = inFlight().constFind(path); found != inFlight().cend())
         return *found;
     auto pending = std::make_shared<Pending>();
@@ -57,7 +64,7 @@ std::shared_ptr<Pending> startLookup(const QString &path)
         std::thread([path, pending] {
             FolderLook look = lookUpFolderNow(path);
             {
-                const std::lock_guard lock(g_inFlightMutex);
+                const std::lock_guard lock(inFlightMutex());
                 if (inFlight().value(path) == pending)
                     inFlight().remove(path);
             }

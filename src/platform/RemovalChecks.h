@@ -54,8 +54,8 @@ private:
 // it really is (its opened parent, links resolved, plus its name), by the
 // folders it lies in (device and inode) and by its path: inside an ignored
 // folder, holding one, unknown because an ignored folder didn't answer, or
-// a folder when
-// nobody can tell what is mounted inside it (`mounts` none) or something is.
+// a folder when nobody can tell what is mounted inside it (`mounts` none)
+// or something is.
 std::optional<QString> leftAloneReason(const OpenedTarget &target, const std::optional<MountTable> &mounts,
                                        const IgnoredFolders &ignored, bool toTrash);
 

@@ -36,27 +36,6 @@ QString folderOfPath(const QString &path)
 
 } // namespace
 
-QString resolvedFolder(const QString &folder)
-{
-    if (!folder.startsWith(QLatin1Char('/')))
-        return QString();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    const QString path = descriptorPath(fd);
-    ::close(fd);
-    return path;
-}
-
-QHash<QString, QString> resolvedFolders(const QStringList &folders)
-{
-    QHash<QString, QString> resolved;
-    for (const QString &folder : folders)
-        if (const QString real = resolvedFolder(folder); !real.isEmpty() && real != folder)
-            resolved.insert(folder, real);
-    return resolved;
-}
-
 const RealPlaces::Folder &RealPlaces::folderOf(const QString &folder)
 {
     auto found = m_folders.constFind(folder);

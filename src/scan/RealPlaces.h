@@ -16,12 +16,6 @@ namespace tidwick {
 // as a path, links on the way followed, and named as the kernel knows it.
 // Every call here touches the disk: off the main thread only.
 
-// The folder's path with links resolved; empty when it cannot be opened.
-QString resolvedFolder(const QString &folder);
-
-// The folders that lead elsewhere, each to where it really is.
-QHash<QString, QString> resolvedFolders(const QStringList &folders);
-
 // Real places of paths (a path's folder resolved, plus its name) and the
 // folders that hold them (device and inode), each distinct folder looked
 // up once.

@@ -43,7 +43,7 @@ struct StoredSettings {
     std::optional<QDateTime> lastSweptAt;
     std::optional<QDateTime> lastScanAt;
     std::optional<QDateTime> remindedAt;
-    QStringList ignoredFolders;  // standardized, empty entries dropped, the first ignoredFoldersLimit
+    QStringList ignoredFolders;  // as ignoreEntry keeps them, empty ones dropped, the first ignoredFoldersLimit
 
     bool operator==(const StoredSettings &) const = default;
 };
