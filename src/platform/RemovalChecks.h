@@ -53,5 +53,7 @@ QString mountedThereReason();
 QString mountedInsideReason();
 QString noMountTableReason();
 QString unrecordedReason();
+QString holdsTrashReason();
+QString holdsItsLinkReason();
 
 } // namespace tidwick
