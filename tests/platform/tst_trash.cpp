@@ -99,8 +99,9 @@ private slots:
         QCOMPARE(folderEntries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
     }
 
-    // Each item is reported the moment it is in the Trash, before the next
-    // is touched; one that stays is never reported.
+    // Each item is reported before it is in the Trash, before its name is
+    // claimed there (so every .trashinfo is named in a record); one that
+    // stays is never reported.
     void eachMoveIsReportedAsItHappens()
     {
         TrashFixture t;
@@ -109,7 +110,7 @@ private slots:
         const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/b.txt")), "b");
         QList<QPair<QString, QString>> reported;
         QList<bool> stillHome;
-        QList<bool> claimed;  // its .trashinfo already written
+        QList<bool> claimed;  // its .trashinfo written when told
         const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), {}, [&](const QString &from, const QString &to) {
             reported.append({from, to});
             stillHome.append(exists(from) && !exists(to));
@@ -118,7 +119,7 @@ private slots:
         });
         QCOMPARE(reported, (QList<QPair<QString, QString>>{{a, outcome.trashed.value(a)}, {b, outcome.trashed.value(b)}}));
         QCOMPARE(stillHome, (QList<bool>{true, true}));
-        QCOMPARE(claimed, (QList<bool>{true, true}));
+        QCOMPARE(claimed, (QList<bool>{false, false}));
         QVERIFY(t.trash.holds(outcome.trashed.value(a), a));
         QVERIFY(!t.trash.holds(outcome.trashed.value(a), b));
         QVERIFY(!t.trash.holds(outcome.trashed.value(b) + QStringLiteral("x"), b));
