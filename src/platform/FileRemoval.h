@@ -58,8 +58,10 @@ class FileRemoval
 {
 public:
     // Told of each item before it is moved, with the path it is about to
-    // take in the Trash (its .trashinfo already written), on the removal's
-    // thread, so a record of it can outlive a process killed mid-way.
+    // take in the Trash (before its .trashinfo claims that name, so every
+    // claim is in a record), on the removal's thread, so a record of it can
+    // outlive a process killed mid-way. Told again with another path when
+    // that name was taken meanwhile.
     // Answers whether that record is written: when it is not, the item
     // stays and nothing after it moves. The move may still fail: `holds`
     // tells afterwards. Told again with an empty Trash path when an item

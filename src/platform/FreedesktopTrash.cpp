@@ -146,7 +146,7 @@ RemovalOutcome FreedesktopTrash::deletePermanently(const QList<RemovalTarget> &t
     outcome.usedTrash = false;
     const IgnoredFolders ignored(ignoredFolders);
     for (const RemovalTarget &item : targets) {
-        const auto error = deleteTree(item, m_mounts(), ignored);
+        const auto error = deleteTree(item, m_mounts(), ignored, homeTrash());
         if (error && !outcome.error)
             outcome.error = error;
     }
@@ -161,6 +161,8 @@ bool FreedesktopTrash::addOne(const RemovalTarget &item, const std::optional<Mou
     if (!opened->isOpen())
         return batch.refuse(opened->path(), {std::nullopt, opened->error()});
     if (auto reason = leftAloneReason(*opened, mounts, ignored, true))
+        return batch.refuse(opened->path(), {std::nullopt, *reason});
+    if (auto reason = wayReason(*opened, homeTrash(), true))
         return batch.refuse(opened->path(), {std::nullopt, *reason});
     QString reason;
     const auto slot = slotFor(*opened, table, reason);

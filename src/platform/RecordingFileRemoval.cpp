@@ -134,6 +134,8 @@ TrashMove RecordingFileRemoval::moveOne(const RemovalTarget &target, const Ignor
         return {std::nullopt, opened.error()};
     if (auto reason = leftAloneReason(opened, table, ignored, true))
         return {std::nullopt, *reason};
+    if (auto reason = wayReason(opened, m_trashRoot, true))
+        return {std::nullopt, *reason};
     QDir().mkpath(m_trashRoot + QLatin1String("/files"));
     QDir().mkpath(m_trashRoot + QLatin1String("/info"));
     return moveIntoTrash(opened, {m_trashRoot, path}, moved, [this] { return mounts(); },
@@ -178,7 +180,7 @@ RemovalOutcome RecordingFileRemoval::deletePermanently(const QList<RemovalTarget
     for (const RemovalTarget &target : targets) {
         before(target.path);
         const auto error = fails(target.path) ? std::optional(removalErrorText(target.path, EPERM, false))
-                                              : deleteTree(target, mounts(), ignored);
+                                              : deleteTree(target, mounts(), ignored, m_trashRoot);
         if (error && !outcome.error && reportsErrors())
             outcome.error = error;
     }

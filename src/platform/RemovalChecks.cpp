@@ -136,11 +136,21 @@ QString unrecordedReason()
                           "moving more");
 }
 
+QString holdsTrashReason()
+{
+    return QStringLiteral("The Trash is inside it, so it was left alone");
+}
+
+QString holdsItsLinkReason()
+{
+    return QStringLiteral("The link that leads to it is inside it, so it was left alone");
+}
+
 bool isLeftAloneSentence(const QString &sentence)
 {
     // The reason ends the sentence; the name it quotes comes before it.
-    for (const QString &reason :
-         {mountedThereReason(), mountedInsideReason(), noMountTableReason(), unrecordedReason()})
+    for (const QString &reason : {mountedThereReason(), mountedInsideReason(), noMountTableReason(),
+                                  unrecordedReason(), holdsTrashReason(), holdsItsLinkReason()})
         if (sentence.endsWith(QStringLiteral(". ") + reason + QLatin1Char('.')))
             return true;
     return sentence.endsWith(insideIgnored) || sentence.endsWith(holdsIgnored)

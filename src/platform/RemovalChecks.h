@@ -73,5 +73,7 @@ QString mountedThereReason();
 QString mountedInsideReason();
 QString noMountTableReason();
 QString unrecordedReason();
+QString holdsTrashReason();
+QString holdsItsLinkReason();
 
 } // namespace tidwick

@@ -82,7 +82,71 @@ void lookAt(const QString &path, const MountTable &mounts, Look &look)
     look.isMountPoint = isMountRootAt(look.parentFd, look.name.constData(), look.status);
 }
 
+// Whether `folder` is the folder open at `fd` or one above it, by device
+// and inode, going up with ".." as the kernel resolves it.
+bool isAtOrAbove(const struct stat &folder, int fd)
+{
+    constexpr int deepest = 4096;
+    int current = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool found = false;
+    for (int depth = 0; current >= 0 && depth < deepest; ++depth) {
+        struct stat here;
+        if (::fstat(current, &here) != 0)
+            break;
+        if (here.st_dev == folder.st_dev && here.st_ino == folder.st_ino) {
+            found = true;
+            break;
+        }
+        const int up = ::openat(current, "..", parentFlags);
+        struct stat above;
+        const bool top = up < 0 || ::fstat(up, &above) != 0
+                         || (above.st_dev == here.st_dev && above.st_ino == here.st_ino);
+        ::close(current);
+        current = up;
+        if (top)
+            break;
+    }
+    if (current >= 0)
+        ::close(current);
+    return found;
+}
+
+// Whether `folder` is or holds the folder at `path` (links on the way followed).
+bool holdsPath(const struct stat &folder, const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), parentFlags);
+    if (fd < 0)
+        return false;
+    const bool holds = isAtOrAbove(folder, fd);
+    ::close(fd);
+    return holds;
+}
+
+// Whether `folder` holds a link that lies on `path`, before its last name.
+bool holdsLinkOnPath(const struct stat &folder, const QString &path)
+{
+    for (qsizetype slash = path.indexOf(QLatin1Char('/'), 1); slash > 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString way = path.left(slash);
+        const auto st = lstatPath(way);
+        if (st && S_ISLNK(st->st_mode) && holdsPath(folder, parentFolder(way)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<QString> wayReason(const OpenedTarget &target, const QString &trash, bool toTrash)
+{
+    if (!S_ISDIR(target.status().st_mode))
+        return std::nullopt;
+    if (!trash.isEmpty() && holdsPath(target.status(), trash))
+        return removalErrorText(target.path(), holdsTrashReason(), toTrash);
+    if (holdsLinkOnPath(target.status(), target.path()))
+        return removalErrorText(target.path(), holdsItsLinkReason(), toTrash);
+    return std::nullopt;
+}
 
 bool isMountRootAt(int parentFd, const char *name, const struct stat &entry)
 {

@@ -62,6 +62,15 @@ private:
     QString m_error;
 };
 
+// Why an opened folder stays where it is whatever road handed it, as the
+// sentence the user reads; none when it may go. A part reached through a
+// link is taken where the link leads, never the link itself nor the way to
+// it: a folder that holds a link on the target's path (taking it would take
+// the link and what the user arranged around it), or that holds `trash`
+// (the Trash folder the removal works with: emptying it is every earlier
+// removal's undo), stays. A file or a link holds nothing.
+std::optional<QString> wayReason(const OpenedTarget &target, const QString &trash, bool toTrash);
+
 // What a scanner about to offer a path finds there: the path's own status,
 // or none when it is missing or a mount point (a mounted file system is
 // never offered, nor is anything on it counted).

@@ -228,22 +228,37 @@ struct Claim {
     QByteArray infoName() const { return name + ".trashinfo"; }
 };
 
+TrashMove unrecorded(const QString &path)
+{
+    return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
+}
+
 // Claims the first free name from `attempt` on, or says why none could be.
+// `record` writes each name down before it is claimed, so every .trashinfo
+// of ours is named in a record: one whose move never came is known for
+// ours at the next start. A name claimed meanwhile by another program is
+// passed over; the next name written down supersedes it.
 std::optional<Claim> claimName(const TrashBatch::OpenTrash &trash, const QString &path, const QByteArray &info,
-                               int attempt, TrashMove &failure)
+                               int attempt, const std::function<bool(const QString &trashPath)> &record,
+                               TrashMove &failure)
 {
     for (; attempt <= maxNameAttempts; ++attempt) {
         const QString name = trashName(fileName(path), attempt);
         const QByteArray native = QFile::encodeName(name);
         if (nameTaken(trash.filesFd, native))
             continue;
+        const QString trashPath = trash.files + QLatin1Char('/') + name;
+        if (record && !record(trashPath)) {
+            failure = unrecorded(path);
+            return std::nullopt;
+        }
         if (const int error = claim(trash.infoFd, native + ".trashinfo", info); error == EEXIST)
             continue;
         else if (error != 0) {
             failure = failed(path, error);
             return std::nullopt;
         }
-        return Claim{trash.files + QLatin1Char('/') + name, native, attempt};
+        return Claim{trashPath, native, attempt};
     }
     failure = failed(path, EEXIST);
     return std::nullopt;
@@ -252,11 +267,6 @@ std::optional<Claim> claimName(const TrashBatch::OpenTrash &trash, const QString
 void release(const TrashBatch::OpenTrash &trash, const Claim &claimed)
 {
     ::unlinkat(trash.infoFd, claimed.infoName().constData(), 0);
-}
-
-TrashMove unrecorded(const QString &path)
-{
-    return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
 }
 
 // The rename under a claimed name; none when the name was taken meanwhile
@@ -301,17 +311,14 @@ TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const F
     if (!trash.isOpen())
         return failed(path, errno);
     const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
+    // Written down before the move, so a record of it outlives a process
+    // that dies the moment the item is in the Trash.
+    const auto record = [&](const QString &trashPath) { return !observer || observer(path, trashPath); };
     for (int attempt = 1;;) {
         TrashMove failure;
-        const auto claimed = claimName(trash, path, info, attempt, failure);
+        const auto claimed = claimName(trash, path, info, attempt, record, failure);
         if (!claimed)
             return failure;
-        // Written down before the move, so a record of it outlives a process
-        // that dies the moment the item is in the Trash.
-        if (observer && !observer(path, claimed->trashPath)) {
-            release(trash, *claimed);
-            return unrecorded(path);
-        }
         if (auto move = renameClaimed(item, trash, *claimed, observer, mounts, aroundMove))
             return *move;
         attempt = claimed->attempt + 1;
@@ -376,13 +383,10 @@ bool TrashBatch::add(std::unique_ptr<OpenedTarget> item, const TrashSlot &slot,
         return refuse(path, failed(path, errno));
     const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
     TrashMove failure;
-    const auto claimed = claimName(*trash, path, info, 1, failure);
+    const auto record = [&](const QString &trashPath) { return !m_written || m_written(path, trashPath); };
+    const auto claimed = claimName(*trash, path, info, 1, record, failure);
     if (!claimed)
         return refuse(path, failure);
-    if (m_written && !m_written(path, claimed->trashPath)) {
-        release(*trash, *claimed);
-        return refuse(path, unrecorded(path));
-    }
     m_pending.push_back(std::make_unique<Pending>(
         Pending{path, std::nullopt, std::move(item), trash, info, *claimed, std::move(aroundMove)}));
     return ++m_claimed < batchSize || finish();
@@ -395,14 +399,14 @@ TrashMove TrashBatch::moveClaimed(Pending &pending)
                                       pending.aroundMove))
             return *move;
         // Taken meanwhile: another name, written down and synced alone.
+        const auto record = [&](const QString &trashPath) {
+            return (!m_written || m_written(pending.path, trashPath)) && (!m_synced || m_synced());
+        };
         TrashMove failure;
-        const auto claimed = claimName(*pending.trash, pending.path, pending.info, pending.claimed.attempt + 1, failure);
+        const auto claimed =
+            claimName(*pending.trash, pending.path, pending.info, pending.claimed.attempt + 1, record, failure);
         if (!claimed)
             return failure;
-        if ((m_written && !m_written(pending.path, claimed->trashPath)) || (m_synced && !m_synced())) {
-            release(*pending.trash, *claimed);
-            return unrecorded(pending.path);
-        }
         pending.claimed = *claimed;
     }
 }

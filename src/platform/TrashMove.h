@@ -34,10 +34,10 @@ struct TrashMove {
 };
 
 // Moves an opened item into the Trash at `slot` with one rename from its
-// parent's descriptor, never over anything. The .trashinfo claims a free
-// name first (a name taken in files/, say by another program's leftover,
-// is passed over); `observer` then writes the move down and must answer
-// that the record is on disk, else nothing moves. A folder is looked at
+// parent's descriptor, never over anything. `observer` writes the move down
+// under a free name (a name taken in files/, say by another program's
+// leftover, is passed over) and must answer that the record is on disk,
+// else nothing moves; the .trashinfo then claims that name. A folder is looked at
 // again at once in the Trash, with the table `mounts` reads then: when a
 // file system got mounted inside it meanwhile (or the table can't be
 // read), it goes back to its place by descriptors, its .trashinfo goes,
@@ -50,8 +50,8 @@ TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const F
 class TrashRun;
 
 // Moves into the Trash a batch at a time, so that putting the records on
-// the disk costs one sync a batch, not one a move: each item's name is
-// claimed (its .trashinfo written) and its move written down as it comes;
+// the disk costs one sync a batch, not one a move: each item's move is
+// written down and its name claimed (its .trashinfo written) as it comes;
 // then the records are synced together and the batch moves, each item as
 // moveIntoTrash moves it (a name taken meanwhile is claimed again, written
 // down and synced alone). What each item did goes to `run` in the order the

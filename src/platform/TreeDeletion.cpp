@@ -191,12 +191,14 @@ QString removalErrorText(const QString &path, const QString &reason, bool toTras
 }
 
 std::optional<QString> deleteTree(const RemovalTarget &target, const std::optional<MountTable> &mounts,
-                                  const IgnoredFolders &ignored)
+                                  const IgnoredFolders &ignored, const QString &trash)
 {
     const OpenedTarget start(target, mounts.value_or(MountTable()), false);
     if (!start.isOpen())
         return start.error();
     if (auto refusal = leftAloneReason(start, mounts, ignored, false))
+        return refusal;
+    if (auto refusal = wayReason(start, trash, false))
         return refusal;
     if (S_ISDIR(start.status().st_mode))
         return deleteFolder(start, *mounts);  // a folder goes only by a table read

@@ -101,8 +101,9 @@ private slots:
         QCOMPARE(folderEntries(t.info), (QStringList{"notes.3.txt.trashinfo", "notes.txt.trashinfo"}));
     }
 
-    // Each item is reported the moment it is in the Trash, before the next
-    // is touched; one that stays is never reported.
+    // Each item is reported before it is in the Trash, before its name is
+    // claimed there (so every .trashinfo is named in a record); one that
+    // stays is never reported.
     void eachMoveIsReportedAsItHappens()
     {
         TrashFixture t;
@@ -111,7 +112,7 @@ private slots:
         const QString b = t.fx.writeText(t.fx.homePath(QStringLiteral("two/b.txt")), "b");
         QList<QPair<QString, QString>> reported;
         QList<bool> stillHome;
-        QList<bool> claimed;  // its .trashinfo already written
+        QList<bool> claimed;  // its .trashinfo written when told
         const RemovalOutcome outcome = t.trash.moveToTrash(foundNow({a, missing, b}), {}, [&](const QString &from, const QString &to) {
             reported.append({from, to});
             stillHome.append(exists(from) && !exists(to));
@@ -120,7 +121,7 @@ private slots:
         });
         QCOMPARE(reported, (QList<QPair<QString, QString>>{{a, outcome.trashed.value(a)}, {b, outcome.trashed.value(b)}}));
         QCOMPARE(stillHome, (QList<bool>{true, true}));
-        QCOMPARE(claimed, (QList<bool>{true, true}));
+        QCOMPARE(claimed, (QList<bool>{false, false}));
         QVERIFY(t.trash.holds(outcome.trashed.value(a), a));
         QVERIFY(!t.trash.holds(outcome.trashed.value(a), b));
         QVERIFY(!t.trash.holds(outcome.trashed.value(b) + QStringLiteral("x"), b));
@@ -625,6 +626,68 @@ private slots:
         QCOMPARE(fileText(left == QLatin1String("moved") ? trashPath : item), QByteArray("part"));
         t.trash.forgetUnmoved(t.fx.homePath(QStringLiteral("part")), item);  // not in a Trash: nothing
         QCOMPARE(exists(infoFile), !forgotten);
+    }
+
+    // A part that is a link goes as the link, in either mode, whatever it
+    // leads to; one reached through it never takes the link's own folder
+    // nor the Trash: a cache folder ~/Library/Caches/Homebrew that leads to
+    // ~/.local (which holds the Trash) or to the home itself. A place the
+    // user linked elsewhere still has its entries removed.
+    void aLinkAtTheRemovalIsTheLink_data()
+    {
+        QTest::addColumn<QString>("part");      // under the home
+        QTest::addColumn<QString>("linkTo");    // what Library/Caches/Homebrew leads to, under the home
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<QString>("reason");    // empty: it goes
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("the link itself, %s", mode) << "Library/Caches/Homebrew" << ".local" << toTrash << "";
+            QTest::addRow("through it into the folder holding the Trash, %s", mode)
+                << "Library/Caches/Homebrew/share" << ".local" << toTrash
+                << "The Trash is inside it, so it was left alone.";
+            QTest::addRow("through a link to the home, its own folder, %s", mode)
+                << "Library/Caches/Homebrew/Library" << "" << toTrash
+                << "The link that leads to it is inside it, so it was left alone.";
+            QTest::addRow("inside a place the user linked elsewhere, %s", mode)
+                << "Library/Caches/Homebrew/cache" << "Volumes/Other/brew" << toTrash << "";
+        }
+    }
+    void aLinkAtTheRemovalIsTheLink()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, linkTo);
+        QFETCH(bool, toTrash);
+        QFETCH(QString, reason);
+        FixtureHome fx;
+        const QString dataHome = fx.homePath(QStringLiteral(".local/share"));
+        FreedesktopTrash trash(dataHome);
+        const QString files = trash.trashFilesFolder();
+        const QString earlier = fx.writeText(files + QStringLiteral("/earlier sweep"), "undo me");
+        const QString kept = fx.writeText(dataHome + QStringLiteral("/app/settings"), "keep");
+        const QString mine = fx.writeText(fx.homePath(QStringLiteral("Library/Preferences/mine.plist")), "keep");
+        fx.writeText(fx.homePath(QStringLiteral("Volumes/Other/brew/cache/blob")), "cache");
+        const QString link = fx.homePath(QStringLiteral("Library/Caches/Homebrew"));
+        fx.makeSymlink(link, fx.homePath(linkTo));
+        const QString path = fx.homePath(part);
+        const QList<RemovalTarget> targets = foundNow({path});
+
+        const RemovalOutcome outcome = toTrash ? trash.moveToTrash(targets) : trash.deletePermanently(targets);
+        QCOMPARE(fileText(earlier), QByteArray("undo me"));
+        QCOMPARE(fileText(kept), QByteArray("keep"));
+        QCOMPARE(fileText(mine), QByteArray("keep"));
+        if (reason.isEmpty()) {
+            QCOMPARE(outcome.error, std::nullopt);
+            QVERIFY(!exists(path));
+            QCOMPARE(outcome.trashed.keys(), toTrash ? QStringList{path} : QStringList());
+            QCOMPARE(isSymlink(link), path != link);
+            return;
+        }
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201C") + fileName(path) + QStringLiteral("\u201D couldn\u2019t be ")
+                                              + (toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"))
+                                              + QStringLiteral(". ") + reason));
+        QVERIFY(isSymlink(link));
+        QVERIFY(outcome.trashed.isEmpty());
+        QCOMPARE(folderEntries(files), QStringList{"earlier sweep"});
     }
 
     void deletingRemovesLinksNotTargets()

@@ -6,7 +6,8 @@
 // random delay from the sweep's start, up to a little longer than a whole
 // sweep takes. Then every
 // item must be in its place or in the Trash exactly once, and after the
-// next start every item in the Trash must be in the history. With
+// next start every item in the Trash must be in the history and no
+// .trashinfo may claim a name for an item that never came. With
 // --leftover-names, every fifth item's name is taken in Trash/files before
 // the sweep by a file without its .trashinfo (as another program leaves
 // one), so its move goes in under a name tried second.
@@ -78,6 +79,7 @@ struct RunResult {
     int twice = 0;       // in place and in the Trash, or twice in the Trash
     int unrecorded = 0;  // in the Trash, missing from the history after the next start
     int leftoversTouched = 0;  // names another program left, moved or changed
+    int claimsLeft = 0;        // after the next start, a .trashinfo without its item
 };
 
 qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &killed)
@@ -137,6 +139,20 @@ RunResult check(const QString &root, int count, bool leftoverNames)
     };
     (void)QTest::qWaitFor([&] { return recorded() == 0; }, 30'000);
     result.unrecorded = recorded();
+    const QString info = fixture.home.rootPath(QStringLiteral("Trash/info"));
+    const auto claimsLeft = [&] {
+        int left = 0;
+        for (const QString &name : QDir(info).entryList(QDir::Files | QDir::Hidden))
+            left += exists(files + QLatin1Char('/') + name.chopped(int(qstrlen(".trashinfo")))) ? 0 : 1;
+        return left;
+    };
+    // Made at the next start, in the background.
+    (void)QTest::qWaitFor([&] { return claimsLeft() == 0; }, 5'000);
+    result.claimsLeft = claimsLeft();
+    for (const QString &name : QDir(info).entryList(QDir::Files | QDir::Hidden))
+        if (!exists(files + QLatin1Char('/') + name.chopped(int(qstrlen(".trashinfo")))))
+            std::printf("  claim left: %s (%s)\n", qPrintable(name),
+                        qPrintable(QDir(fixture.historyFolder).entryList(QDir::Files).join(QLatin1Char(' '))));
     return result;
 }
 
@@ -153,9 +169,9 @@ int run(int runs, int count, bool leftoverNames)
         whole = startChild(home.root(), count, -1, killed);
         const RunResult result = check(home.root(), count, leftoverNames);
         std::printf("uninterrupted sweep: %lld ms, %d in the Trash, %d lost, %d twice, %d unrecorded, "
-                    "%d leftover names touched\n",
+                    "%d leftover names touched, %d claims left\n",
                     qlonglong(whole), result.inTrash, result.lost, result.twice, result.unrecorded,
-                    result.leftoversTouched);
+                    result.leftoversTouched, result.claimsLeft);
     }
     int killedMidway = 0, killedBefore = 0, finished = 0, failed = 0;
     for (int i = 0; i < runs; ++i) {
@@ -165,8 +181,8 @@ int run(int runs, int count, bool leftoverNames)
         bool killed = false;
         startChild(home.root(), count, delay, killed);
         const RunResult result = check(home.root(), count, leftoverNames);
-        const bool sound =
-            result.lost == 0 && result.twice == 0 && result.unrecorded == 0 && result.leftoversTouched == 0;
+        const bool sound = result.lost == 0 && result.twice == 0 && result.unrecorded == 0
+                           && result.leftoversTouched == 0 && result.claimsLeft == 0;
         failed += sound ? 0 : 1;
         if (!killed)
             ++finished;
@@ -175,9 +191,10 @@ int run(int runs, int count, bool leftoverNames)
         else
             ++killedMidway;
         std::printf("run %2d: kill after %4lld ms%s, %3d of %d in the Trash, %d lost, %d twice, %d unrecorded, "
-                    "%d leftover names touched%s\n",
+                    "%d leftover names touched, %d claims left%s\n",
                     i + 1, qlonglong(delay), killed ? "" : " (finished first)", result.inTrash, count, result.lost,
-                    result.twice, result.unrecorded, result.leftoversTouched, sound ? "" : "  <-- FAULT");
+                    result.twice, result.unrecorded, result.leftoversTouched, result.claimsLeft,
+                    sound ? "" : "  <-- FAULT");
         std::fflush(stdout);
     }
     std::printf("%d runs: %d killed mid-sweep, %d killed before the first move, %d finished first; %d with a fault\n",
