@@ -10,19 +10,19 @@
 namespace tidwick {
 namespace {
 
-// Qt's own options that take the next argument as their value, and those
-// that stand alone; the first few also take it after "=".
-const QStringList qtValueOptions{QStringLiteral("style"),         QStringLiteral("stylesheet"),
-                                 QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
-                                 QStringLiteral("platformtheme"), QStringLiteral("plugin"),
-                                 QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-                                 QStringLiteral("qwindowtitle"),  QStringLiteral("session"),
-                                 QStringLiteral("display"),       QStringLiteral("geometry"),
-                                 QStringLiteral("name")};
+// Qt's own options: those that take the next argument as their value, those
+// written with their value after "=", and those that stand alone.
+const QStringList qtValueOptions{
+    QStringLiteral("style"),           QStringLiteral("stylesheet"),    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),         QStringLiteral("qmljsdebugger"), QStringLiteral("display"),
+    QStringLiteral("geometry"),        QStringLiteral("title"),         QStringLiteral("icon"),
+    QStringLiteral("name")};
 const QStringList qtJoinedOptions{QStringLiteral("style"), QStringLiteral("stylesheet"),
                                   QStringLiteral("qmljsdebugger"), QStringLiteral("dialogs"),
                                   QStringLiteral("fontengine")};
-const QStringList qtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount")};
+const QStringList qtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("testability")};
 
 // `-name` or `--name` (Qt reads both).
 bool isOption(const QString &argument, const QString &name)

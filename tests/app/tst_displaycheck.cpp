@@ -114,7 +114,9 @@ private slots:
             << QStringList{"-platform", "xcb", "--version", "--display", ":1"} << QStringList{"--version"};
         QTest::newRow("a style, with its value apart or joined")
             << QStringList{"-style", "fusion", "--scene", "about", "-style=fusion"} << QStringList{"--scene", "about"};
-        QTest::newRow("flags") << QStringList{"-reverse", "--bogus", "-widgetcount"} << QStringList{"--bogus"};
+        QTest::newRow("flags") << QStringList{"-reverse", "--bogus", "-widgetcount", "-testability"} << QStringList{"--bogus"};
+        QTest::newRow("X11's names for a title and an icon")
+            << QStringList{"-title", "T", "-icon", "i.png", "--list-scenes"} << QStringList{"--list-scenes"};
         QTest::newRow("a debugger's port") << QStringList{"-qmljsdebugger=port:1234"} << QStringList{};
         QTest::newRow("a session and a title")
             << QStringList{"-session", "s1", "-qwindowtitle", "T", "--list-scenes"} << QStringList{"--list-scenes"};
