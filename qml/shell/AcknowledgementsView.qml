@@ -51,7 +51,8 @@ ColumnLayout {
             color: Color.hoverFill
         }
 
-        // A plain child: the content item is made late, and ids in it are not.
+        // A plain child, not the content item: that one is made late, and an
+        // id inside it would make it early.
         Flickable {
             id: scroller
 

@@ -1,14 +1,28 @@
 #include "app/DisplayCheck.h"
 
 #include <QtGlobal>
+#include <QList>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 
 namespace tidwick {
 namespace {
 
-const QStringList windowSystemOptions{QStringLiteral("platform"), QStringLiteral("display")};
+// Qt's own options: those that take the next argument as their value, those
+// written with their value after "=", and those that stand alone.
+const QStringList qtValueOptions{
+    QStringLiteral("style"),           QStringLiteral("stylesheet"),    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),         QStringLiteral("qmljsdebugger"), QStringLiteral("display"),
+    QStringLiteral("geometry"),        QStringLiteral("title"),         QStringLiteral("icon"),
+    QStringLiteral("name")};
+const QStringList qtJoinedOptions{QStringLiteral("style"), QStringLiteral("stylesheet"),
+                                  QStringLiteral("qmljsdebugger"), QStringLiteral("dialogs"),
+                                  QStringLiteral("fontengine")};
+const QStringList qtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("testability")};
 
 // `-name` or `--name` (Qt reads both).
 bool isOption(const QString &argument, const QString &name)
@@ -59,10 +73,31 @@ QByteArray &pendingSentence()
     return sentence;
 }
 
+// A message Qt gave while its window system started.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QList<HeldMessage> &heldMessages()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
+
 QtMessageHandler &previousHandler()
 {
     static QtMessageHandler handler = nullptr;
     return handler;
+}
+
+void say(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (QtMessageHandler previous = previousHandler())
+        previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 void endOnFailedStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -74,10 +109,7 @@ void endOnFailedStart(QtMsgType type, const QMessageLogContext &context, const Q
         // destructors of an application object still being built.
         std::_Exit(1);
     }
-    if (QtMessageHandler previous = previousHandler())
-        previous(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    heldMessages().append({type, QByteArray(context.category), message});
 }
 
 } // namespace
@@ -113,7 +145,7 @@ QString unreachableDisplay(const QStringList &arguments, const QProcessEnvironme
     return QStringLiteral("Tidwick needs a graphical display: %1 could not start.").arg(named);
 }
 
-QStringList withoutWindowSystemOptions(const QStringList &arguments)
+QStringList withoutQtOptions(const QStringList &arguments)
 {
     QStringList kept = arguments.mid(0, 1);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -122,11 +154,15 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
             kept.append(arguments.mid(i));
             break;
         }
-        const bool chooses = std::any_of(windowSystemOptions.cbegin(), windowSystemOptions.cend(),
-                                         [&argument](const QString &name) { return isOption(argument, name); });
-        if (chooses && i + 1 < arguments.size())
+        const auto named = [&argument](const QString &name) { return isOption(argument, name); };
+        const auto joined = [&argument](const QString &name) {
+            return argument.startsWith(QLatin1Char('-') + name + QLatin1Char('='))
+                || argument.startsWith(QStringLiteral("--") + name + QLatin1Char('='));
+        };
+        if (std::any_of(qtValueOptions.cbegin(), qtValueOptions.cend(), named) && i + 1 < arguments.size())
             ++i;
-        else
+        else if (std::none_of(qtFlags.cbegin(), qtFlags.cend(), named)
+                 && std::none_of(qtJoinedOptions.cbegin(), qtJoinedOptions.cend(), joined))
             kept.append(argument);
     }
     return kept;
@@ -135,12 +171,19 @@ QStringList withoutWindowSystemOptions(const QStringList &arguments)
 WindowSystemStart::WindowSystemStart(const QString &sentence)
 {
     pendingSentence() = sentence.toLocal8Bit();
+    heldMessages().clear();
     previousHandler() = qInstallMessageHandler(endOnFailedStart);
 }
 
 WindowSystemStart::~WindowSystemStart()
 {
     qInstallMessageHandler(previousHandler());
+    const QList<HeldMessage> held = std::exchange(heldMessages(), {});
+    for (const HeldMessage &message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr,
+                                         message.category.isEmpty() ? nullptr : message.category.constData());
+        say(message.type, context, message.text);
+    }
     previousHandler() = nullptr;
 }
 

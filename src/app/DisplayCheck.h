@@ -18,14 +18,15 @@ std::optional<QString> missingDisplay(const QStringList &arguments, const QProce
 // although a display seemed to be named.
 QString unreachableDisplay(const QStringList &arguments, const QProcessEnvironment &environment);
 
-// The arguments without the two that choose the window system and its
-// display (`-platform NAME`, `-display NAME`), which Qt takes for itself
-// once it starts; for reading the rest before it does.
-QStringList withoutWindowSystemOptions(const QStringList &arguments);
+// The arguments without the options every Qt application takes for itself
+// (`-platform NAME`, `-display NAME`, `-style NAME`, `-reverse`...), which
+// Qt removes once it starts; for reading the rest before it does.
+QStringList withoutQtOptions(const QStringList &arguments);
 
-// While it lives, Qt failing to start its window system (which Qt ends with
-// an abort) ends the process instead with `sentence` on standard error and
-// exit status 1. Qt's own warnings before it still show.
+// While it lives, what Qt says while it starts its window system is held
+// back. Qt failing to start it (which Qt ends with an abort) ends the
+// process instead with `sentence` alone on standard error and exit status
+// 1; once the start is over, what was held back is said after all.
 class WindowSystemStart
 {
 public:

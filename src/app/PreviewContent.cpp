@@ -158,13 +158,15 @@ bool readPicture(QFile &file, const QMimeType &type, QSize bound, PreviewContent
 }
 
 // A package the list offers (a folder that is one document) shows its
-// facts; its size is the one the list measured, when it is the same folder.
+// facts; its size and date are the ones the list shows, when it is the same
+// folder (the date of its newest file, not the folder's own, which changes
+// only when an entry at its top comes or goes).
 PreviewContent packageFacts(int fd, const struct stat &st, const std::optional<LargeFile> &listed,
                             PreviewContent content)
 {
     content.typeName = pathExtension(content.name).toUpper() + QStringLiteral(" package");
     content.bytes = listed ? listed->bytes : -1;
-    content.modified = modificationDate(st);
+    content.modified = listed ? listed->lastUsed : modificationDate(st);
     content.created = birthTime(fd);
     return content;
 }

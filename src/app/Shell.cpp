@@ -70,29 +70,51 @@ LaunchOptions LaunchOptions::parse(const QCoreApplication &app)
     return parse(app.arguments());
 }
 
+namespace {
+
+struct LaunchParser {
+    QCommandLineParser parser;
+    const QCommandLineOption scene{QStringLiteral("scene"), QStringLiteral("Show one scene (see --list-scenes)."),
+                                   QStringLiteral("name")};
+    const QCommandLineOption grab{QStringLiteral("grab"), QStringLiteral("Write the scene's picture to this PNG and quit."),
+                                  QStringLiteral("file")};
+    const QCommandLineOption list{QStringLiteral("list-scenes"), QStringLiteral("Print the scene names.")};
+
+    LaunchParser()
+    {
+        parser.setApplicationDescription(QStringLiteral("Tidwick finds what can go and sweeps it away."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({scene, grab, list});
+    }
+
+    LaunchOptions options() const
+    {
+        LaunchOptions options;
+        options.scene = parser.value(scene);
+        options.grab = parser.value(grab);
+        options.listScenes = parser.isSet(list);
+        if (options.scene.isEmpty() != options.grab.isEmpty())
+            options.error = QStringLiteral("--scene and --grab go together");
+        else if (!options.scene.isEmpty() && !sceneNames().contains(options.scene))
+            options.error = QStringLiteral("no scene is called \"%1\"").arg(options.scene);
+        return options;
+    }
+};
+
+} // namespace
+
 LaunchOptions LaunchOptions::parse(const QStringList &arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tidwick finds what can go and sweeps it away."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption scene(QStringLiteral("scene"), QStringLiteral("Show one scene (see --list-scenes)."),
-                                   QStringLiteral("name"));
-    const QCommandLineOption grab(QStringLiteral("grab"), QStringLiteral("Write the scene's picture to this PNG and quit."),
-                                  QStringLiteral("file"));
-    const QCommandLineOption list(QStringLiteral("list-scenes"), QStringLiteral("Print the scene names."));
-    parser.addOptions({scene, grab, list});
-    parser.process(arguments);
+    LaunchParser launch;
+    launch.parser.process(arguments);
+    return launch.options();
+}
 
-    LaunchOptions options;
-    options.scene = parser.value(scene);
-    options.grab = parser.value(grab);
-    options.listScenes = parser.isSet(list);
-    if (options.scene.isEmpty() != options.grab.isEmpty())
-        options.error = QStringLiteral("--scene and --grab go together");
-    else if (!options.scene.isEmpty() && !sceneNames().contains(options.scene))
-        options.error = QStringLiteral("no scene is called \"%1\"").arg(options.scene);
-    return options;
+bool LaunchOptions::hasMistake(const QStringList &arguments)
+{
+    LaunchParser launch;
+    return !launch.parser.parse(arguments) || !launch.options().error.isEmpty();
 }
 
 void showUpdateOutcomes(Updater &updater, WindowOpener &windows)

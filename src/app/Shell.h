@@ -35,6 +35,9 @@ struct LaunchOptions {
     // option; `arguments` start with the program's name.
     static LaunchOptions parse(const QCoreApplication &app);
     static LaunchOptions parse(const QStringList &arguments);
+    // Whether the arguments hold a mistake (an unknown option, a value
+    // missing or out of place) that parse() would answer; prints nothing.
+    static bool hasMistake(const QStringList &arguments);
 };
 
 // Opens the update dialog whenever the updater has something to show.

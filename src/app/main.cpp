@@ -70,12 +70,14 @@ int main(int argc, char *argv[])
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     {
         // Before the window system is touched: what only prints works
-        // without a display, and so does the answer to a mistyped option.
+        // without a display, and so does the answer to a mistyped option,
+        // which comes first and alone on any display.
+        const QStringList own = withoutQtOptions(arguments);
         const std::optional<QString> missing = missingDisplay(arguments, environment);
-        if (printsOnly(arguments) || missing) {
+        if (printsOnly(arguments) || missing || LaunchOptions::hasMistake(own)) {
             const QCoreApplication core(argc, argv);
             describeProgram();
-            if (answeredInPrint(LaunchOptions::parse(withoutWindowSystemOptions(arguments)), exitCode))
+            if (answeredInPrint(LaunchOptions::parse(own), exitCode))
                 return exitCode;
         }
         if (missing) {

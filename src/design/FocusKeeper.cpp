@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <utility>
 
 namespace tidwick {
 
@@ -61,14 +62,18 @@ void FocusKeeper::enterWindow(QQuickWindow *window)
         FocusWatch::of(window);
 }
 
-qsizetype FocusKeeper::landing(const QList<QPointF> &places, QPointF lost)
+namespace {
+
+// Of `places`, the first at or after `point` in reading order (by line, then
+// from the left) and the last before it; -1 for none.
+std::pair<qsizetype, qsizetype> aroundPoint(const QList<QPointF> &places, QPointF point)
 {
     // Half a point either way still counts as the same line or column.
     constexpr qreal slack = 0.5;
     const auto atOrAfter = [&](QPointF place) {
-        if (place.y() > lost.y() + slack)
+        if (place.y() > point.y() + slack)
             return true;
-        return place.y() >= lost.y() - slack && place.x() >= lost.x() - slack;
+        return place.y() >= point.y() - slack && place.x() >= point.x() - slack;
     };
     qsizetype next = -1;
     qsizetype before = -1;
@@ -85,7 +90,20 @@ qsizetype FocusKeeper::landing(const QList<QPointF> &places, QPointF lost)
             before = i;
         }
     }
+    return {next, before};
+}
+
+} // namespace
+
+qsizetype FocusKeeper::landing(const QList<QPointF> &places, QPointF lost)
+{
+    const auto [next, before] = aroundPoint(places, lost);
     return next >= 0 ? next : before;
+}
+
+qsizetype FocusKeeper::lastBefore(const QList<QPointF> &places, QPointF point)
+{
+    return aroundPoint(places, point).second;
 }
 
 } // namespace tidwick

@@ -13,7 +13,8 @@ namespace tidwick {
 // hidden, taken out of the window): to the nearest control that remains in
 // the innermost marked `list` around it (the next one in reading order, else
 // the one before), else to that list when it takes the keyboard itself, else
-// to the first control of the innermost marked `page`. A control disabled
+// to the control before that list in the innermost marked `page` (the row
+// above), else to the page's first control. A control disabled
 // while it holds the keyboard keeps its place (`waiting`): Qt gives it the
 // keyboard back once it is enabled, and Tab and Shift+Tab go on from it
 // meanwhile. Attached in QML as `FocusKeeper`; controls outside any marked
@@ -46,6 +47,9 @@ public:
     // it in reading order (by line, then from the left), else the last
     // before it; -1 when there is none.
     static qsizetype landing(const QList<QPointF> &places, QPointF lost);
+    // Of `places`, the last one before `point` in the same reading order;
+    // -1 when none is.
+    static qsizetype lastBefore(const QList<QPointF> &places, QPointF point);
 
 signals:
     void listChanged();

@@ -208,18 +208,35 @@ bool FocusWatch::land()
         if (landing != nullptr)
             break;
     }
-    for (qsizetype i = 0; landing == nullptr && i < m_pages.size(); ++i) {
-        if (!isUsable(m_pages.at(i)))
-            continue;
-        QList<QQuickItem *> controls;
-        collectControls(m_pages.at(i), controls);
-        if (!controls.isEmpty())
-            landing = controls.constFirst();
-    }
+    for (qsizetype i = 0; landing == nullptr && i < m_pages.size(); ++i)
+        landing = pageLanding(m_pages.at(i));
     if (landing == nullptr)
         return false;
     landing->forceActiveFocus(handOnReason());
     return true;
+}
+
+// A list left with no control hands the keyboard to the control before it
+// on the page (the row above), as a row's control hands it to the next row;
+// without a list, or with none before it, the page's first control.
+QQuickItem *FocusWatch::pageLanding(QQuickItem *page) const
+{
+    if (!isUsable(page))
+        return nullptr;
+    QList<QQuickItem *> controls;
+    collectControls(page, controls);
+    if (controls.isEmpty())
+        return nullptr;
+    const auto list = std::find_if(m_lists.begin(), m_lists.end(),
+                                   [this](const ListPlace &entry) { return !isGone(entry.list); });
+    if (list == m_lists.end())
+        return controls.constFirst();
+    polishTree(page);
+    QList<QPointF> places;
+    for (QQuickItem *control : std::as_const(controls))
+        places.append(control->mapToItem(page, QPointF(0, 0)));
+    const qsizetype before = FocusKeeper::lastBefore(places, list->list->mapToItem(page, QPointF(0, 0)));
+    return before >= 0 ? controls.at(before) : controls.constFirst();
 }
 
 bool FocusWatch::moveOnFromWaiting(bool forward)

@@ -42,6 +42,7 @@ private:
     void settle();
     void retry();
     bool land();
+    QQuickItem *pageLanding(QQuickItem *page) const;
     bool moveOnFromWaiting(bool forward);
     void setWaiting(bool waiting);
 

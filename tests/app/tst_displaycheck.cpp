@@ -11,6 +11,17 @@ namespace {
 
 using Variables = QMap<QString, QString>;
 
+QStringList &recorded()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void record(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    recorded().append(message);
+}
+
 QProcessEnvironment environmentOf(const Variables &variables)
 {
     QProcessEnvironment environment;
@@ -92,22 +103,50 @@ private slots:
         QCOMPARE(tidwick::unreachableDisplay(commandLine(options), environmentOf(variables)), sentence);
     }
 
-    void theWindowSystemsOptionsAreLeftToQt_data()
+    // What is left for our own parser once Qt's options are out: an
+    // option Qt takes is never named as unknown, and ours are all kept.
+    void qtsOptionsAreLeftToQt_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("none") << QStringList{"--bogus"} << QStringList{"--bogus"};
-        QTest::newRow("both, either spelling")
+        QTest::newRow("the window system's, either spelling")
             << QStringList{"-platform", "xcb", "--version", "--display", ":1"} << QStringList{"--version"};
+        QTest::newRow("a style, with its value apart or joined")
+            << QStringList{"-style", "fusion", "--scene", "about", "-style=fusion"} << QStringList{"--scene", "about"};
+        QTest::newRow("flags") << QStringList{"-reverse", "--bogus", "-widgetcount", "-testability"} << QStringList{"--bogus"};
+        QTest::newRow("X11's names for a title and an icon")
+            << QStringList{"-title", "T", "-icon", "i.png", "--list-scenes"} << QStringList{"--list-scenes"};
+        QTest::newRow("a debugger's port") << QStringList{"-qmljsdebugger=port:1234"} << QStringList{};
+        QTest::newRow("a session and a title")
+            << QStringList{"-session", "s1", "-qwindowtitle", "T", "--list-scenes"} << QStringList{"--list-scenes"};
         QTest::newRow("after --") << QStringList{"--", "-platform", "xcb"} << QStringList{"--", "-platform", "xcb"};
         QTest::newRow("without a value") << QStringList{"-platform"} << QStringList{"-platform"};
+        QTest::newRow("like one of Qt's, but not") << QStringList{"-styles", "-reversed"} << QStringList{"-styles", "-reversed"};
     }
 
-    void theWindowSystemsOptionsAreLeftToQt()
+    void qtsOptionsAreLeftToQt()
     {
         QFETCH(QStringList, options);
         QFETCH(QStringList, kept);
-        QCOMPARE(withoutWindowSystemOptions(commandLine(options)), commandLine(kept));
+        QCOMPARE(withoutQtOptions(commandLine(options)), commandLine(kept));
+    }
+
+    // What Qt says while a start goes well is held back until it is over,
+    // then said after all, in order.
+    void aGoodStartSaysWhatWasHeldBack()
+    {
+        recorded().clear();
+        const QtMessageHandler before = qInstallMessageHandler(record);
+        {
+            const WindowSystemStart start(QStringLiteral("never said"));
+            qWarning("first");
+            qInfo("second");
+            QVERIFY(recorded().isEmpty());
+        }
+        qWarning("after");
+        qInstallMessageHandler(before);
+        QCOMPARE(recorded(), (QStringList{"first", "second", "after"}));
     }
 };
 

@@ -394,36 +394,42 @@ private slots:
     }
 
     // Any other start without a display ends with a sentence saying what is
-    // missing and a failing status, never with Qt's abort; a mistyped option
-    // is still named as such.
+    // missing and a failing status, never with Qt's abort or its own lines
+    // before it; a mistyped option is named as such, first and alone, on any
+    // display.
     void otherStartsWithoutADisplaySaySo_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Variables>("variables");
-        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<QString>("said");
         const QString neither = QStringLiteral("Tidwick needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.");
+        const QString unknown = QStringLiteral("Tidwick: Unknown option 'bogus'.");
+        // No server listens on a display of that number here.
+        const Variables deaf{{QStringLiteral("DISPLAY"), QStringLiteral(":9871")}};
         QTest::newRow("plain") << QStringList() << Variables() << neither;
-        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << Variables()
-                                           << QStringLiteral("Tidwick: Unknown option 'bogus'.");
+        QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << Variables() << unknown;
         QTest::newRow("an unknown option, X11 asked for by argument")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--bogus")} << Variables()
-            << QStringLiteral("Tidwick: Unknown option 'bogus'.");
+            << unknown;
         QTest::newRow("a scene") << QStringList{QStringLiteral("--scene"), QStringLiteral("about"), QStringLiteral("--grab"),
                                                 QStringLiteral("about.png")}
                                  << Variables() << neither;
         QTest::newRow("X11 asked for") << QStringList() << Variables{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
                                        << QStringLiteral("Tidwick needs a graphical display: DISPLAY is not set, and X11 (xcb) was asked for.");
-        // No server listens on a display of that number here.
         QTest::newRow("a display that does not answer")
-            << QStringList() << Variables{{QStringLiteral("DISPLAY"), QStringLiteral(":9871")}}
+            << QStringList() << deaf << QStringLiteral("Tidwick needs a graphical display: the display “:9871” does not answer.");
+        QTest::newRow("Qt's own options, a display that does not answer")
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("fusion")} << deaf
             << QStringLiteral("Tidwick needs a graphical display: the display “:9871” does not answer.");
+        QTest::newRow("an unknown option, a display that does not answer")
+            << QStringList{QStringLiteral("--bogus")} << deaf << unknown;
     }
 
     void otherStartsWithoutADisplaySaySo()
     {
         QFETCH(QStringList, arguments);
         QFETCH(Variables, variables);
-        QFETCH(QString, lastLine);
+        QFETCH(QString, said);
         Sandbox sandbox(false);
         QVERIFY(sandbox.isValid());
         QProcess program;
@@ -432,7 +438,7 @@ private slots:
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 1, qPrintable(errors));
-        QCOMPARE(errors.trimmed().section(QLatin1Char('\n'), -1), lastLine);
+        QCOMPARE(errors.trimmed(), said);
     }
 
     void scenesStayOutOfIt()

@@ -78,6 +78,29 @@ private slots:
         QCOMPARE(FocusKeeper::landing(places, lost), qsizetype(expected));
     }
 
+    // The control before a list left without one: the nearest before it,
+    // whatever the order the controls were found in.
+    void lastBefore_data()
+    {
+        QTest::addColumn<Places>("places");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the row above") << Places{{0, 0}, {100, 0}, {0, 40}, {0, 120}} << QPointF(0, 80) << 2;
+        QTest::newRow("the line's last control above") << Places{{100, 40}, {0, 40}, {0, 0}} << QPointF(0, 80) << 0;
+        QTest::newRow("earlier on the same line") << Places{{0, 80}, {200, 80}} << QPointF(100, 80) << 0;
+        QTest::newRow("half a point off the line is on it") << Places{{0, 0}, {150, 80.4}} << QPointF(100, 80) << 0;
+        QTest::newRow("nothing before it") << Places{{0, 80}, {0, 120}} << QPointF(0, 80) << -1;
+        QTest::newRow("nothing at all") << Places{} << QPointF(0, 80) << -1;
+    }
+
+    void lastBefore()
+    {
+        QFETCH(Places, places);
+        QFETCH(QPointF, point);
+        QFETCH(int, expected);
+        QCOMPARE(FocusKeeper::lastBefore(places, point), qsizetype(expected));
+    }
+
     void theKeyboardIsInUseFromAKeyUntilAClick()
     {
         QWindow window;

@@ -238,7 +238,8 @@ private slots:
     }
 
     // A package the list offers is a folder: it shows its facts, with the
-    // size the list measured, while it is the very folder the list found.
+    // size and the date the list shows (its newest file's, not the folder's
+    // own), while it is the very folder the list found.
     void listedPackagesShowTheirFacts_data()
     {
         QTest::addColumn<QString>("name");
@@ -246,25 +247,38 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<qint64>("bytes");
-        QTest::newRow("a listed virtual machine") << "Win.utm" << "same" << "" << "UTM package" << qint64(7'300'000'000);
-        QTest::newRow("a listed library") << "Trip.fcpbundle" << "same" << "" << "FCPBUNDLE package" << qint64(7'300'000'000);
-        QTest::newRow("a song without its row") << "Song.band" << "none" << "" << "BAND package" << qint64(-1);
+        QTest::addColumn<QString>("dated");  // by the list, the folder, never opened, or none
+        QTest::newRow("a listed virtual machine")
+            << "Win.utm" << "same" << "" << "UTM package" << qint64(7'300'000'000) << "list";
+        QTest::newRow("a listed library")
+            << "Trip.fcpbundle" << "same" << "" << "FCPBUNDLE package" << qint64(7'300'000'000) << "list";
+        QTest::newRow("a listed package never opened")
+            << "Win.utm" << "never opened" << "" << "UTM package" << qint64(7'300'000'000) << "none";
+        QTest::newRow("a song without its row") << "Song.band" << "none" << "" << "BAND package" << qint64(-1) << "folder";
         QTest::newRow("another folder put in its place")
-            << "Win.utm" << "other" << "This is no longer an ordinary file." << "" << qint64(-1);
-        QTest::newRow("a plain folder") << "Stuff" << "same" << "This is no longer an ordinary file." << "" << qint64(-1);
+            << "Win.utm" << "other" << "This is no longer an ordinary file." << "" << qint64(-1) << "none";
+        QTest::newRow("a plain folder")
+            << "Stuff" << "same" << "This is no longer an ordinary file." << "" << qint64(-1) << "none";
     }
     void listedPackagesShowTheirFacts()
     {
         QFETCH(QString, name);
         QFETCH(QString, listing);
         QFETCH(QString, problem);
+        QFETCH(QString, dated);
         FixtureHome home;
         const QString path = home.homePath("Movies/" + name);
+        // The newest file inside is a year old; the folder itself changed today.
+        const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-400);
         home.writeFile(path + "/Data/disk.img", 40'000);
+        home.setModified(path + "/Data/disk.img", newest);
+        const QDateTime folderOwn = QDateTime::fromSecsSinceEpoch(QFileInfo(path).lastModified().toSecsSinceEpoch());
         LargeFile row;
         row.url = path;
         row.bytes = 7'300'000'000;
         row.identity = identityAt(path);
+        if (listing != "never opened")
+            row.lastUsed = newest;
         if (listing == "other")
             row.identity = identityAt(home.makeFolder(home.homePath("Movies/elsewhere")));
         const auto listed = listing == "none" ? std::nullopt : std::optional(row);
@@ -274,7 +288,12 @@ private slots:
         QCOMPARE(content.name, name);
         QTEST(content.typeName, "typeName");
         QTEST(content.bytes, "bytes");
-        QCOMPARE(content.modified.has_value(), problem.isEmpty());
+        const std::optional<QDateTime> expected = dated == "list" ? std::optional(newest)
+                                                  : dated == "folder" ? std::optional(folderOwn)
+                                                                      : std::nullopt;
+        QCOMPARE(content.modified.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(content.modified->toSecsSinceEpoch(), expected->toSecsSinceEpoch());
         QVERIFY(content.text.isEmpty());
     }
 

@@ -210,21 +210,65 @@ TestCase {
         tryVerify(() => settings.exists(older))
     }
 
+    // A "Restore" goes with its put-back and the keyboard, ring and all,
+    // lands on the next one down; from the last row, on the one above.
+    function test_theKeyboardGoesToTheNearestRestoreLeft_data() {
+        return [
+            { tag: "the first row", restored: "newest · 4 KB", lands: "middle · 4 KB/restore" },
+            { tag: "a middle row", restored: "middle · 4 KB", lands: "oldest · 4 KB/restore" },
+            { tag: "the last row", restored: "oldest · 4 KB", lands: "middle · 4 KB/restore" },
+            { tag: "the last row, the form scrolled", restored: "oldest · 4 KB", lands: "middle · 4 KB/restore",
+              short: true },
+            { tag: "the first row, the form scrolled", restored: "newest · 4 KB", lands: "middle · 4 KB/restore",
+              short: true },
+        ]
+    }
+
+    function test_theKeyboardGoesToTheNearestRestoreLeft(data) {
+        const entries = {}
+        for (const summary of ["oldest · 4 KB", "middle · 4 KB", "newest · 4 KB"])
+            entries[summary] = settings.addHistory("available", summary)
+        const view = makeView(data.short ? shortComponent : viewComponent)
+        const rows = findChild(view, "historyRows")
+        tryVerify(() => rows.count === 3 && findChild(rows.itemAt(2).item, "restore").visible)
+        tabTo(data.restored + "/restore")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => settings.exists(entries[data.restored]))
+        tryVerify(() => !AppState.historyRows.some(row => row.isPuttingBack))
+        tryCompare(test, "whereNow", data.lands)
+        verify(findChild(focused(), "focusRing").visible)
+        for (const summary in entries)
+            compare(settings.exists(entries[summary]), summary === data.restored, summary)
+    }
+
     // The last "Restore" goes with its put-back: with no other left, the
-    // keyboard stays on the page, at its first control, and Tab goes on
-    // from there rather than from the window's start.
-    function test_theLastRestoreLeavesTheKeyboardOnThePage() {
-        const only = settings.addHistory("available", "only · 4 KB")
+    // keyboard goes to the row above (the ignore list's button), not to the
+    // top of the page, and Tab goes on from there.
+    function test_theLastRestoreHandsTheKeyboardToTheRowAbove_data() {
+        return [
+            { tag: "the only entry", entries: ["only · 4 KB"], restored: "only · 4 KB" },
+            { tag: "the last restorable one", entries: ["older · 4 KB", "newer · 4 KB"], putBackFirst: "newer · 4 KB",
+              restored: "older · 4 KB" },
+        ]
+    }
+
+    function test_theLastRestoreHandsTheKeyboardToTheRowAbove(data) {
+        const paths = {}
+        for (const summary of data.entries)
+            paths[summary] = settings.addHistory("available", summary)
         const view = makeView()
         const rows = findChild(view, "historyRows")
-        tryVerify(() => rows.count === 1 && findChild(rows.itemAt(0).item, "restore").visible)
-        tabTo("only · 4 KB/restore")
-        keyClick(Qt.Key_Return)
-        tryVerify(() => settings.exists(only))
-        tryCompare(test, "whereNow", "schedulePicker/segment0")
+        tryVerify(() => rows.count === data.entries.length && findChild(rows.itemAt(0).item, "restore").visible)
+        for (const summary of [data.putBackFirst, data.restored].filter(summary => summary !== undefined)) {
+            tabTo(summary + "/restore")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => settings.exists(paths[summary]))
+            tryVerify(() => !AppState.historyRows.some(row => row.isPuttingBack))
+        }
+        tryCompare(test, "whereNow", "addFolder")
         verify(findChild(focused(), "focusRing").visible)
-        keyClick(Qt.Key_Tab)
-        compare(where(), "schedulePicker/segment1")
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        compare(where(), "trashToggle/switch")
     }
 
     // A short window: the form scrolls to whatever the keyboard reaches.
