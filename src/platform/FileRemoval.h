@@ -49,8 +49,10 @@ enum class PutBackResult {
 // Moves paths to the Trash, deletes them, and puts things back. A target is
 // removed only while its path still leads to the object that was found
 // there, it lies neither in nor (a folder) around a folder the user asked
-// Tidwick to ignore, by where it really is, and nothing is mounted on it or
-// below it (see OpenedTarget and leftAloneReason); otherwise it stays with
+// Tidwick to ignore, by where it really is and by the folder itself (device
+// and inode), nor anywhere while an ignored folder doesn't answer, and
+// nothing is mounted on it or below it (see OpenedTarget and
+// leftAloneReason); otherwise it stays with
 // a sentence in `error`, and nothing else is touched. A path that is a
 // symbolic link is removed as the link, never through it. Every call
 // blocks the calling thread; never call one on the main thread.

@@ -184,21 +184,23 @@ private slots:
     {
         QTest::addColumn<QString>("setup");  // "alias", "link" or "bind"
         QTest::addColumn<QString>("ignored");
-        QTest::addColumn<QString>("part");  // a folder
+        QTest::addColumn<QString>("part");  // a folder when it ends with "/"
         QTest::addColumn<QString>("kept");  // "inside", "holds", or empty: it goes
         QTest::addColumn<bool>("toTrash");
         for (const bool toTrash : {true, false}) {
             const char *mode = toTrash ? "Trash" : "delete";
             QTest::addRow("home bind-mounted, the entry picked through the other path, %s", mode)
-                << "alias" << "%/Projects" << "~/Projects/build" << "inside" << toTrash;
+                << "alias" << "%/Projects" << "~/Projects/build/" << "inside" << toTrash;
+            QTest::addRow("home bind-mounted, a large file in the entry, %s", mode)
+                << "alias" << "%/Projects" << "~/Projects/media/film.mov" << "inside" << toTrash;
             QTest::addRow("home bind-mounted, a folder holding the entry, %s", mode)
-                << "alias" << "%/Projects/keep" << "~/Projects" << "holds" << toTrash;
+                << "alias" << "%/Projects/keep" << "~/Projects/" << "holds" << toTrash;
             QTest::addRow("home bind-mounted, beside the entry, %s", mode)
-                << "alias" << "%/Projects" << "~/Other/build" << "" << toTrash;
+                << "alias" << "%/Projects" << "~/Other/build/" << "" << toTrash;
             QTest::addRow("a cache folder a link to the other path, %s", mode)
-                << "link" << "~/Projects" << "~/Library/Caches/com.link/build" << "inside" << toTrash;
+                << "link" << "~/Projects" << "~/Library/Caches/com.link/build/" << "inside" << toTrash;
             QTest::addRow("the ignored folder bind-mounted in the caches, %s", mode)
-                << "bind" << "~/Projects" << "~/Library/Caches/com.bind/build" << "inside" << toTrash;
+                << "bind" << "~/Projects" << "~/Library/Caches/com.bind/build/" << "inside" << toTrash;
         }
     }
     void theIgnoreListKnowsAFolderByItself()
@@ -235,8 +237,10 @@ private slots:
         };
         const QString folder = spelled(ignored);
         const QString precious = t.fx.writeText(folder + QStringLiteral("/precious"), "keep");
-        const QString path = spelled(part);
-        t.fx.writeText(path + QStringLiteral("/blob"), "cache");
+        const bool isFolder = part.endsWith(QLatin1Char('/'));
+        const QString path = spelled(part.chopped(isFolder ? 1 : 0));
+        const QString blob = isFolder ? path + QStringLiteral("/blob") : path;
+        t.fx.writeText(blob, "cache");
 
         const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, {folder});
         QCOMPARE(fileText(precious), QByteArray("keep"));
@@ -253,7 +257,7 @@ private slots:
                                    : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
                                                     "Tidwick to ignore.").arg(name)));
         QVERIFY(outcome.trashed.isEmpty());
-        QCOMPARE(fileText(path + QStringLiteral("/blob")), QByteArray("cache"));
+        QCOMPARE(fileText(blob), QByteArray("cache"));
         QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
     }
 
