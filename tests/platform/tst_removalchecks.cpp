@@ -29,18 +29,12 @@ using tidwick::testing::fileText;
 using tidwick::testing::FixtureHome;
 using tidwick::testing::folderEntries;
 using tidwick::testing::foundNow;
+using tidwick::testing::bindMount;
 using tidwick::testing::TmpfsMount;
 
 namespace {
 
 bool g_privateMounts = false;
-
-bool bindMount(const QString &from, const QString &onto)
-{
-    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
-                   nullptr)
-           == 0;
-}
 
 void unmount(const QString &path)
 {
@@ -82,6 +76,29 @@ struct TrashFixture {
         return toTrash ? trash.moveToTrash(targets, ignored, {}) : trash.deletePermanently(targets, ignored);
     }
 };
+
+// A removal of `path` either took it (`kept` empty) or left it, its content
+// `blob` untouched and nothing in the Trash, saying whether it is inside an
+// ignored folder ("inside") or holds one ("holds").
+void checkKeptOrGone(const RemovalOutcome &outcome, const QString &kept, const QString &path, const QString &blob,
+                     const QString &trashFiles)
+{
+    if (kept.isEmpty()) {
+        QCOMPARE(outcome.error, std::nullopt);
+        QVERIFY(!exists(path));
+        return;
+    }
+    const QString name = fileName(path);
+    QCOMPARE(outcome.error,
+             std::optional(kept == QLatin1String("holds")
+                               ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
+                                                "ignore is inside it.").arg(name)
+                               : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
+                                                "Tidwick to ignore.").arg(name)));
+    QVERIFY(outcome.trashed.isEmpty());
+    QCOMPARE(fileText(blob), QByteArray("cache"));
+    QVERIFY(!exists(trashFiles) || folderEntries(trashFiles).isEmpty());
+}
 
 } // namespace
 
@@ -158,21 +175,7 @@ private slots:
         const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, written);
         for (const QString &folder : written)
             QCOMPARE(fileText(folder + QStringLiteral("/precious")), QByteArray("keep"));
-        if (kept.isEmpty()) {
-            QCOMPARE(outcome.error, std::nullopt);
-            QVERIFY(!exists(path));
-            return;
-        }
-        const QString name = fileName(path);
-        QCOMPARE(outcome.error,
-                 std::optional(kept == QLatin1String("holds")
-                                   ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
-                                                    "ignore is inside it.").arg(name)
-                                   : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
-                                                    "Tidwick to ignore.").arg(name)));
-        QVERIFY(outcome.trashed.isEmpty());
-        QCOMPARE(fileText(folder ? path + QStringLiteral("/blob") : path), QByteArray("cache"));
-        QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+        checkKeptOrGone(outcome, kept, path, folder ? path + QStringLiteral("/blob") : path, t.files);
     }
 
     // The same folder reached by another path is the same folder: a part
@@ -244,21 +247,7 @@ private slots:
 
         const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, {folder});
         QCOMPARE(fileText(precious), QByteArray("keep"));
-        if (kept.isEmpty()) {
-            QCOMPARE(outcome.error, std::nullopt);
-            QVERIFY(!exists(path));
-            return;
-        }
-        const QString name = fileName(path);
-        QCOMPARE(outcome.error,
-                 std::optional(kept == QLatin1String("holds")
-                                   ? QStringLiteral("\u201C%1\u201D was left alone: a folder you asked Tidwick to "
-                                                    "ignore is inside it.").arg(name)
-                                   : QStringLiteral("\u201C%1\u201D was left alone: it is inside a folder you asked "
-                                                    "Tidwick to ignore.").arg(name)));
-        QVERIFY(outcome.trashed.isEmpty());
-        QCOMPARE(fileText(blob), QByteArray("cache"));
-        QVERIFY(!exists(t.files) || folderEntries(t.files).isEmpty());
+        checkKeptOrGone(outcome, kept, path, blob, t.files);
     }
 
     // The folder an entry means, as the state hands it over, keeps its ".."

@@ -51,15 +51,7 @@ Reported sweep(AppState &state, const QStringList &paths, bool fromPanel)
 
 Reported removeLargeFiles(AppState &state, const QStringList &paths)
 {
-    QList<LargeFile> files;
-    for (const QString &path : paths) {
-        LargeFile file;
-        file.url = path;
-        file.bytes = FixtureHome::allocated(path);
-        file.identity = identityAt(path);
-        files.append(file);
-    }
-    state.setFiles(files);
+    state.setFiles(largeFilesAt(paths));
     state.setFileMinMB(0);
     state.setFileSelection(QSet<QString>(paths.begin(), paths.end()));
     state.trashSelectedFiles();

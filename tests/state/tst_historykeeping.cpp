@@ -119,13 +119,8 @@ QList<std::pair<ino_t, qint64>> identities(const QString &folder)
     return list;
 }
 
-bool putBackAndWait(AppState &state, const HistoryEntry &entry)
-{
-    QSignalSpy done(&state, &AppState::putBackFinished);
-    state.putBack(entryIdText(entry.id));
-    // A 100,000-item entry under the sanitizers takes longer than the default.
-    return QTest::qWaitFor([&] { return !done.isEmpty(); }, 120'000);
-}
+// A 100,000-item entry under the sanitizers takes longer than the default.
+constexpr int putBackWait = 120'000;
 
 HistoryEntry legacyEntry(int i)
 {
@@ -163,7 +158,7 @@ private slots:
         QCOMPARE(next.history().first().trashed.size(), 100'000);
         QVERIFY(QFileInfo(fixture.settingsPath).size() < 64 * 1024);
 
-        QVERIFY(putBackAndWait(next, next.history().first()));
+        QVERIFY(putBackAndWait(next, next.history().first(), putBackWait));
         QCOMPARE(fileText(real.at(0)), QByteArray("a"));
         QCOMPARE(fileText(real.at(1)), QByteArray("b"));
         // The rest were never in this Trash: missing, kept, and said so.
@@ -224,7 +219,7 @@ private slots:
         QCOMPARE(next.history().first().id, saved.at(1).id);
         QVERIFY(exists(damaged + QStringLiteral(".damaged")));
         QCOMPARE(fixture.savedHistory(), next.history());
-        QVERIFY(putBackAndWait(next, next.history().first()));
+        QVERIFY(putBackAndWait(next, next.history().first(), putBackWait));
         QCOMPARE(fileText(kept), QByteArray("kept"));
     }
 
@@ -310,7 +305,7 @@ private slots:
         claimed.sort();
         QCOMPARE(folderEntries(fixture.home.rootPath(QStringLiteral("Trash/info"))), claimed);
 
-        QVERIFY(putBackAndWait(state, entry));
+        QVERIFY(putBackAndWait(state, entry, putBackWait));
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
         QVERIFY(state.history().first().restored);
@@ -351,7 +346,7 @@ private slots:
         QCOMPARE(fixture.state().history().first().trashed.keys(), files);
         QTRY_VERIFY(journalsIn(fixture).isEmpty());
         QCOMPARE(fixture.savedHistory(), fixture.state().history());
-        QVERIFY(putBackAndWait(fixture.state(), fixture.state().history().first()));
+        QVERIFY(putBackAndWait(fixture.state(), fixture.state().history().first(), putBackWait));
         for (const QString &path : files)
             QCOMPARE(fileText(path), fileName(path).toUtf8());
     }
@@ -531,7 +526,7 @@ private slots:
         fixture.restart();
         AppState &next = fixture.state();
         QCOMPARE(next.history().size(), 2);
-        QVERIFY(putBackAndWait(next, next.history().at(1)));
+        QVERIFY(putBackAndWait(next, next.history().at(1), putBackWait));
         for (const QString &path : files.first(4))
             QCOMPARE(fileText(path), fileName(path).toUtf8());
         QVERIFY(isSymlink(fixture.historyFolder));
@@ -565,7 +560,7 @@ private slots:
             QCOMPARE(state.sweepProblem(), std::nullopt);
         }
         QCOMPARE(state.history().size(), 6);
-        QVERIFY(putBackAndWait(state, state.history().first()));
+        QVERIFY(putBackAndWait(state, state.history().first(), putBackWait));
         QCOMPARE(fileText(files.last()), fileName(files.last()).toUtf8());
         QCOMPARE(folderEntries(elsewhere), QStringList());
         QVERIFY(fixture.savedSettings().contains(settingsKey::sweepHistory));
@@ -616,7 +611,7 @@ private slots:
         QTRY_COMPARE(state.history(), whole.first(10));
         QCOMPARE(fixture.savedHistory(), whole.first(10));
         QTRY_COMPARE(state.historyRows().size(), 10);
-        QVERIFY(putBackAndWait(state, state.history().at(9)));
+        QVERIFY(putBackAndWait(state, state.history().at(9), putBackWait));
         QCOMPARE(fileText(kept), QByteArray("kept"));
         fixture.restart();
         QCOMPARE(fixture.state().history().first().summary, QStringLiteral("whole 0"));

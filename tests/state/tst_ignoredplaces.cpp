@@ -1,6 +1,7 @@
 #include "model/Places.h"
 #include "platform/FileInfo.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 #include "support/DiskFixtures.h"
 
 #include <QDir>
@@ -107,24 +108,6 @@ QString realPlaceOf(const QString &path)
     const qsizetype slash = path.lastIndexOf('/');
     const QString folder = QFileInfo(path.left(slash)).canonicalFilePath();
     return folder.isEmpty() ? path : folder + path.mid(slash);
-}
-
-// Every path a road offers: the sweep review's, the developer screen's, the
-// large files and the uninstaller's applications with their parts.
-QStringList offeredPaths(const AppState &state)
-{
-    QStringList paths;
-    for (const CleanupItem &item : state.allSweepItems() + state.allDevItems())
-        for (const CleanupPart &part : item.action.parts)
-            paths.append(part.url);
-    for (const LargeFile &file : state.files())
-        paths.append(file.url);
-    for (const InstalledApp &app : state.apps()) {
-        paths.append(app.url);
-        for (const AppPart &part : app.parts)
-            paths.append(part.url);
-    }
-    return paths;
 }
 
 QStringList offeredInside(const AppState &state, const QString &ignored)

@@ -24,13 +24,6 @@ namespace {
 
 bool g_privateMounts = false;
 
-bool bindMount(const QString &from, const QString &onto)
-{
-    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
-                   nullptr)
-           == 0;
-}
-
 std::optional<FileIdentity> folderIdentity(const QString &path)
 {
     struct stat st;
@@ -50,24 +43,6 @@ bool liesIn(const QString &path, const FileIdentity &folder)
         if (folderIdentity(real) == folder)
             return true;
     return false;
-}
-
-// Every path a road offers: the sweep review's, the developer screen's, the
-// large files and the uninstaller's applications with their parts.
-QStringList offeredPaths(const AppState &state)
-{
-    QStringList paths;
-    for (const CleanupItem &item : state.allSweepItems() + state.allDevItems())
-        for (const CleanupPart &part : item.action.parts)
-            paths.append(part.url);
-    for (const LargeFile &file : state.files())
-        paths.append(file.url);
-    for (const InstalledApp &app : state.apps()) {
-        paths.append(app.url);
-        for (const AppPart &part : app.parts)
-            paths.append(part.url);
-    }
-    return paths;
 }
 
 QStringList offeredIn(const AppState &state, const QStringList &folders)

@@ -34,21 +34,6 @@ Swept sweepThree(StateFixture &fixture)
     return swept;
 }
 
-bool putBackAndWait(AppState &state, const HistoryEntry &entry)
-{
-    // The answer may come before the call returns, when the work was quick.
-    QSignalSpy done(&state, &AppState::putBackFinished);
-    state.putBack(entryIdText(entry.id));
-    return QTest::qWaitFor([&] { return !done.isEmpty(); });
-}
-
-HistoryRow rowOf(AppState &state, const HistoryEntry &entry)
-{
-    for (const HistoryRow &row : state.historyRows())
-        if (row.id == entryIdText(entry.id))
-            return row;
-    return {};
-}
 
 } // namespace
 

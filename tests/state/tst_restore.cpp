@@ -36,20 +36,6 @@ HistoryEntry sweptEntry(AppState &state, const QStringList &paths)
     return state.history().first();
 }
 
-bool putBackAndWait(AppState &state, const HistoryEntry &entry)
-{
-    QSignalSpy done(&state, &AppState::putBackFinished);
-    state.putBack(entryIdText(entry.id));
-    return QTest::qWaitFor([&] { return !done.isEmpty(); });
-}
-
-HistoryRow rowOf(AppState &state, const HistoryEntry &entry)
-{
-    for (const HistoryRow &row : state.historyRows())
-        if (row.id == entryIdText(entry.id))
-            return row;
-    return {};
-}
 
 // The row as the settings page shows it once the disk has been asked again.
 HistoryRow rowOnDisk(AppState &state, const HistoryEntry &entry)

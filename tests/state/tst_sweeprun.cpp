@@ -59,15 +59,7 @@ QString removeOnRoad(AppState &state, const QString &road, const QList<CleanupIt
         return state.uninstallResultValue().toMap().value(QStringLiteral("sentence")).toString();
     }
     if (road == QLatin1String("large files")) {
-        QList<LargeFile> files;
-        for (const QString &path : paths) {
-            LargeFile file;
-            file.url = path;
-            file.bytes = FixtureHome::allocated(path);
-            file.identity = identityAt(path);
-            files.append(file);
-        }
-        state.setFiles(files);
+        state.setFiles(largeFilesAt(paths));
         state.setFileMinMB(0);
         state.setFileSelection(QSet<QString>(paths.begin(), paths.end()));
         state.trashSelectedFiles();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tidwick::testing {
@@ -26,6 +27,51 @@ CleanupItem trashItem(const QString &id, const QStringList &paths, Safety safety
     item.action = CleanupAction::trash(parts);
     item.bytes = item.action.partsBytes();
     return item;
+}
+
+QList<LargeFile> largeFilesAt(const QStringList &paths)
+{
+    QList<LargeFile> files;
+    for (const QString &path : paths) {
+        LargeFile file;
+        file.url = path;
+        file.bytes = FixtureHome::allocated(path);
+        file.identity = identityAt(path);
+        files.append(file);
+    }
+    return files;
+}
+
+QStringList offeredPaths(const AppState &state)
+{
+    QStringList paths;
+    for (const CleanupItem &item : state.allSweepItems() + state.allDevItems())
+        for (const CleanupPart &part : item.action.parts)
+            paths.append(part.url);
+    for (const LargeFile &file : state.files())
+        paths.append(file.url);
+    for (const InstalledApp &app : state.apps()) {
+        paths.append(app.url);
+        for (const AppPart &part : app.parts)
+            paths.append(part.url);
+    }
+    return paths;
+}
+
+bool putBackAndWait(AppState &state, const HistoryEntry &entry, int timeoutMs)
+{
+    // The answer may come before the call returns, when the work was quick.
+    QSignalSpy done(&state, &AppState::putBackFinished);
+    state.putBack(entryIdText(entry.id));
+    return QTest::qWaitFor([&] { return !done.isEmpty(); }, timeoutMs);
+}
+
+HistoryRow rowOf(AppState &state, const HistoryEntry &entry)
+{
+    for (const HistoryRow &row : state.historyRows())
+        if (row.id == entryIdText(entry.id))
+            return row;
+    return {};
 }
 
 SwappedCaches scanThenSwapCaches(FixtureHome &home)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "model/CleanupItem.h"
+#include "model/HistoryEntry.h"
+#include "model/LargeFile.h"
+#include "state/HistoryRows.h"
 #include "support/DiskFixtures.h"
 #include "support/FixtureHome.h"
 
@@ -34,6 +37,18 @@ void addRoadRows();
 void sweepOnRoad(AppState &state, const QString &road, const QList<CleanupItem> &items);
 // The items `road` lists now.
 QList<CleanupItem> itemsOnRoad(const AppState &state, const QString &road);
+
+// Large files over real paths, each with the size and identity lstat reports.
+QList<LargeFile> largeFilesAt(const QStringList &paths);
+
+// Every path a road offers: the sweep review's, the developer screen's, the
+// large files and the uninstaller's applications with their parts.
+QStringList offeredPaths(const AppState &state);
+
+// Puts `entry` back through the state and waits for the answer.
+bool putBackAndWait(AppState &state, const HistoryEntry &entry, int timeoutMs = 5000);
+// The history row of `entry`, or an empty one.
+HistoryRow rowOf(AppState &state, const HistoryEntry &entry);
 
 // A command item of a recorded size.
 CleanupItem commandItem(const QString &id, const QString &executable, qint64 bytes,

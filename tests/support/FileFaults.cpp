@@ -50,6 +50,13 @@ bool enterPrivateMountNamespace()
            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+bool bindMount(const QString &from, const QString &onto)
+{
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(onto).constData(), nullptr, MS_BIND,
+                   nullptr)
+           == 0;
+}
+
 TmpfsMount::TmpfsMount(const QString &folder) : m_folder(folder)
 {
     m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16m") == 0;

@@ -11,6 +11,9 @@ namespace tidwick::testing {
 // test makes vanish with it. Call from initTestCase, before threads start.
 bool enterPrivateMountNamespace();
 
+// Binds the folder `from` at `onto`, as an fstab bind line does.
+bool bindMount(const QString &from, const QString &onto);
+
 // A small tmpfs mounted at `folder` while the guard lives.
 class TmpfsMount
 {
