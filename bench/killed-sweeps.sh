@@ -4,6 +4,8 @@
 # the Trash exactly once, and in the history after the next start. With
 # --leftover-names, a file without its .trashinfo takes every fifth item's
 # name in the Trash first, so those moves go in under a name tried second.
+# With --real-trash, the freedesktop.org Trash takes the sweeps (a batch of
+# moves per journal sync) instead of the tests' recording removal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

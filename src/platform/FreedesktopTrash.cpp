@@ -300,8 +300,13 @@ void FreedesktopTrash::forgetUnmoved(const QString &trashPath, const QString &or
     if (!isInTrashFiles(trash) || ::lstat(native(trash).constData(), &st) == 0 || errno != ENOENT)
         return;  // something is there, or nobody can tell
     const auto root = trashRootOf(trash);
-    QString infoFile;
-    if (root && namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
+    if (!root)
+        return;
+    // Killed as it claimed the name, before writing it: empty, and named in the record.
+    QString infoFile = *root + QLatin1String("/info/") + fileName(trash) + QLatin1String(".trashinfo");
+    const auto info = lstatPath(infoFile);
+    if ((info && S_ISREG(info->st_mode) && info->st_size == 0)
+        || namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
         ::unlink(native(infoFile).constData());
 }
 

@@ -236,8 +236,11 @@ void RecordingFileRemoval::forgetUnmoved(const QString &trashPath, const QString
     if (trash.section(QLatin1Char('/'), 0, -2) != m_trashRoot + QLatin1String("/files") || exists(trash))
         return;
     QFile info(infoFileOf(trash));
-    if (info.open(QIODevice::ReadOnly)
-        && trashInfoPath(info.read(64 * 1024)) == std::optional(QDir::cleanPath(originalPath)))
+    if (!info.open(QIODevice::ReadOnly))
+        return;
+    // Empty: killed as it claimed the name, before writing it.
+    const QByteArray text = info.read(64 * 1024);
+    if (text.isEmpty() || trashInfoPath(text) == std::optional(QDir::cleanPath(originalPath)))
         info.remove();
 }
 

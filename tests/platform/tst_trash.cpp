@@ -601,6 +601,8 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<bool>("forgotten");
         QTest::newRow("claimed, never moved") << "claimed" << true;
+        QTest::newRow("claimed, killed before its text") << "empty" << true;
+        QTest::newRow("another program's claim we can't read") << "unreadable" << false;
         QTest::newRow("the item is in the Trash") << "moved" << false;
         QTest::newRow("it names another place") << "other place" << false;
         QTest::newRow("another program's file holds the name") << "held" << false;
@@ -615,7 +617,12 @@ private slots:
         const QString trashPath = t.files + QStringLiteral("/part");
         const QString infoFile = t.info + QStringLiteral("/part.trashinfo");
         const QString named = left == QLatin1String("other place") ? t.fx.homePath(QStringLiteral("elsewhere/part")) : item;
-        t.fx.writeText(infoFile, trashInfoText(named, QDateTime::currentDateTime()));
+        if (left == QLatin1String("empty"))
+            t.fx.writeText(infoFile, QByteArray());
+        else if (left == QLatin1String("unreadable"))
+            t.fx.writeText(infoFile, "[Trash Info]\nPath=");
+        else
+            t.fx.writeText(infoFile, trashInfoText(named, QDateTime::currentDateTime()));
         if (left == QLatin1String("moved"))
             QVERIFY(QDir().rename(item, trashPath));
         else if (left == QLatin1String("held"))

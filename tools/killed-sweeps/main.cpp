@@ -1,6 +1,6 @@
 // Kills Trash-mode sweeps of 600 items at random moments, then starts again
 // over what each left, and checks that nothing was lost:
-//   tidwick-killed-sweeps [--runs N] [--items N] [--leftover-names]
+//   tidwick-killed-sweeps [--runs N] [--items N] [--leftover-names] [--real-trash]
 // Each run makes a fixture home of small files, sweeps them all to the
 // fixture's Trash in a child process, and sends that child SIGKILL after a
 // random delay from the sweep's start, up to a little longer than a whole
@@ -10,7 +10,11 @@
 // .trashinfo may claim a name for an item that never came. With
 // --leftover-names, every fifth item's name is taken in Trash/files before
 // the sweep by a file without its .trashinfo (as another program leaves
-// one), so its move goes in under a name tried second.
+// one), so its move goes in under a name tried second. With --real-trash,
+// the sweeps go to the freedesktop.org Trash of the fixture (in the same
+// place), which moves a batch of items per journal sync, rather than to
+// the tests' recording removal, which moves one item per sync.
+#include "platform/FreedesktopTrash.h"
 #include "platform/FileInfo.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
@@ -32,6 +36,14 @@ namespace {
 
 const char *const childRoot = "TIDWICK_KILLED_SWEEPS_ROOT";
 const char *const childItems = "TIDWICK_KILLED_SWEEPS_ITEMS";
+const char *const childRealTrash = "TIDWICK_KILLED_SWEEPS_REAL_TRASH";
+
+// The removal a sweep and the next start use: the Trash at the fixture's root either way.
+void useRemoval(StateFixture &fixture, bool realTrash)
+{
+    if (realTrash)
+        fixture.removalService = std::make_shared<FreedesktopTrash>(fixture.home.root());
+}
 
 QStringList itemPaths(const FixtureHome &home, int count)
 {
@@ -55,9 +67,10 @@ void makeItems(FixtureHome &home, int count, bool leftoverNames)
 }
 
 // The child: one sweep of every item, to the end unless it is killed.
-int sweep(const QString &root, int count)
+int sweep(const QString &root, int count, bool realTrash)
 {
     StateFixture fixture(root);
+    useRemoval(fixture, realTrash);
     QList<CleanupItem> items;
     for (const QString &path : itemPaths(fixture.home, count))
         items.append(trashItem(fileName(path), {path}));
@@ -82,12 +95,14 @@ struct RunResult {
     int claimsLeft = 0;        // after the next start, a .trashinfo without its item
 };
 
-qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &killed)
+qint64 startChild(const QString &root, int count, bool realTrash, qint64 killAfterMs, bool &killed)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(childRoot), root);
     env.insert(QString::fromLatin1(childItems), QString::number(count));
+    if (realTrash)
+        env.insert(QString::fromLatin1(childRealTrash), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     child.waitForStarted();
@@ -102,10 +117,11 @@ qint64 startChild(const QString &root, int count, qint64 killAfterMs, bool &kill
     return timer.elapsed();
 }
 
-RunResult check(const QString &root, int count, bool leftoverNames)
+RunResult check(const QString &root, int count, bool leftoverNames, bool realTrash)
 {
     RunResult result;
     StateFixture fixture(root);
+    useRemoval(fixture, realTrash);
     const QStringList paths = itemPaths(fixture.home, count);
     const QSet<QString> items(paths.begin(), paths.end());
     QHash<QString, int> seen;
@@ -156,18 +172,20 @@ RunResult check(const QString &root, int count, bool leftoverNames)
     return result;
 }
 
-int run(int runs, int count, bool leftoverNames)
+int run(int runs, int count, bool leftoverNames, bool realTrash)
 {
     if (leftoverNames)
         std::printf("every fifth item's name is taken in the Trash by a file without its .trashinfo\n");
+    if (realTrash)
+        std::printf("the sweeps go to the freedesktop.org Trash, a batch of moves per sync\n");
     // One sweep to the end first: how long a whole one takes here.
     qint64 whole = 0;
     {
         FixtureHome home;
         makeItems(home, count, leftoverNames);
         bool killed = false;
-        whole = startChild(home.root(), count, -1, killed);
-        const RunResult result = check(home.root(), count, leftoverNames);
+        whole = startChild(home.root(), count, realTrash, -1, killed);
+        const RunResult result = check(home.root(), count, leftoverNames, realTrash);
         std::printf("uninterrupted sweep: %lld ms, %d in the Trash, %d lost, %d twice, %d unrecorded, "
                     "%d leftover names touched, %d claims left\n",
                     qlonglong(whole), result.inTrash, result.lost, result.twice, result.unrecorded,
@@ -179,8 +197,8 @@ int run(int runs, int count, bool leftoverNames)
         makeItems(home, count, leftoverNames);
         const qint64 delay = QRandomGenerator::global()->bounded(qint64(whole * 12 / 10) + 1);
         bool killed = false;
-        startChild(home.root(), count, delay, killed);
-        const RunResult result = check(home.root(), count, leftoverNames);
+        startChild(home.root(), count, realTrash, delay, killed);
+        const RunResult result = check(home.root(), count, leftoverNames, realTrash);
         const bool sound = result.lost == 0 && result.twice == 0 && result.unrecorded == 0
                            && result.leftoversTouched == 0 && result.claimsLeft == 0;
         failed += sound ? 0 : 1;
@@ -208,18 +226,22 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(childRoot))
-        return sweep(qEnvironmentVariable(childRoot), qEnvironmentVariableIntValue(childItems));
+        return sweep(qEnvironmentVariable(childRoot), qEnvironmentVariableIntValue(childItems),
+                     qEnvironmentVariableIsSet(childRealTrash));
     int runs = 20;
     int count = 600;
     bool leftoverNames = false;
+    bool realTrash = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--leftover-names"))
             leftoverNames = true;
+        else if (args.at(i) == QLatin1String("--real-trash"))
+            realTrash = true;
         else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = args.at(++i).toInt();
         else if (args.at(i) == QLatin1String("--items") && i + 1 < args.size())
             count = args.at(++i).toInt();
     }
-    return run(std::max(runs, 1), std::max(count, 1), leftoverNames);
+    return run(std::max(runs, 1), std::max(count, 1), leftoverNames, realTrash);
 }
