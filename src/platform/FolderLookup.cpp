@@ -53,6 +53,7 @@ struct Pending {
     std::optional<Clock::time_point> started;  // when a worker took it
     bool finished = false;
     FolderLook look;
+    std::condition_variable changed;  // taken or finished; under Lookups::mutex
 };
 
 struct Worker {
@@ -63,7 +64,6 @@ struct Worker {
 // still waiting at exit may end after static destruction began.
 struct Lookups {
     std::mutex mutex;
-    std::condition_variable changed;  // a lookup taken or finished
     QHash<QString, std::shared_ptr<Pending>> inFlight;  // queued or running, by path
     std::deque<std::shared_ptr<Pending>> queue;
     std::list<std::shared_ptr<Worker>> workers;
@@ -118,7 +118,7 @@ struct Lookups {
             const std::shared_ptr<Pending> pending = queue.front();
             queue.pop_front();
             pending->started = self->since = Clock::now();
-            changed.notify_all();
+            pending->changed.notify_all();
             lock.unlock();
             FolderLook look = lookUpFolderNow(pending->path);
             lock.lock();
@@ -127,7 +127,7 @@ struct Lookups {
             self->since.reset();
             if (inFlight.value(pending->path) == pending)
                 inFlight.remove(pending->path);
-            changed.notify_all();
+            pending->changed.notify_all();
         }
         workers.remove(self);
     }
@@ -145,7 +145,7 @@ struct Lookups {
 
     // What `pending` found, or unanswered once `grace` passed since its
     // lookup started, or when no worker is left to take it.
-    FolderLook wait(std::unique_lock<std::mutex> &lock, const Pending &pending, std::chrono::milliseconds grace)
+    FolderLook wait(std::unique_lock<std::mutex> &lock, Pending &pending, std::chrono::milliseconds grace)
     {
         for (;;) {
             if (pending.finished)
@@ -159,9 +159,9 @@ struct Lookups {
             if (pending.started && (!wake || *pending.started + grace < *wake))
                 wake = *pending.started + grace;
             if (wake)
-                changed.wait_until(lock, *wake);
+                pending.changed.wait_until(lock, *wake);
             else
-                changed.wait(lock);
+                pending.changed.wait(lock);
         }
     }
 };
