@@ -41,6 +41,14 @@ QString standardizedPath(const QString &path)
     return QDir::cleanPath(path);
 }
 
+QString folderAbove(const QString &path)
+{
+    if (path == QLatin1String("/") || !path.startsWith(QLatin1Char('/')))
+        return QString();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 QString ignoreEntry(const QString &written)
 {
     return written.startsWith(QLatin1Char('/')) ? standardizedPath(written) : written;
@@ -89,18 +97,23 @@ IgnoreList::IgnoreList(const QStringList &entries, const QString &home, const QH
             m_folders.append(standardizedPath(meant));
         const IgnoredPlace place = places.value(entry);
         const QString real = standardizedPath(place.realPath);
-        if (real.startsWith(QLatin1Char('/')) && !m_folders.contains(real))
+        if (real.startsWith(QLatin1Char('/')))
             m_folders.append(real);
         if (place.identity)
             m_identities.insert(*place.identity);
     }
     m_folders.removeDuplicates();
+    m_folderSet = QSet<QString>(m_folders.cbegin(), m_folders.cend());
 }
 
+// By each folder the path lies in rather than by each ignored folder: the
+// list may hold many thousands.
 bool IgnoreList::covers(const QString &standardized) const
 {
-    return std::any_of(m_folders.cbegin(), m_folders.cend(),
-                       [&](const QString &folder) { return isAtOrBelow(standardized, folder); });
+    for (QString folder = standardized; !folder.isEmpty(); folder = folderAbove(folder))
+        if (m_folderSet.contains(folder))
+            return true;
+    return false;
 }
 
 bool IgnoreList::contains(const QString &path, const QString &realPlace, const std::optional<FileIdentity> &identity,

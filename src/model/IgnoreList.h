@@ -15,6 +15,10 @@ namespace tidwick {
 // trailing slash, links not resolved.
 QString standardizedPath(const QString &path);
 
+// The folder that holds a standardized absolute path; empty for the root
+// and for a path that isn't absolute.
+QString folderAbove(const QString &path);
+
 // An ignore-list entry as it is kept: an absolute path standardized; any
 // other (only a hand-edited settings file holds one) exactly as written, so
 // that its ".." is left to the file system. Empty when it names nothing.
@@ -93,6 +97,7 @@ private:
 
     QStringList m_paths;
     QStringList m_folders;  // every entry as meant and, where it leads elsewhere, as it really is
+    QSet<QString> m_folderSet;  // the same, to look each folder above a path up
     QSet<FileIdentity> m_identities;  // the ignored folders that answered
 };
 

@@ -4,11 +4,15 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
 #include <fcntl.h>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -31,63 +35,136 @@ void appendOnce(QList<FileIdentity> &list, const FileIdentity &identity)
         list.append(identity);
 }
 
-// One lookup, shared by whoever asks for its path while it runs.
+// A lookup running longer than this waits on a file system that may never
+// answer: its worker no longer counts against the workers' number, and
+// another takes the queue on. A folder on a disk that answers takes well
+// under a millisecond.
+constexpr std::chrono::milliseconds slowLookup{100};
+
+// How many workers look folders up at once while their file systems answer:
+// a list of many thousands of folders costs a few threads, not one each.
+constexpr std::size_t answeringWorkers = 8;
+
+using Clock = std::chrono::steady_clock;
+
+// One lookup, shared by whoever asks for its path while it waits or runs.
 struct Pending {
-    std::mutex mutex;
-    std::condition_variable done;
+    QString path;
+    std::optional<Clock::time_point> started;  // when a worker took it
     bool finished = false;
     FolderLook look;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::condition_variable changed;  // taken or finished; under Lookups::mutex
 };
 
-// Never destroyed: a lookup still waiting at exit may end after static
-// destruction began.
-std::mutex &inFlightMutex()
-{
-    static auto *mutex = new std::mutex;
-    return *mutex;
-}
+struct Worker {
+    std::optional<Clock::time_point> since;  // when its current lookup started; none while idle
+};
 
-QHash<QString, std::shared_ptr<Pending>> &inFlight()
-{
-    static auto *lookups = new QHash<QString, std::shared_ptr<Pending>>;
-    return *lookups;
-}
+// Every lookup of the process, under one lock. Never destroyed: a lookup
+// still waiting at exit may end after static destruction began.
+struct Lookups {
+    std::mutex mutex;
+    QHash<QString, std::shared_ptr<Pending>> inFlight;  // queued or running, by path
+    std::deque<std::shared_ptr<Pending>> queue;
+    std::list<std::shared_ptr<Worker>> workers;
 
-std::shared_ptr<Pending> startLookup(const QString &path)
-{
-    const std::lock_guard lock(inFlightMutex());
-    if (const auto found = inFlight().constFind(path); found != inFlight().cend())
-        return *found;
-    auto pending = std::make_shared<Pending>();
-    try {
-        std::thread([path, pending] {
-            FolderLook look = lookUpFolderNow(path);
-            {
-                const std::lock_guard lock(inFlightMutex());
-                if (inFlight().value(path) == pending)
-                    inFlight().remove(path);
+    static Lookups &instance()
+    {
+        static auto *lookups = new Lookups;
+        return *lookups;
+    }
+
+    bool isSlow(const Worker &worker, Clock::time_point now) const
+    {
+        return worker.since && now - *worker.since >= slowLookup;
+    }
+
+    // The first moment a worker whose lookup runs now turns slow.
+    std::optional<Clock::time_point> nextSlow(Clock::time_point now) const
+    {
+        std::optional<Clock::time_point> first;
+        for (const auto &worker : workers)
+            if (worker->since && !isSlow(*worker, now) && (!first || *worker->since + slowLookup < *first))
+                first = *worker->since + slowLookup;
+        return first;
+    }
+
+    // Starts workers until those that answer (idle, or not yet slow) are
+    // enough for the queue, or as many as answeringWorkers. Whether any
+    // worker answers.
+    bool staff(Clock::time_point now)
+    {
+        std::size_t idle = 0;
+        std::size_t busy = 0;
+        for (const auto &worker : workers)
+            (worker->since ? busy : idle) += isSlow(*worker, now) ? 0 : 1;
+        while (idle + busy < answeringWorkers && idle < queue.size()) {
+            auto worker = std::make_shared<Worker>();
+            try {
+                std::thread([this, worker] { work(worker); }).detach();
+            } catch (const std::system_error &) {
+                break;  // no thread now: those that answer take the queue on
             }
-            const std::lock_guard lock(pending->mutex);
+            workers.push_back(worker);
+            ++idle;
+        }
+        return idle + busy > 0;
+    }
+
+    void work(const std::shared_ptr<Worker> &self)
+    {
+        std::unique_lock lock(mutex);
+        while (!queue.empty()) {
+            const std::shared_ptr<Pending> pending = queue.front();
+            queue.pop_front();
+            pending->started = self->since = Clock::now();
+            pending->changed.notify_all();
+            lock.unlock();
+            FolderLook look = lookUpFolderNow(pending->path);
+            lock.lock();
             pending->look = std::move(look);
             pending->finished = true;
-            pending->done.notify_all();
-        }).detach();
-    } catch (const std::system_error &) {
-        // No thread to wait on: unanswered, as a share that doesn't answer.
+            self->since.reset();
+            if (inFlight.value(pending->path) == pending)
+                inFlight.remove(pending->path);
+            pending->changed.notify_all();
+        }
+        workers.remove(self);
+    }
+
+    std::shared_ptr<Pending> ask(const QString &path)
+    {
+        if (const auto found = inFlight.constFind(path); found != inFlight.cend())
+            return *found;
+        auto pending = std::make_shared<Pending>();
+        pending->path = path;
+        inFlight.insert(path, pending);
+        queue.push_back(pending);
         return pending;
     }
-    inFlight().insert(path, pending);
-    return pending;
-}
 
-FolderLook waitFor(Pending &pending, std::chrono::milliseconds grace)
-{
-    std::unique_lock lock(pending.mutex);
-    if (pending.done.wait_until(lock, pending.started + grace, [&] { return pending.finished; }))
-        return pending.look;
-    return FolderLook{};
-}
+    // What `pending` found, or unanswered once `grace` passed since its
+    // lookup started, or when no worker is left to take it.
+    FolderLook wait(std::unique_lock<std::mutex> &lock, Pending &pending, std::chrono::milliseconds grace)
+    {
+        for (;;) {
+            if (pending.finished)
+                return pending.look;
+            const Clock::time_point now = Clock::now();
+            if (pending.started && now >= *pending.started + grace)
+                return FolderLook{};
+            if (!staff(now) && !pending.started)
+                return FolderLook{};
+            std::optional<Clock::time_point> wake = nextSlow(now);
+            if (pending.started && (!wake || *pending.started + grace < *wake))
+                wake = *pending.started + grace;
+            if (wake)
+                pending.changed.wait_until(lock, *wake);
+            else
+                pending.changed.wait(lock);
+        }
+    }
+};
 
 } // namespace
 
@@ -153,14 +230,16 @@ FolderLook lookUpFolderNow(const QString &path)
 
 QList<FolderLook> lookUpFolders(const QStringList &paths, std::chrono::milliseconds grace)
 {
+    Lookups &lookups = Lookups::instance();
+    std::unique_lock lock(lookups.mutex);
     QList<std::shared_ptr<Pending>> pending;
     pending.reserve(paths.size());
     for (const QString &path : paths)
-        pending.append(startLookup(path));
+        pending.append(lookups.ask(path));
     QList<FolderLook> looks;
     looks.reserve(paths.size());
     for (const auto &one : pending)
-        looks.append(waitFor(*one, grace));
+        looks.append(lookups.wait(lock, *one, grace));
     return looks;
 }
 

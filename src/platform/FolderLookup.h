@@ -42,12 +42,15 @@ struct FolderLook {
 // few; a share that stopped answering never does.
 inline constexpr std::chrono::milliseconds folderLookupGrace{2000};
 
-// Looks each path up on a thread of its own and waits for all of them,
-// each no longer than `grace` after its lookup started: a file system that
-// stopped answering (a dead network share) holds the caller no longer than
-// that, and its path reads unanswered. A lookup left behind goes on alone;
-// asking for the same path meanwhile joins it rather than starting another,
-// and waits only what is left of its grace.
+// Looks the paths up on worker threads and waits for all of them, each no
+// longer than `grace` after its lookup started: a file system that stopped
+// answering (a dead network share) holds the caller no longer than that,
+// and its path reads unanswered. A few workers take the paths in turn; one
+// whose lookup goes slow is left to it and another takes its place, so a
+// long list costs a few threads and a dead share holds up no other path.
+// A lookup left behind goes on alone; asking for the same path meanwhile
+// joins it rather than starting another, and waits only what is left of
+// its grace.
 QList<FolderLook> lookUpFolders(const QStringList &paths, std::chrono::milliseconds grace = folderLookupGrace);
 
 // The lookup itself, on the calling thread: it may wait as long as the

@@ -156,6 +156,8 @@ MountTable MountTable::fromMountInfo(std::string_view text)
         if (point.empty() || point.front() != '/' || !readDevice(field(line, 2), mount))
             continue;
         mount.path = decodeMountInfoField(point);
+        if (const std::string_view root = field(line, 3); !root.empty() && root.front() == '/')
+            mount.root = decodeMountInfoField(root);
         mounts.push_back(std::move(mount));
     }
     return MountTable(std::move(mounts));
@@ -204,6 +206,17 @@ std::optional<MountPoint> MountTable::holding(std::string_view realPath) const
         if (isAtOrBelow(realPath, mount.path) && (!best || mount.path.size() >= best->path.size()))
             best = &mount;
     return best ? std::optional(*best) : std::nullopt;
+}
+
+std::optional<FileSystemPlace> MountTable::placeOf(std::string_view realPath) const
+{
+    const std::optional<MountPoint> mount = holding(realPath);
+    if (!mount)
+        return std::nullopt;
+    FileSystemPlace place{mount->major, mount->minor, mount->root};
+    if (const auto below = relativeBelow(mount->path, realPath))
+        place.path.append(place.path.ends_with('/') ? "" : "/").append(*below);
+    return place;
 }
 
 std::optional<MountTable> readMountTable()

@@ -14,8 +14,21 @@ struct MountPoint {
     std::string path;  // absolute, as the file system spells it, octal escapes undone
     quint32 major = 0;
     quint32 minor = 0;
+    // The folder of the file system that shows at `path`: "/" for the
+    // whole of it, the source folder for a bind mount.
+    std::string root = std::string("/");
 
     bool operator==(const MountPoint &) const = default;
+};
+
+// Where something lies within its file system, whatever mount shows it:
+// the device and the path from that file system's root.
+struct FileSystemPlace {
+    quint32 major = 0;
+    quint32 minor = 0;
+    std::string path;
+
+    auto operator<=>(const FileSystemPlace &) const = default;
 };
 
 // The mount points of this process's mount namespace, as one reading of
@@ -53,6 +66,9 @@ public:
     // mount path that equals it or is a folder above it. The last of equal
     // paths wins, as a later mount hides an earlier one.
     std::optional<MountPoint> holding(std::string_view realPath) const;
+    // Where `realPath` (a path without links) lies within its file system:
+    // the holding mount's root joined with the path below its mount point.
+    std::optional<FileSystemPlace> placeOf(std::string_view realPath) const;
 
 private:
     std::shared_ptr<const std::vector<MountPoint>> m_mounts;

@@ -6,7 +6,6 @@
 #include "platform/TreeDeletion.h"
 #include "platform/VolumeChecks.h"
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 
@@ -28,9 +27,10 @@ QString ignoredText(const QString &path, const QString &tail)
     return QStringLiteral("\u201C") + fileName(path) + tail;
 }
 
-// What the ignore list says of the target, by its real place, by its path
-// and by the folders it lies in.
-std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFolders &ignored)
+// What the ignore list says of the target, by its real place, by its path,
+// by the folders it lies in and by its place within its file system.
+std::optional<QString> ignoredReason(const OpenedTarget &target, const std::optional<MountTable> &mounts,
+                                     const IgnoredFolders &ignored)
 {
     if (ignored.isEmpty())
         return std::nullopt;
@@ -41,9 +41,10 @@ std::optional<QString> ignoredReason(const OpenedTarget &target, const IgnoredFo
     if (ignored.hasIdentities()
         && ignored.covers(identity, holdingFolders(target.parentFd(), parentFolder(target.path()))))
         return ignoredText(target.path(), insideIgnored);
-    // Taking a folder takes all it holds.
+    // Taking a folder takes all it holds, the source of a bind mount too.
     if (S_ISDIR(target.status().st_mode)
-        && (ignored.liesInside(real) || ignored.liesInside(target.path()) || ignored.liesInside(identity)))
+        && (ignored.liesInside(real) || ignored.liesInside(target.path()) || ignored.liesInside(identity)
+            || (mounts && ignored.liesInside(real, *mounts))))
         return ignoredText(target.path(), holdsIgnored);
     // Where an ignored folder is can't be told: anything may be in it.
     if (ignored.hasUnanswered())
@@ -73,6 +74,7 @@ IgnoredFolders::IgnoredFolders(const QStringList &folders, std::chrono::millisec
         if (folder.startsWith(QLatin1Char('/')))
             absolute.append(folder);
     const QList<FolderLook> looks = lookUpFolders(absolute, grace);
+    const std::optional<MountTable> mounts = absolute.isEmpty() ? std::nullopt : currentMounts();
     QHash<QString, IgnoredPlace> places;
     for (qsizetype i = 0; i < absolute.size(); ++i) {
         const FolderLook &look = looks.at(i);
@@ -81,8 +83,35 @@ IgnoredFolders::IgnoredFolders(const QStringList &folders, std::chrono::millisec
         m_hasIdentities = m_hasIdentities || look.identity.has_value();
         for (const FileIdentity &above : look.above)
             m_holders.insert(above);
+        if (mounts && !look.realPath.isEmpty())
+            addPlaceHolders(mounts->placeOf(QFile::encodeName(look.realPath).toStdString()));
     }
     m_list = IgnoreList(absolute, QString(), places);
+    for (const QString &folder : m_list.folders())
+        for (QString above = folderAbove(folder); !above.isEmpty() && !m_pathHolders.contains(above);
+             above = folderAbove(above))
+            m_pathHolders.insert(above);
+}
+
+void IgnoredFolders::addPlaceHolders(std::optional<FileSystemPlace> place)
+{
+    if (!place)
+        return;
+    for (;;) {
+        m_placeHolders.insert(*place);
+        const std::size_t slash = place->path.find_last_of('/');
+        if (slash == std::string::npos || place->path == "/")
+            return;
+        place->path.resize(std::max<std::size_t>(slash, 1));
+    }
+}
+
+bool IgnoredFolders::liesInside(const QString &realPath, const MountTable &mounts) const
+{
+    if (m_placeHolders.empty())
+        return false;
+    const auto place = mounts.placeOf(QFile::encodeName(realPath).toStdString());
+    return place && m_placeHolders.contains(*place);
 }
 
 bool IgnoredFolders::covers(const QString &path) const
@@ -97,16 +126,13 @@ bool IgnoredFolders::covers(const FileIdentity &identity, const QList<FileIdenti
 
 bool IgnoredFolders::liesInside(const QString &path) const
 {
-    const IgnoreList folder({path});
-    const QString clean = QDir::cleanPath(path);
-    return std::any_of(m_list.folders().begin(), m_list.folders().end(),
-                       [&](const QString &ignored) { return ignored != clean && folder.contains(ignored); });
+    return m_pathHolders.contains(standardizedPath(path));
 }
 
 std::optional<QString> leftAloneReason(const OpenedTarget &target, const std::optional<MountTable> &mounts,
                                        const IgnoredFolders &ignored, bool toTrash)
 {
-    if (auto reason = ignoredReason(target, ignored))
+    if (auto reason = ignoredReason(target, mounts, ignored))
         return reason;
     if (!S_ISDIR(target.status().st_mode))
         return std::nullopt;  // nothing can be mounted below a file or a link

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <set>
 
 namespace tidwick {
 
@@ -19,7 +20,10 @@ class OpenedTarget;
 // another path (a bind mount, a second mount, a link) is known for itself.
 // Made on the removal's thread: the lookups read the disk, and wait on a
 // file system that stopped answering no longer than `grace`; a folder that
-// didn't answer leaves every target's relation to it unknown.
+// didn't answer leaves every target's relation to it unknown. Each is also
+// known by its place within its file system, as the mount table read then
+// gives it: a folder that is a bind mount (or lies inside one) is held by
+// the folders above its source.
 class IgnoredFolders
 {
 public:
@@ -38,13 +42,21 @@ public:
     bool liesInside(const QString &path) const;
     // Whether an ignored folder lies strictly inside the folder `identity`.
     bool liesInside(const FileIdentity &identity) const { return m_holders.contains(identity); }
+    // Whether an ignored folder is, within its file system, the folder at
+    // `realPath` (a path without links) or lies inside it, by where
+    // `mounts` places that folder.
+    bool liesInside(const QString &realPath, const MountTable &mounts) const;
     bool hasIdentities() const { return m_hasIdentities; }
     // Whether some ignored folder didn't answer.
     bool hasUnanswered() const { return m_unanswered; }
 
 private:
+    void addPlaceHolders(std::optional<FileSystemPlace> place);
+
     IgnoreList m_list;
+    QSet<QString> m_pathHolders;  // every folder above an ignored one, by its text
     QSet<FileIdentity> m_holders;  // every folder above an ignored one
+    std::set<FileSystemPlace> m_placeHolders;  // each ignored folder's place and every one above it
     bool m_hasIdentities = false;
     bool m_unanswered = false;
 };

@@ -2,8 +2,6 @@
 
 #include "model/IgnoreList.h"
 
-#include <algorithm>
-
 namespace tidwick {
 
 namespace {
@@ -30,23 +28,18 @@ std::optional<QString> stringOf(const KeyValueStore &store, const QString &key)
     return value.toString();
 }
 
-// Only a list whose every element is a string.
+// Every string of a list, each standardized as it is kept; an element of
+// another type (a hand-edited file's) is passed over alone.
 QStringList folderList(const KeyValueStore &store, const QString &key)
 {
     const QVariant value = store.value(key);
     if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList)
         return {};
-    const QVariantList elements = value.toList();
-    if (!std::all_of(elements.begin(), elements.end(),
-                     [](const QVariant &element) { return element.typeId() == QMetaType::QString; }))
-        return {};
     QStringList folders;
-    for (const QVariant &element : elements) {
-        if (folders.size() == ignoredFoldersLimit)
-            break;
-        if (const QString path = ignoreEntry(element.toString()); !path.isEmpty())
-            folders.append(path);
-    }
+    for (const QVariant &element : value.toList())
+        if (element.typeId() == QMetaType::QString)
+            if (const QString path = ignoreEntry(element.toString()); !path.isEmpty())
+                folders.append(path);
     return folders;
 }
 

@@ -25,11 +25,6 @@ inline const QString ignoredFolders = QStringLiteral("ignoredFolders");
 inline const QString sweepHistory = QStringLiteral("sweepHistory");
 } // namespace settingsKey
 
-// The most ignored folders read: a person picks them one by one, and every
-// scan checks each path it finds against each of them, so a longer list can
-// only come from outside and would slow every scan.
-inline constexpr qsizetype ignoredFoldersLimit = 1000;
-
 // What AppState starts with. A value counts only when it is stored with
 // its own type: the string "false" is no Boolean, a lone string no list;
 // anything else gives the default.
@@ -43,7 +38,7 @@ struct StoredSettings {
     std::optional<QDateTime> lastSweptAt;
     std::optional<QDateTime> lastScanAt;
     std::optional<QDateTime> remindedAt;
-    QStringList ignoredFolders;  // as ignoreEntry keeps them, empty ones dropped, the first ignoredFoldersLimit
+    QStringList ignoredFolders;  // every string as ignoreEntry keeps it, empty ones and other values dropped
 
     bool operator==(const StoredSettings &) const = default;
 };

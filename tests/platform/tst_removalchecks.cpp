@@ -250,6 +250,62 @@ private slots:
         checkKeptOrGone(outcome, kept, path, blob, t.files);
     }
 
+    // An ignored folder that is a bind mount, or lies inside one, is held
+    // by every folder above the mount's source on its file system: a part
+    // holding the source stays, as one holding the ignored folder itself
+    // would. ~/models shows the source; "@/disk" and "@/disk2" are file
+    // systems of their own, where the same path names another folder.
+    void theSourceOfAnIgnoredBindMountIsHeld_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("ignored");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("kept");  // "holds", or empty: it goes
+        QTest::addColumn<bool>("toTrash");
+        const QString inCaches = QStringLiteral("~/Library/Caches/com.big/models");
+        const QString onDisk = QStringLiteral("@/disk/Caches/com.big/models");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("the mount ignored, the folder above its source a part, %s", mode)
+                << inCaches << "~/models" << "~/Library/Caches/com.big" << "holds" << toTrash;
+            QTest::addRow("a folder inside the mount ignored, %s", mode)
+                << inCaches << "~/models/x" << "~/Library/Caches/com.big" << "holds" << toTrash;
+            QTest::addRow("a source whose path holds a space, %s", mode)
+                << "~/Library/Caches/com.big two/models" << "~/models" << "~/Library/Caches/com.big two" << "holds"
+                << toTrash;
+            QTest::addRow("the source on a disk of its own, two folders up, %s", mode)
+                << onDisk << "~/models" << "@/disk/Caches" << "holds" << toTrash;
+            QTest::addRow("beside the source, %s", mode)
+                << inCaches << "~/models" << "~/Library/Caches/com.big/other" << "" << toTrash;
+            QTest::addRow("the same path on another disk, %s", mode)
+                << onDisk << "~/models" << "@/disk2/Caches/com.big" << "" << toTrash;
+        }
+    }
+    void theSourceOfAnIgnoredBindMountIsHeld()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, ignored);
+        QFETCH(QString, part);
+        QFETCH(QString, kept);
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        TrashFixture t;
+        TmpfsMount disk(t.fx.makeFolder(t.path(QStringLiteral("@/disk"))));
+        TmpfsMount disk2(t.fx.makeFolder(t.path(QStringLiteral("@/disk2"))));
+        QVERIFY(disk.isMounted() && disk2.isMounted());
+        const QString models = t.fx.makeFolder(t.path(QStringLiteral("~/models")));
+        QVERIFY(bindMount(t.fx.makeFolder(t.path(source)), models));
+        const auto unbind = qScopeGuard([&] { unmount(models); });
+        const QString precious = t.fx.writeText(t.path(ignored) + QStringLiteral("/precious"), "keep");
+        const QString path = t.path(part);
+        const QString blob = t.fx.writeText(path + QStringLiteral("/blob"), "cache");
+
+        const RemovalOutcome outcome = t.remove(foundNow({path}), toTrash, {t.path(ignored)});
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        checkKeptOrGone(outcome, kept, path, blob, t.files);
+    }
+
     // The folder an entry means, as the state hands it over, keeps its ".."
     // for the file system: after the link ~/L2 it leads to @/disk/Keep, and
     // ~/Keep, which its text suggests, is not ignored.

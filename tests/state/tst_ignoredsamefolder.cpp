@@ -159,6 +159,39 @@ private slots:
         QVERIFY(!exists(offered));
     }
 
+    // An ignored folder that is a bind mount of a folder inside a cache
+    // (~/models showing ~/Library/Caches/com.big/models): the cache stays
+    // listed, as one holding an ignored folder does, and every road's sweep
+    // leaves it whole, in both modes.
+    void theSourceOfAnIgnoredBindMountStaysWhole_data() { addRemovalModeRows(); }
+    void theSourceOfAnIgnoredBindMountStaysWhole()
+    {
+        QFETCH(bool, toTrash);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString cache = home.homePath("Library/Caches/com.big");
+        const QStringList kept{home.writeFile(cache + "/models/weights.bin", 300'000),
+                               home.writeFile(cache + "/index", 300'000)};
+        const QString models = home.makeFolder(home.homePath("models"));
+        QVERIFY(bindMount(cache + "/models", models));
+        const auto unbind = qScopeGuard([&] { ::umount2(QFile::encodeName(models).constData(), MNT_DETACH); });
+        const QString offered = allocateFile(home.homePath("Movies/other.mov"), 110'000'000);
+        fixture.writeSettings({{"ignoredFolders", QStringList{models}}, {"alwaysUseTrash", toTrash}});
+        AppState &state = fixture.state();
+        scanEverything(state);
+
+        QTRY_VERIFY(offeredPaths(state).contains(offered));
+        QVERIFY(offeredPaths(state).contains(cache));
+        sweepEverything(state);
+        for (const QString &file : kept)
+            QVERIFY2(exists(file), qPrintable(file));
+        QVERIFY(exists(models + "/weights.bin"));
+        QVERIFY(!exists(offered));
+        QVERIFY(offeredPaths(state).contains(cache));
+    }
+
     // An ignored folder on a file system that stopped answering (a dead
     // network share) holds no sweep on any road, in either mode: the part
     // whose relation to it can't be told stays, and the sentence says why,

@@ -1,13 +1,18 @@
+#include "platform/FileInfo.h"
 #include "state/IgnoreRules.h"
 #include "state/SettingsForm.h"
+#include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 #include "support/FixtureHome.h"
 
 #include <QTest>
 
 using namespace tidwick;
 using tidwick::testing::FixtureHome;
+using tidwick::testing::StateFixture;
 
-// The ignore list's rows and which folders the disk still has.
+// The ignore list's rows, which folders the disk still has, and what the
+// next start reads of the list.
 class TestSettingsForm : public QObject
 {
     Q_OBJECT
@@ -65,6 +70,53 @@ private slots:
         const QSet<QString> missing = missingIgnoredFolders(entries, home.homePath(QString()));
         QCOMPARE(missing, (QSet<QString>{dangling, gone, underAFile, QStringLiteral("Gone"),
                                          QStringLiteral("~/L2/../Projects")}));
+    }
+
+    // Every folder the chooser took is in the list the next start reads,
+    // however many it took at once, and each entry of a hand-edited list
+    // holds beside one that is no text: a build folder inside it stays
+    // through a sweep, in both modes, while one outside the list goes.
+    void everyEntryStoredHoldsAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("stored");  // "chosen" or "written"
+        QTest::addColumn<int>("project");     // the entry whose build folder stays
+        QTest::addColumn<bool>("toTrash");
+        for (const bool toTrash : {true, false}) {
+            const char *mode = toTrash ? "Trash" : "delete";
+            QTest::addRow("1200 folders chosen at once, %s", mode) << "chosen" << 1100 << toTrash;
+            QTest::addRow("three entries and an integer, %s", mode) << "written" << 1 << toTrash;
+        }
+    }
+    void everyEntryStoredHoldsAtTheNextStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, project);
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        const auto folder = [&](int n) { return fixture.home.homePath(QStringLiteral("src/p%1").arg(n)); };
+        const QString kept = fixture.home.writeFile(folder(project) + QStringLiteral("/build/blob"), 300'000);
+        const QString swept = fixture.home.writeFile(fixture.home.homePath(QStringLiteral("src/other/build/blob")),
+                                                     300'000);
+        QStringList entries;
+        if (stored == QLatin1String("chosen")) {
+            for (int n = 1; n <= 1200; ++n)
+                entries.append(folder(n));
+            fixture.chooseFolders = [&](const FolderChoice &, FolderAnswer answer) { answer(entries); };
+            fixture.state().setAlwaysUseTrash(toTrash);
+            fixture.state().chooseIgnoredFolders();
+            fixture.restart();
+        } else {
+            entries = {folder(1), folder(2), folder(3)};
+            fixture.writeSettings({{QStringLiteral("ignoredFolders"), QVariantList{folder(1), 7, folder(2), folder(3)}},
+                                   {QStringLiteral("alwaysUseTrash"), toTrash}});
+        }
+        AppState &state = fixture.state();
+        QCOMPARE(state.ignoredFolders(), entries);
+
+        tidwick::testing::sweepOnRoad(state, QStringLiteral("sweep"),
+                    {tidwick::testing::trashItem(QStringLiteral("builds"), {parentFolder(kept), parentFolder(swept)})});
+        QVERIFY2(exists(kept), qPrintable(kept));
+        QVERIFY2(!exists(swept), qPrintable(swept));
     }
 };
 

@@ -88,17 +88,20 @@ private slots:
                             QVariantList{QStringLiteral("/Users/ann/./Projects/"),
                                          QStringLiteral(""), QStringLiteral("/Volumes/Work")}}}
             << ignoring;
+        StoredSettings strings;
+        strings.ignoredFolders = {QStringLiteral("/a"), QStringLiteral("/b")};
         QTest::newRow("ignored folders not all strings")
-            << QVariantMap{{settingsKey::ignoredFolders, QVariantList{QStringLiteral("/a"), 3}}}
-            << defaults();
+            << QVariantMap{{settingsKey::ignoredFolders, QVariantList{QStringLiteral("/a"), 3,
+                                                                      QVariantList{QStringLiteral("/c")},
+                                                                      QStringLiteral("/b")}}}
+            << strings;
         QVariantList many;
-        StoredSettings capped;
+        StoredSettings all;
         for (int i = 0; i < 300'000; ++i) {
             many.append(QStringLiteral("/Users/ann/f%1").arg(i));
-            if (i < ignoredFoldersLimit)
-                capped.ignoredFolders.append(QStringLiteral("/Users/ann/f%1").arg(i));
+            all.ignoredFolders.append(QStringLiteral("/Users/ann/f%1").arg(i));
         }
-        QTest::newRow("ignored folders beyond the cap") << QVariantMap{{settingsKey::ignoredFolders, many}} << capped;
+        QTest::newRow("many ignored folders, each kept") << QVariantMap{{settingsKey::ignoredFolders, many}} << all;
         QTest::newRow("ignored folders as one string")
             << QVariantMap{{settingsKey::ignoredFolders, QStringLiteral("/a")}} << defaults();
         QTest::newRow("history that does not decode")
