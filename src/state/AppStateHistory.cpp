@@ -114,25 +114,36 @@ struct FoldedJournals {
 };
 
 // The moves of a journal that happened: those whose item is in the Trash
-// with its .trashinfo. A line whose move never came (the run was killed
-// between the two) leaves a .trashinfo naming an item still in its place:
-// it goes, so the Trash lists no such item and the name is free again. A
-// power cut can keep a move and empty its .trashinfo: the line, on the
-// disk before the move, names the place again.
+// with its .trashinfo, and the drives they went to. A line whose move never
+// came (the run was killed between the two) leaves a .trashinfo naming an
+// item still in its place: it goes, so the Trash lists no such item and the
+// name is free again. A power cut can keep a move and empty its .trashinfo:
+// the line, on the disk before the move, names the place again. A drive
+// that is away keeps what went to it as it is, to be put back once it
+// returns; one mounted elsewhere is looked at there.
 HistoryEntry movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
 {
     HistoryEntry entry{journal.id, journal.started, QString(), TrashMap(), false};
     TrashMap::Builder moved;
+    DriveFinder drives(journal.volumes);
     for (qsizetype i = 0; i < journal.moves.size(); ++i) {
         const QString from = journal.moves.key(i);
         const QString to = journal.moves.value(i);
         if (!removal || to.isEmpty())
             continue;
-        removal->rewriteEmptiedRecord(to, from, journal.started);
-        if (removal->holds(to, from))
-            moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
-        else
-            removal->forgetUnmoved(to, from);
+        const std::optional<VolumePlace> drive = drives.find(to);
+        const QString there = drive ? drive->relocated(to) : to;
+        const QString place = drive ? drive->relocated(from) : from;
+        if (!drive || drive->kind != VolumePlace::Kind::away) {
+            removal->rewriteEmptiedRecord(there, place, journal.started);
+            if (!removal->holds(there, place)) {
+                removal->forgetUnmoved(there, place);
+                continue;
+            }
+        }
+        moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
+        if (drive)
+            entry.volumes.insert(trashRootOf(to), journal.volumes.value(trashRootOf(to)));
     }
     entry.trashed = moved.finish();
     entry.summary = interruptedSummary(entry.trashed.size());
