@@ -79,7 +79,13 @@ bool leftEmpty(int folderFd, const QByteArray &name)
     const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const auto text = readOpenFile(fd, maxInfoBytes);
+    // A whole record shows at its first bytes: every record a history
+    // holds is looked at after a start, so that much is read first.
+    char head[16];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    std::optional<QByteArray> text;
+    if (n >= 0 && isEmptiedTrashInfo(QByteArray::fromRawData(head, n)))
+        text = readOpenFile(fd, maxInfoBytes);
     ::close(fd);
     return text && isEmptiedTrashInfo(*text);
 }
@@ -103,7 +109,8 @@ bool replaceEmptied(int infoFd, const QByteArray &name, const QByteArray &text)
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     ::close(fd);
     // Text another program wrote there meanwhile stays.
-    if (!written || !leftEmpty(infoFd, name) || ::renameat(infoFd, temporary.constData(), infoFd, name.constData()) != 0) {
+    if (!written || !leftEmpty(infoFd, name)
+        || ::renameat(infoFd, temporary.constData(), infoFd, name.constData()) != 0) {
         ::unlinkat(infoFd, temporary.constData(), 0);
         return false;
     }
@@ -345,7 +352,8 @@ void FreedesktopTrash::forgetUnmoved(const QString &trashPath, const QString &or
     // Killed as it claimed the name, before writing it, or cut off as the
     // power went: empty, and named in the record.
     QString infoFile = *root + QLatin1String("/info/") + fileName(trash) + QLatin1String(".trashinfo");
-    if (leftEmpty(AT_FDCWD, native(infoFile)) || namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
+    if (leftEmpty(AT_FDCWD, native(infoFile))
+        || namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
         ::unlink(native(infoFile).constData());
 }
 
@@ -365,27 +373,24 @@ QString FreedesktopTrash::placeToRecord(const QString &trashRoot, const QString 
 bool FreedesktopTrash::rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
                                             const QDateTime &deletedAt)
 {
-    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)))
-        return false;
     const QString trash = QDir::cleanPath(trashPath);
-    const QString original = QDir::cleanPath(originalPath);
-    if (!isInTrashFiles(trash) || !original.startsWith(QLatin1Char('/')) || original == QLatin1String("/"))
-        return false;
-    const QString info = parentFolder(parentFolder(trash)) + QLatin1String("/info");
-    const int infoFd = ::open(native(info).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (infoFd < 0)
+    if (!isInTrashFiles(trash))
         return false;
     const QByteArray name = native(fileName(trash)) + ".trashinfo";
-    bool rewritten = false;
     // The record first: it is whole nearly always, and looking costs one open.
-    if (leftEmpty(infoFd, name) && exists(trash)) {
-        const auto root = trashRootOf(trash);
-        const auto checked = root ? lstatPath(*root + QLatin1String("/info")) : std::nullopt;
-        struct stat opened;
-        if (checked && ::fstat(infoFd, &opened) == 0 && opened.st_dev == checked->st_dev
-            && opened.st_ino == checked->st_ino)
-            rewritten = replaceEmptied(infoFd, name, trashInfoText(placeToRecord(*root, original), deletedAt));
-    }
+    if (!leftEmpty(AT_FDCWD, native(parentFolder(parentFolder(trash)) + QLatin1String("/info/")) + name))
+        return false;
+    const QString original = QDir::cleanPath(originalPath);
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)) || !original.startsWith(QLatin1Char('/'))
+        || original == QLatin1String("/") || !exists(trash))
+        return false;
+    const auto root = trashRootOf(trash);
+    const int infoFd = root ? ::open(native(*root + QLatin1String("/info")).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : -1;
+    if (infoFd < 0)
+        return false;
+    const bool rewritten = replaceEmptied(infoFd, name, trashInfoText(placeToRecord(*root, original), deletedAt));
     ::close(infoFd);
     return rewritten;
 }

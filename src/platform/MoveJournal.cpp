@@ -49,8 +49,10 @@ constexpr char driveMark = '\0';
 // a file system that has no identity (see volumeIdentity).
 QByteArray driveLine(const QString &to, QSet<QString> &looked)
 {
+    if (to.isEmpty())
+        return {};
     const QString root = trashRootOf(to);
-    if (to.isEmpty() || topOfTrash(root).isEmpty() || looked.contains(root))
+    if (topOfTrash(root).isEmpty() || looked.contains(root))
         return {};
     looked.insert(root);
     const auto mounts = currentMounts();

@@ -909,7 +909,7 @@ private:
                      const std::function<void(const SweepOutcome &)> &done);
     void pruneGoneFiles(const GoneParts &gone);
     void loadHistory();
-    void foldLeftJournals(const QList<HistoryEntry> &stored);
+    void foldLeftJournals(const QSet<QUuid> &recorded);
     void saveHistory(HistorySaved saved);
     std::optional<QUuid> recordedJournal(const QMap<QString, QString> &trashed);
     void startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool undo);

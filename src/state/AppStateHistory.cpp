@@ -78,6 +78,27 @@ HistoryEntry::PutBackState stateOnDisk(const HistoryEntry &entry)
     return HistoryEntry::PutBackState::trashEmptied;
 }
 
+// A power cut shortly after a sweep keeps its moves and its entry (both
+// synced) but can empty the .trashinfo files of its items: each is written
+// again from the entry's pairs, so the Trash names where they came from.
+void rewriteEmptiedRecords(const HistoryEntry &entry, FileRemoval &removal)
+{
+    if (entry.restored || entry.trashed.isEmpty() || !entry.trashed.hasTrashPaths())
+        return;
+    DriveFinder drives(entry.volumes);
+    for (qsizetype i = 0; i < entry.trashed.size(); ++i) {
+        const QString to = entry.trashed.value(i);
+        if (to.isEmpty())
+            continue;
+        const std::optional<VolumePlace> drive = drives.find(to);
+        if (drive && drive->kind == VolumePlace::Kind::away)
+            continue;
+        const QString from = entry.trashed.key(i);
+        removal.rewriteEmptiedRecord(drive ? drive->relocated(to) : to, drive ? drive->relocated(from) : from,
+                                     entry.date);
+    }
+}
+
 } // namespace
 
 // The history at start: the store's, else what the settings held before it
@@ -101,7 +122,16 @@ void AppState::loadHistory()
         });
 
     // Only entries read from the store are on disk: their journals can go.
-    foldLeftJournals(stored.value_or(QList<HistoryEntry>()));
+    QSet<QUuid> recorded;
+    for (const HistoryEntry &entry : stored.value_or(QList<HistoryEntry>()))
+        recorded.insert(entry.id);
+    foldLeftJournals(recorded);
+    // Apart from the fold, which it must not hold up: it reads every pair.
+    if (stored && m_services.removal)
+        runInBackground(toolPool(), this, [entries = *stored, removal = m_services.removal] {
+            for (const HistoryEntry &entry : entries)
+                rewriteEmptiedRecords(entry, *removal);
+        }, [] {});
 }
 
 namespace {
@@ -150,27 +180,6 @@ HistoryEntry movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
     return entry;
 }
 
-// A power cut shortly after a sweep keeps its moves and its entry (both
-// synced) but can empty the .trashinfo files of its items: each is written
-// again from the entry's pairs, so the Trash names where they came from.
-void rewriteEmptiedRecords(const HistoryEntry &entry, FileRemoval &removal)
-{
-    if (entry.restored || entry.trashed.isEmpty() || !entry.trashed.hasTrashPaths())
-        return;
-    DriveFinder drives(entry.volumes);
-    for (qsizetype i = 0; i < entry.trashed.size(); ++i) {
-        const QString to = entry.trashed.value(i);
-        if (to.isEmpty())
-            continue;
-        const std::optional<VolumePlace> drive = drives.find(to);
-        if (drive && drive->kind == VolumePlace::Kind::away)
-            continue;
-        const QString from = entry.trashed.key(i);
-        removal.rewriteEmptiedRecord(drive ? drive->relocated(to) : to, drive ? drive->relocated(from) : from,
-                                     entry.date);
-    }
-}
-
 } // namespace
 
 // A journal line is written before its move, so only the lines whose item
@@ -178,16 +187,10 @@ void rewriteEmptiedRecords(const HistoryEntry &entry, FileRemoval &removal)
 // holds nothing to keep. The others go once their entries are on disk, and
 // stay for the next start while the history cannot be saved. One that
 // can't be read stays too, and the window says so.
-void AppState::foldLeftJournals(const QList<HistoryEntry> &stored)
+void AppState::foldLeftJournals(const QSet<QUuid> &recorded)
 {
-    QSet<QUuid> recorded;
-    for (const HistoryEntry &entry : stored)
-        recorded.insert(entry.id);
     runInBackground(toolPool(), this,
-                    [store = m_historyStore, removal = m_services.removal, stored, recorded] {
-        if (removal)
-            for (const HistoryEntry &entry : stored)
-                rewriteEmptiedRecords(entry, *removal);
+                    [store = m_historyStore, removal = m_services.removal, recorded] {
         FoldedJournals folded;
         for (const LeftJournal &journal : store->leftJournals(recorded, &folded.unreadable)) {
             const HistoryEntry entry = movesThatHappened(journal, removal.get());

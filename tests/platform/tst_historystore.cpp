@@ -816,7 +816,8 @@ private slots:
         const QUuid id = QUuid::createUuid();
         const Pairs moves{{drive + QStringLiteral("/Photos/a.jpg"), trashRoot + QStringLiteral("/files/a.jpg")},
                           {drive + QStringLiteral("/Photos/b.jpg"), trashRoot + QStringLiteral("/files/b.jpg")},
-                          {fx.homePath(QStringLiteral("c")), fx.homePath(QStringLiteral(".local/share/Trash/files/c"))}};
+                          {fx.homePath(QStringLiteral("c")),
+                           fx.homePath(QStringLiteral(".local/share/Trash/files/c"))}};
         journalInChild(folder, id, moves);
         QCOMPARE(contents(journalPath(folder, id)).count(identity->toUtf8()), 1);
 

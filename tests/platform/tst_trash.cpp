@@ -664,7 +664,8 @@ private slots:
         if (onADrive && !g_privateMounts)
             QSKIP("needs a private mount namespace (root) for a tmpfs");
         TrashFixture t;
-        const QString top = onADrive ? t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Volumes/Stick"))) : t.fx.homePath(QStringLiteral("."));
+        const QString top = onADrive ? t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Volumes/Stick")))
+                                     : t.fx.homePath(QStringLiteral("."));
         std::optional<TmpfsMount> mount;
         if (onADrive) {
             mount.emplace(top);

@@ -388,7 +388,8 @@ private slots:
         AppState &state = fixture.state();
         QTRY_COMPARE(state.history().size(), 1);
         const HistoryEntry entry = state.history().first();
-        QCOMPARE(entry.trashed.toMap(), (QMap<QString, QString>{{photo, trashRoot + QStringLiteral("/files/old.jpg")}}));
+        QCOMPARE(entry.trashed.toMap(),
+                 (QMap<QString, QString>{{photo, trashRoot + QStringLiteral("/files/old.jpg")}}));
         QCOMPARE(entry.volumes, (QMap<QString, QString>{{trashRoot, *identity}}));
         QTRY_VERIFY(journalsIn(fixture).isEmpty());
         QCOMPARE(fixture.savedHistory(), state.history());
@@ -397,7 +398,8 @@ private slots:
             drive = std::make_unique<LoopDrive>(image, atRestore == QLatin1String("its path") ? first : second);
         QVERIFY(drive->isMounted());
         QVERIFY(putBackAndWait(state, entry));
-        const QString place = atRestore == QLatin1String("its path") ? photo : second + QStringLiteral("/Photos/old.jpg");
+        const QString place =
+            atRestore == QLatin1String("its path") ? photo : second + QStringLiteral("/Photos/old.jpg");
         QCOMPARE(fileText(place), QByteArray("a photo"));
         QVERIFY(state.history().first().restored);
         QVERIFY(state.restoreProblem().isEmpty());
