@@ -2,6 +2,7 @@
 
 #include "platform/RemovalTarget.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,14 @@ public:
     // the two): removes the .trashinfo that claims `trashPath` for
     // `originalPath` when no item is at `trashPath`. Anything else is left.
     virtual void forgetUnmoved(const QString &trashPath, const QString &originalPath) = 0;
+    // A power cut can keep a move into the Trash and lose the text of its
+    // .trashinfo (written, never synced): when the item is at `trashPath`
+    // in a Trash and its .trashinfo is empty or all NUL bytes, it is
+    // written again, on the disk, naming `originalPath` as the place and
+    // `deletedAt`. A .trashinfo that is missing or holds text is left as
+    // it is. Whether it was written.
+    virtual bool rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
+                                      const QDateTime &deletedAt) = 0;
     // The folder that holds the user's trashed files, created when missing.
     virtual QString trashFilesFolder() = 0;
 };

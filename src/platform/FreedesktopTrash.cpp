@@ -1,5 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileInfo.h"
 #include "platform/RemovalChecks.h"
 #include "platform/TrashInfo.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
@@ -68,6 +70,51 @@ std::optional<QByteArray> readSmallFile(const QString &path)
         data.append(buffer, n);
     ::close(fd);
     return data;
+}
+
+// Whether the .trashinfo `name` (in the folder `folderFd`) is one a power
+// cut left without its text.
+bool leftEmpty(int folderFd, const QByteArray &name)
+{
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A whole record shows at its first bytes: every record a history
+    // holds is looked at after a start, so that much is read first.
+    char head[16];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    std::optional<QByteArray> text;
+    if (n >= 0 && isEmptiedTrashInfo(QByteArray::fromRawData(head, n)))
+        text = readOpenFile(fd, maxInfoBytes);
+    ::close(fd);
+    return text && isEmptiedTrashInfo(*text);
+}
+
+// Puts `text` in place of the emptied .trashinfo `name` in the info folder
+// `infoFd` with one rename, once the text is on the disk, and then the
+// rename: a cut leaves the empty file or the whole one. The temporary name
+// never ends in .trashinfo, so nobody takes it for a record meanwhile.
+bool replaceEmptied(int infoFd, const QByteArray &name, const QByteArray &text)
+{
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = '.' + name.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        fd = ::openat(infoFd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    ::close(fd);
+    // Text another program wrote there meanwhile stays.
+    if (!written || !leftEmpty(infoFd, name)
+        || ::renameat(infoFd, temporary.constData(), infoFd, name.constData()) != 0) {
+        ::unlinkat(infoFd, temporary.constData(), 0);
+        return false;
+    }
+    return ::fsync(infoFd) == 0;
 }
 
 // The top folder a Trash's relative .trashinfo paths start from.
@@ -302,12 +349,50 @@ void FreedesktopTrash::forgetUnmoved(const QString &trashPath, const QString &or
     const auto root = trashRootOf(trash);
     if (!root)
         return;
-    // Killed as it claimed the name, before writing it: empty, and named in the record.
+    // Killed as it claimed the name, before writing it, or cut off as the
+    // power went: empty, and named in the record.
     QString infoFile = *root + QLatin1String("/info/") + fileName(trash) + QLatin1String(".trashinfo");
-    const auto info = lstatPath(infoFile);
-    if ((info && S_ISREG(info->st_mode) && info->st_size == 0)
+    if (leftEmpty(AT_FDCWD, native(infoFile))
         || namesPlace(*root, fileName(trash), QDir::cleanPath(originalPath), infoFile))
         ::unlink(native(infoFile).constData());
+}
+
+QString FreedesktopTrash::placeToRecord(const QString &trashRoot, const QString &original) const
+{
+    const QString topdir = trashRoot == homeTrash() ? QString() : topdirOf(trashRoot);
+    if (topdir.isEmpty())
+        return original;
+    // Relative to the top folder, by the item's real place, as a move there writes it.
+    const QString prefix = topdir == QLatin1String("/") ? topdir : topdir + QLatin1Char('/');
+    for (const QString &place : {joinedPath(resolvedPath(parentFolder(original)), fileName(original)), original})
+        if (place.startsWith(prefix) && place.size() > prefix.size())
+            return place.mid(prefix.size());
+    return original;
+}
+
+bool FreedesktopTrash::rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
+                                            const QDateTime &deletedAt)
+{
+    const QString trash = QDir::cleanPath(trashPath);
+    if (!isInTrashFiles(trash))
+        return false;
+    const QByteArray name = native(fileName(trash)) + ".trashinfo";
+    // The record first: it is whole nearly always, and looking costs one open.
+    if (!leftEmpty(AT_FDCWD, native(parentFolder(parentFolder(trash)) + QLatin1String("/info/")) + name))
+        return false;
+    const QString original = QDir::cleanPath(originalPath);
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)) || !original.startsWith(QLatin1Char('/'))
+        || original == QLatin1String("/") || !exists(trash))
+        return false;
+    const auto root = trashRootOf(trash);
+    const int infoFd = root ? ::open(native(*root + QLatin1String("/info")).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : -1;
+    if (infoFd < 0)
+        return false;
+    const bool rewritten = replaceEmptied(infoFd, name, trashInfoText(placeToRecord(*root, original), deletedAt));
+    ::close(infoFd);
+    return rewritten;
 }
 
 PutBackResult FreedesktopTrash::putBack(const QString &trashPath, const QString &originalPath)

@@ -36,6 +36,8 @@ public:
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
     void forgetUnmoved(const QString &trashPath, const QString &originalPath) override;
+    bool rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
+                              const QDateTime &deletedAt) override;
     QString trashFilesFolder() override;
 
     QString homeTrash() const { return m_dataHome + QLatin1String("/Trash"); }
@@ -57,6 +59,9 @@ private:
     // Whether the item's .trashinfo names `originalPath` as its place.
     bool namesPlace(const QString &trashRoot, const QString &name, const QString &originalPath,
                     QString &infoFile);
+    // The place a .trashinfo in `trashRoot` names for an item from
+    // `original`, in the form a move there writes it.
+    QString placeToRecord(const QString &trashRoot, const QString &original) const;
     // The place the item's .trashinfo names, absolute; none without one.
     std::optional<QString> recordedPlace(const QString &trashRoot, const QString &name, QString &infoFile);
     // An item swept through a link onto another file system went to that

@@ -40,6 +40,9 @@ public:
     // Trash after all). Whether the line is written to the file; once one
     // could not be, none is. A store without a folder keeps nothing and
     // wants nothing kept: true. The line reaches the disk at the next sync.
+    // Before the first line into a Trash at a mount's top, its drive is
+    // written down (see volumeIdentity), so the drive's moves are known
+    // again wherever it is mounted next, or kept while it is away.
     bool append(const QString &from, const QString &to);
     // Puts every line written so far on the disk (the file's name too):
     // whether they are there. Once they could not be, no line is written.
@@ -61,6 +64,7 @@ private:
     bool m_pending = false; // lines written since the last sync
     bool m_settled = false;
     qint64 m_written = 0;
+    QSet<QString> m_trashes;  // the Trash folders at a mount's top whose drive was looked up
     qsizetype m_count = 0;
     quint64 m_digest = 0;
 };
@@ -70,6 +74,9 @@ struct LeftJournal {
     QUuid id;
     QDateTime started;
     TrashMap moves;
+    // The drive of each Trash folder at a mount's top the moves went to,
+    // where it could be named (as HistoryEntry::volumes).
+    QMap<QString, QString> volumes = {};
 };
 
 // Where the sweep history lives, apart from the settings so that its size

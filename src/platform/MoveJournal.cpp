@@ -4,6 +4,7 @@
 #include "platform/HistoryFiles.h"
 #include "platform/HistoryStore.h"
 #include "platform/HistoryWriter.h"
+#include "platform/TrashVolumes.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,32 @@ void appendField(QByteArray &record, const QByteArray &field)
     qToLittleEndian<quint32>(quint32(field.size()), length);
     record.append(length, 4);
     record.append(field);
+}
+
+// A line that names the drive of a Trash folder rather than a move: its
+// key is the folder after a NUL, which no path holds (so a reader that
+// knows no such lines refuses it for a path, and keeps no move of it).
+constexpr char driveMark = '\0';
+
+// The line naming the drive of the Trash folder at a mount's top that `to`
+// lies in, the first time that folder is met; none for any other Trash, or
+// a file system that has no identity (see volumeIdentity).
+QByteArray driveLine(const QString &to, QSet<QString> &looked)
+{
+    if (to.isEmpty())
+        return {};
+    const QString root = trashRootOf(to);
+    if (topOfTrash(root).isEmpty() || looked.contains(root))
+        return {};
+    looked.insert(root);
+    const auto mounts = currentMounts();
+    const auto identity = mounts ? volumeIdentity(root, *mounts) : std::nullopt;
+    if (!identity)
+        return {};
+    QByteArray record;
+    appendField(record, driveMark + root.toUtf8());
+    appendField(record, identity->toUtf8());
+    return record;
 }
 
 // Order does not matter: the removal reports moves one by one, its caller
@@ -85,7 +112,17 @@ JournalRead readJournal(int fd, const QUuid &id)
     if (bytes->size() < headerSize || !bytes->startsWith(journalMagic))
         return {std::nullopt, false};
     const qint64 ms = qFromLittleEndian<qint64>(bytes->constData() + journalMagic.size());
-    LeftJournal journal{id, startOf(ms, st), TrashMap::fromUnorderedBytes(QByteArrayView(*bytes).sliced(headerSize))};
+    LeftJournal journal{id, startOf(ms, st), {}};
+    const TrashMap lines = TrashMap::fromUnorderedBytes(QByteArrayView(*bytes).sliced(headerSize));
+    TrashMap::Builder moves;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView key = lines.keyBytes(i);
+        if (key.startsWith(driveMark))
+            journal.volumes.insert(QString::fromUtf8(key.sliced(1)), lines.value(i));
+        else
+            moves.append(key, lines.valueBytes(i));
+    }
+    journal.moves = moves.finish();
     if (journal.moves.isEmpty())
         return {};
     return {journal};
@@ -149,7 +186,7 @@ bool MoveJournal::append(const QString &from, const QString &to)
         }
         m_written = headerSize;
     }
-    QByteArray record;
+    QByteArray record = driveLine(to, m_trashes);
     appendField(record, from.toUtf8());
     appendField(record, to.toUtf8());
     // Never more than the store reads back.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -238,10 +239,25 @@ void RecordingFileRemoval::forgetUnmoved(const QString &trashPath, const QString
     QFile info(infoFileOf(trash));
     if (!info.open(QIODevice::ReadOnly))
         return;
-    // Empty: killed as it claimed the name, before writing it.
+    // Empty: killed as it claimed the name, before writing it, or cut off as the power went.
     const QByteArray text = info.read(64 * 1024);
-    if (text.isEmpty() || trashInfoPath(text) == std::optional(QDir::cleanPath(originalPath)))
+    if (isEmptiedTrashInfo(text) || trashInfoPath(text) == std::optional(QDir::cleanPath(originalPath)))
         info.remove();
+}
+
+bool RecordingFileRemoval::rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
+                                                const QDateTime &deletedAt)
+{
+    const QString trash = QDir::cleanPath(trashPath);
+    if (trash.section(QLatin1Char('/'), 0, -2) != m_trashRoot + QLatin1String("/files") || !exists(trash))
+        return false;
+    QFile info(infoFileOf(trash));
+    if (!info.open(QIODevice::ReadOnly) || !isEmptiedTrashInfo(info.read(64 * 1024)))
+        return false;
+    info.close();
+    QSaveFile record(info.fileName());
+    return record.open(QIODevice::WriteOnly)
+           && record.write(trashInfoText(QDir::cleanPath(originalPath), deletedAt)) >= 0 && record.commit();
 }
 
 QList<QStringList> RecordingFileRemoval::trashCalls() const

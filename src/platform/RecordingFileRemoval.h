@@ -32,6 +32,8 @@ public:
     PutBackResult putBack(const QString &trashPath, const QString &originalPath) override;
     bool holds(const QString &trashPath, const QString &originalPath) override;
     void forgetUnmoved(const QString &trashPath, const QString &originalPath) override;
+    bool rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
+                              const QDateTime &deletedAt) override;
     QString trashFilesFolder() override;
 
     // Every later call that names one of these paths (as the item, the Trash

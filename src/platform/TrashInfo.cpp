@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace tidwick {
 
@@ -35,6 +36,11 @@ std::optional<QString> trashInfoPath(const QByteArray &text)
             return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
     }
     return std::nullopt;
+}
+
+bool isEmptiedTrashInfo(const QByteArray &text)
+{
+    return std::all_of(text.begin(), text.end(), [](char byte) { return byte == '\0'; });
 }
 
 QString trashName(const QString &name, int attempt)

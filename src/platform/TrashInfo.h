@@ -17,6 +17,10 @@ QByteArray trashInfoText(const QString &path, const QDateTime &deletedAt);
 // The Path entry of a .trashinfo file, decoded; nothing when it has none.
 std::optional<QString> trashInfoPath(const QByteArray &text);
 
+// What a power cut leaves of a .trashinfo whose name reached the disk but
+// whose text never did: nothing, or NUL bytes where the text was to be.
+bool isEmptiedTrashInfo(const QByteArray &text);
+
 // The name an item takes in the Trash on the attempt'th try (1 is the name
 // itself): "report.pdf", "report.2.pdf", ".npm.2". Kept short enough for its
 // .trashinfo name to fit in one file-name component.

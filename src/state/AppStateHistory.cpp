@@ -78,6 +78,27 @@ HistoryEntry::PutBackState stateOnDisk(const HistoryEntry &entry)
     return HistoryEntry::PutBackState::trashEmptied;
 }
 
+// A power cut shortly after a sweep keeps its moves and its entry (both
+// synced) but can empty the .trashinfo files of its items: each is written
+// again from the entry's pairs, so the Trash names where they came from.
+void rewriteEmptiedRecords(const HistoryEntry &entry, FileRemoval &removal)
+{
+    if (entry.restored || entry.trashed.isEmpty() || !entry.trashed.hasTrashPaths())
+        return;
+    DriveFinder drives(entry.volumes);
+    for (qsizetype i = 0; i < entry.trashed.size(); ++i) {
+        const QString to = entry.trashed.value(i);
+        if (to.isEmpty())
+            continue;
+        const std::optional<VolumePlace> drive = drives.find(to);
+        if (drive && drive->kind == VolumePlace::Kind::away)
+            continue;
+        const QString from = entry.trashed.key(i);
+        removal.rewriteEmptiedRecord(drive ? drive->relocated(to) : to, drive ? drive->relocated(from) : from,
+                                     entry.date);
+    }
+}
+
 } // namespace
 
 // The history at start: the store's, else what the settings held before it
@@ -105,6 +126,12 @@ void AppState::loadHistory()
     for (const HistoryEntry &entry : stored.value_or(QList<HistoryEntry>()))
         recorded.insert(entry.id);
     foldLeftJournals(recorded);
+    // Apart from the fold, which it must not hold up: it reads every pair.
+    if (stored && m_services.removal)
+        runInBackground(toolPool(), this, [entries = *stored, removal = m_services.removal] {
+            for (const HistoryEntry &entry : entries)
+                rewriteEmptiedRecords(entry, *removal);
+        }, [] {});
 }
 
 namespace {
@@ -117,23 +144,40 @@ struct FoldedJournals {
 };
 
 // The moves of a journal that happened: those whose item is in the Trash
-// with its .trashinfo. A line whose move never came (the run was killed
-// between the two) leaves a .trashinfo naming an item still in its place:
-// it goes, so the Trash lists no such item and the name is free again.
-TrashMap movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
+// with its .trashinfo, and the drives they went to. A line whose move never
+// came (the run was killed between the two) leaves a .trashinfo naming an
+// item still in its place: it goes, so the Trash lists no such item and the
+// name is free again. A power cut can keep a move and empty its .trashinfo:
+// the line, on the disk before the move, names the place again. A drive
+// that is away keeps what went to it as it is, to be put back once it
+// returns; one mounted elsewhere is looked at there.
+HistoryEntry movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
 {
+    HistoryEntry entry{journal.id, journal.started, QString(), TrashMap(), false};
     TrashMap::Builder moved;
+    DriveFinder drives(journal.volumes);
     for (qsizetype i = 0; i < journal.moves.size(); ++i) {
         const QString from = journal.moves.key(i);
         const QString to = journal.moves.value(i);
         if (!removal || to.isEmpty())
             continue;
-        if (removal->holds(to, from))
-            moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
-        else
-            removal->forgetUnmoved(to, from);
+        const std::optional<VolumePlace> drive = drives.find(to);
+        const QString there = drive ? drive->relocated(to) : to;
+        const QString place = drive ? drive->relocated(from) : from;
+        if (!drive || drive->kind != VolumePlace::Kind::away) {
+            removal->rewriteEmptiedRecord(there, place, journal.started);
+            if (!removal->holds(there, place)) {
+                removal->forgetUnmoved(there, place);
+                continue;
+            }
+        }
+        moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
+        if (drive)
+            entry.volumes.insert(trashRootOf(to), journal.volumes.value(trashRootOf(to)));
     }
-    return moved.finish();
+    entry.trashed = moved.finish();
+    entry.summary = interruptedSummary(entry.trashed.size());
+    return entry;
 }
 
 } // namespace
@@ -149,9 +193,7 @@ void AppState::foldLeftJournals(const QSet<QUuid> &recorded)
                     [store = m_historyStore, removal = m_services.removal, recorded] {
         FoldedJournals folded;
         for (const LeftJournal &journal : store->leftJournals(recorded, &folded.unreadable)) {
-            HistoryEntry entry{journal.id, journal.started, QString(), movesThatHappened(journal, removal.get()),
-                               false};
-            entry.summary = interruptedSummary(entry.trashed.size());
+            const HistoryEntry entry = movesThatHappened(journal, removal.get());
             if (entry.trashed.isEmpty())
                 store->forgetJournal(journal.id);
             else
@@ -251,8 +293,9 @@ void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool u
     }
     const qsizetype index = entryId ? indexOf(m_history, *entryId) : -1;
     const QMap<QString, QString> volumes = index >= 0 ? m_history.at(index).volumes : QMap<QString, QString>();
+    const QDateTime swept = index >= 0 ? m_history.at(index).date : now();
     runInBackground(toolPool(), this,
-                    [removal = m_services.removal, pairs, volumes] {
+                    [removal = m_services.removal, pairs, volumes, swept] {
         QList<PutBackResult> results;
         QList<bool> placeTaken;
         DriveFinder drives(volumes);
@@ -269,6 +312,9 @@ void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool u
                 trashPath = drive->relocated(trashPath);
                 place = drive->relocated(place);
             }
+            // What a power cut emptied is known again before the Trash is asked.
+            if (removal)
+                removal->rewriteEmptiedRecord(trashPath, place, swept);
             results.append(removal ? removal->putBack(trashPath, place) : PutBackResult::failed);
             // What left the Trash without us came back only if its place holds something.
             placeTaken.append(results.last() != PutBackResult::notInTrash || partPresent(place));

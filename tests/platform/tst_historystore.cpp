@@ -2,6 +2,8 @@
 #include "platform/FileInfo.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HistoryStore.h"
+#include "platform/MountTable.h"
+#include "platform/TrashVolumes.h"
 #include "support/FileFaults.h"
 #include "support/FixtureHome.h"
 #include "support/FoundTargets.h"
@@ -778,6 +780,7 @@ private slots:
         QCOMPARE(left.first().id, cut);
         QCOMPARE(left.first().started, QDateTime(QDate(2026, 6, 14), QTime(8, 0), Qt::UTC));
         QCOMPARE(left.first().moves.toMap(), (Pairs{{"/h/a", "/t/files/a"}, {"/h/b", "/t/files/b"}}));
+        QVERIFY(left.first().volumes.isEmpty());
         QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 2);
         // Not before its entry is on disk.
         store.dropJournal(cut);
@@ -787,6 +790,41 @@ private slots:
         store.dropJournal(cut);
         store.flush();
         QCOMPARE(filesIn(folder, QStringLiteral("*.journal")).size(), 1);
+    }
+
+    // Moves into a drive's own Trash are kept with the drive's identity,
+    // written down once before the first of them, so they are known again
+    // wherever the drive is mounted next; the home Trash has none.
+    void aJournalNamesTheDriveItsMovesWentTo()
+    {
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a loop device");
+        FixtureHome fx;
+        const QString image = fx.rootPath(QStringLiteral("kiwi.img"));
+        if (!tidwick::testing::LoopDrive::makeExt4(image))
+            QSKIP("mkfs.ext4 is missing or failed: no drive image");
+        const QString drive = fx.makeFolder(fx.rootPath(QStringLiteral("media/KIWI")));
+        tidwick::testing::LoopDrive mounted(image, drive);
+        if (!mounted.isMounted())
+            QSKIP("loop devices are unavailable here: the drive image can't be mounted");
+        const QString trashRoot = fx.makeFolder(drive + QStringLiteral("/.Trash-%1/files").arg(::getuid())).chopped(6);
+        const auto mounts = currentMounts();
+        QVERIFY(mounts);
+        const std::optional<QString> identity = volumeIdentity(trashRoot, *mounts);
+        QVERIFY(identity);
+        const QString folder = folderIn(fx);
+        const QUuid id = QUuid::createUuid();
+        const Pairs moves{{drive + QStringLiteral("/Photos/a.jpg"), trashRoot + QStringLiteral("/files/a.jpg")},
+                          {drive + QStringLiteral("/Photos/b.jpg"), trashRoot + QStringLiteral("/files/b.jpg")},
+                          {fx.homePath(QStringLiteral("c")),
+                           fx.homePath(QStringLiteral(".local/share/Trash/files/c"))}};
+        journalInChild(folder, id, moves);
+        QCOMPARE(contents(journalPath(folder, id)).count(identity->toUtf8()), 1);
+
+        const QList<LeftJournal> left = HistoryStore(folder).leftJournals({});
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().moves.toMap(), moves);
+        QCOMPARE(left.first().volumes, (Pairs{{trashRoot, *identity}}));
     }
 
     // Whatever moment another start looks for journals at while a removal

@@ -602,6 +602,7 @@ private slots:
         QTest::addColumn<bool>("forgotten");
         QTest::newRow("claimed, never moved") << "claimed" << true;
         QTest::newRow("claimed, killed before its text") << "empty" << true;
+        QTest::newRow("claimed, its text cut off by a power cut") << "NUL bytes" << true;
         QTest::newRow("another program's claim we can't read") << "unreadable" << false;
         QTest::newRow("the item is in the Trash") << "moved" << false;
         QTest::newRow("it names another place") << "other place" << false;
@@ -619,6 +620,8 @@ private slots:
         const QString named = left == QLatin1String("other place") ? t.fx.homePath(QStringLiteral("elsewhere/part")) : item;
         if (left == QLatin1String("empty"))
             t.fx.writeText(infoFile, QByteArray());
+        else if (left == QLatin1String("NUL bytes"))
+            t.fx.writeText(infoFile, QByteArray(64, '\0'));
         else if (left == QLatin1String("unreadable"))
             t.fx.writeText(infoFile, "[Trash Info]\nPath=");
         else
@@ -633,6 +636,79 @@ private slots:
         QCOMPARE(fileText(left == QLatin1String("moved") ? trashPath : item), QByteArray("part"));
         t.trash.forgetUnmoved(t.fx.homePath(QStringLiteral("part")), item);  // not in a Trash: nothing
         QCOMPARE(exists(infoFile), !forgotten);
+    }
+
+    // A power cut keeps a move and loses the text of its .trashinfo: the
+    // record is written again, whole, from what the caller knows of the
+    // move, and the item comes back. What the cut did not leave (no record,
+    // one with text, no item, no real Trash) stays as it is.
+    void anEmptiedRecordIsWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("left");     // what the record is before
+        QTest::addColumn<bool>("onADrive");    // in a Trash at a mount's top
+        QTest::addColumn<QString>("written");  // the place it names after; empty: not written
+        QTest::newRow("emptied") << "empty" << false << "photos/beach.jpg";
+        QTest::newRow("NUL bytes where its text was") << "NUL bytes" << false << "photos/beach.jpg";
+        QTest::newRow("emptied, in a drive's own Trash") << "empty" << true << "photos/beach.jpg";
+        QTest::newRow("missing") << "missing" << false << "";
+        QTest::newRow("whole") << "whole" << false << "";
+        QTest::newRow("naming another place") << "another place" << false << "";
+        QTest::newRow("emptied, its item gone from the Trash") << "no item" << false << "";
+        QTest::newRow("emptied, beside a folder named files that is no Trash") << "no Trash" << false << "";
+    }
+    void anEmptiedRecordIsWrittenAgain()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, onADrive);
+        QFETCH(QString, written);
+        if (onADrive && !g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a tmpfs");
+        TrashFixture t;
+        const QString top = onADrive ? t.fx.makeFolder(t.fx.rootPath(QStringLiteral("Volumes/Stick")))
+                                     : t.fx.homePath(QStringLiteral("."));
+        std::optional<TmpfsMount> mount;
+        if (onADrive) {
+            mount.emplace(top);
+            QVERIFY(mount->isMounted());
+        }
+        const QString file = t.fx.writeText(QDir::cleanPath(top + QStringLiteral("/photos/beach.jpg")), "sand");
+        QString trashed;
+        if (left == QLatin1String("no Trash")) {
+            trashed = t.fx.writeText(t.fx.homePath(QStringLiteral("Downloads/files/beach.jpg")), "sand");
+            QVERIFY(QFile::remove(file));
+        } else {
+            trashed = t.trash.moveToTrash(foundNow({file})).trashed.value(file);
+        }
+        const QString info = parentFolder(parentFolder(trashed)) + QStringLiteral("/info");
+        const QString record = info + QStringLiteral("/beach.jpg.trashinfo");
+        const QDateTime swept(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime);
+        if (left == QLatin1String("empty") || left == QLatin1String("no item") || left == QLatin1String("no Trash"))
+            t.fx.writeText(record, QByteArray());
+        else if (left == QLatin1String("NUL bytes"))
+            t.fx.writeText(record, QByteArray(76, '\0'));
+        else if (left == QLatin1String("missing"))
+            QVERIFY(QFile::remove(record));
+        else if (left == QLatin1String("another place"))
+            t.fx.writeText(record, trashInfoText(t.fx.homePath(QStringLiteral("elsewhere.jpg")), swept));
+        if (left == QLatin1String("no item"))
+            QVERIFY(QFile::remove(trashed));
+        const QByteArray before = fileText(record);
+        const QStringList recordsBefore = folderEntries(info);
+
+        QCOMPARE(t.trash.rewriteEmptiedRecord(trashed, file, swept), !written.isEmpty());
+        if (written.isEmpty()) {
+            QCOMPARE(fileText(record), before);
+            QCOMPARE(folderEntries(info), recordsBefore);
+            return;
+        }
+        const QString named = onADrive ? written : file;
+        QCOMPARE(fileText(record), trashInfoText(named, swept));
+        QCOMPARE(folderEntries(info), QStringList{QStringLiteral("beach.jpg.trashinfo")});
+        QVERIFY(t.trash.holds(trashed, file));
+        // Once whole, it is another program's word as much as ours: never written again.
+        QVERIFY(!t.trash.rewriteEmptiedRecord(trashed, t.fx.homePath(QStringLiteral("elsewhere.jpg")), swept));
+        QCOMPARE(t.trash.putBack(trashed, file), PutBackResult::restored);
+        QCOMPARE(fileText(file), QByteArray("sand"));
     }
 
     // A part that is a link goes as the link, in either mode, whatever it

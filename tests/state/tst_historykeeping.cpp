@@ -1,11 +1,14 @@
 #include "platform/FileInfo.h"
+#include "platform/MountTable.h"
 #include "platform/PropertyList.h"
+#include "platform/TrashVolumes.h"
 #include "state/StoredSettings.h"
 #include "statesupport/StateFixture.h"
 #include "statesupport/SweepItems.h"
 #include "support/FileFaults.h"
 #include "support/FoundTargets.h"
 #include "support/HistoryIndex.h"
+#include "support/HookedTrash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +39,10 @@ const char *const killedSweepRoot = "TIDWICK_TEST_KILLED_SWEEP_ROOT";
 const char *const killedSweepAt = "TIDWICK_TEST_KILLED_SWEEP_AT";
 const char *const killedSweepPhase = "TIDWICK_TEST_KILLED_SWEEP_PHASE";
 const char *const killedSweepTaken = "TIDWICK_TEST_KILLED_SWEEP_TAKEN";
+
+// The child process for a sweep onto a drive: the real Trash, killed the
+// moment the moves are over, before the sweep is recorded but in its journal.
+const char *const killedDriveSweep = "TIDWICK_TEST_KILLED_DRIVE_SWEEP";  // the item swept
 
 QStringList sweptFiles(FixtureHome &home)
 {
@@ -71,6 +78,17 @@ int sweepUntilKilled(const QString &root, int dieAt, const QString &phase, bool 
     return 1;  // the sweep should never have finished
 }
 
+int sweepOntoDriveUntilKilled(const QString &root, const QString &item)
+{
+    StateFixture fixture(root);
+    auto trash = std::make_shared<HookedTrash>(fixture.home.homePath(QStringLiteral(".local/share")));
+    trash->moved = [] { ::raise(SIGKILL); };
+    fixture.removalService = trash;
+    fixture.state().sweepSelected({trashItem(QStringLiteral("photo"), {item})}, std::nullopt);
+    QTest::qWait(60'000);
+    return 1;  // the sweep should never have finished
+}
+
 // A history entry of `count` moved files with paths as long as a log
 // sweep's; `real` of them are files in the fixture's Trash.
 QMap<QString, QString> manyPairs(StateFixture &fixture, int count, const QStringList &real)
@@ -101,6 +119,17 @@ bool killSweep(StateFixture &fixture, int at, const QString &phase, bool taken =
     env.insert(QString::fromLatin1(killedSweepPhase), phase);
     if (taken)
         env.insert(QString::fromLatin1(killedSweepTaken), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    return child.waitForFinished(120'000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+bool killDriveSweep(StateFixture &fixture, const QString &item)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(killedSweepRoot), fixture.home.root());
+    env.insert(QString::fromLatin1(killedDriveSweep), item);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     return child.waitForFinished(120'000) && child.exitStatus() == QProcess::CrashExit;
@@ -311,6 +340,69 @@ private slots:
         QVERIFY(state.history().first().restored);
         if (!leftover.isEmpty())
             QCOMPARE(fileText(taken), QByteArray("leftover"));
+    }
+
+    // A sweep killed once its item was in a drive's own Trash: the next
+    // start, with the drive away, keeps the move with the drive's identity,
+    // as a finished sweep's entry has it, and Restore brings the item back
+    // once the drive is there again, at its old path or another; a start
+    // with the drive at another path finds the move there.
+    void aDrivesMovesOutliveTheirKilledSweep_data()
+    {
+        QTest::addColumn<QString>("atStart");    // where the drive is: "away" or "elsewhere"
+        QTest::addColumn<QString>("atRestore");  // "its path" or "elsewhere"
+        QTest::newRow("away at the start, back at its path") << "away" << "its path";
+        QTest::newRow("away at the start, back elsewhere") << "away" << "elsewhere";
+        QTest::newRow("elsewhere at the start") << "elsewhere" << "elsewhere";
+    }
+    void aDrivesMovesOutliveTheirKilledSweep()
+    {
+        QFETCH(QString, atStart);
+        QFETCH(QString, atRestore);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root) for a loop device");
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        fixture.removalService = std::make_shared<HookedTrash>(home.homePath(QStringLiteral(".local/share")));
+        const QString image = home.rootPath(QStringLiteral("kiwi.img"));
+        if (!LoopDrive::makeExt4(image))
+            QSKIP("mkfs.ext4 is missing or failed: no drive image");
+        const QString first = home.makeFolder(home.rootPath(QStringLiteral("media/KIWI")));
+        const QString second = home.makeFolder(home.rootPath(QStringLiteral("media/KIWI1")));
+        auto drive = std::make_unique<LoopDrive>(image, first);
+        if (!drive->isMounted())
+            QSKIP("loop devices are unavailable here: the drive image can't be mounted");
+        const QString photo = home.writeText(first + QStringLiteral("/Photos/old.jpg"), "a photo");
+        const QString trashRoot = first + QStringLiteral("/.Trash-%1").arg(::getuid());
+        const auto mounts = currentMounts();
+        QVERIFY(mounts);
+        const std::optional<QString> identity = volumeIdentity(first, *mounts);
+        QVERIFY(identity);
+        QVERIFY(killDriveSweep(fixture, photo));
+        QVERIFY(exists(trashRoot + QStringLiteral("/files/old.jpg")));
+        QCOMPARE(journalsIn(fixture).size(), 1);
+
+        drive->unplug();
+        if (atStart == QLatin1String("elsewhere"))
+            drive = std::make_unique<LoopDrive>(image, second);
+        AppState &state = fixture.state();
+        QTRY_COMPARE(state.history().size(), 1);
+        const HistoryEntry entry = state.history().first();
+        QCOMPARE(entry.trashed.toMap(),
+                 (QMap<QString, QString>{{photo, trashRoot + QStringLiteral("/files/old.jpg")}}));
+        QCOMPARE(entry.volumes, (QMap<QString, QString>{{trashRoot, *identity}}));
+        QTRY_VERIFY(journalsIn(fixture).isEmpty());
+        QCOMPARE(fixture.savedHistory(), state.history());
+
+        if (atStart == QLatin1String("away"))
+            drive = std::make_unique<LoopDrive>(image, atRestore == QLatin1String("its path") ? first : second);
+        QVERIFY(drive->isMounted());
+        QVERIFY(putBackAndWait(state, entry));
+        const QString place =
+            atRestore == QLatin1String("its path") ? photo : second + QStringLiteral("/Photos/old.jpg");
+        QCOMPARE(fileText(place), QByteArray("a photo"));
+        QVERIFY(state.history().first().restored);
+        QVERIFY(state.restoreProblem().isEmpty());
     }
 
     // A history that cannot be saved: the sweep says so, its journal stays,
@@ -659,6 +751,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(killedDriveSweep))
+        return sweepOntoDriveUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariable(killedDriveSweep));
     if (qEnvironmentVariableIsSet(killedSweepRoot))
         return sweepUntilKilled(qEnvironmentVariable(killedSweepRoot), qEnvironmentVariableIntValue(killedSweepAt),
                                 qEnvironmentVariable(killedSweepPhase), qEnvironmentVariableIsSet(killedSweepTaken));

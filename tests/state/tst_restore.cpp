@@ -62,6 +62,8 @@ private slots:
         QTest::addColumn<QString>("sentence");  // empty: the item came back
         QTest::newRow("its record removed")
             << "remove record" << "The Trash no longer records where 1 item came from, so it was left there.";
+        QTest::newRow("its record emptied by a power cut") << "empty record" << "";
+        QTest::newRow("its record's text cut off as NUL bytes") << "NUL record" << "";
         QTest::newRow("its record changed")
             << "change record" << "The Trash now names another place for 1 item, so it was left there.";
         QTest::newRow("the info folder covered since")
@@ -96,6 +98,10 @@ private slots:
         const QString record = info + QStringLiteral("/notes.db.trashinfo");
         if (change == QLatin1String("remove record"))
             QVERIFY(QFile::remove(record));
+        else if (change == QLatin1String("empty record"))
+            home.writeText(record, QByteArray());
+        else if (change == QLatin1String("NUL record"))
+            home.writeText(record, QByteArray(80, '\0'));
         else if (change == QLatin1String("change record"))
             home.writeText(record, trashInfoText(home.homePath(QStringLiteral("elsewhere.db")), QDateTime::currentDateTime()));
         else if (change == QLatin1String("cover info"))
