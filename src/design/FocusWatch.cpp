@@ -218,7 +218,8 @@ bool FocusWatch::land()
 
 // A list left with no control hands the keyboard to the control before it
 // on the page (the row above), as a row's control hands it to the next row;
-// without a list, or with none before it, the page's first control.
+// without a list, the page's landing control (the main action of the card
+// that came), else its first control; with none before the list, the first.
 QQuickItem *FocusWatch::pageLanding(QQuickItem *page) const
 {
     if (!isUsable(page))
@@ -229,8 +230,13 @@ QQuickItem *FocusWatch::pageLanding(QQuickItem *page) const
         return nullptr;
     const auto list = std::find_if(m_lists.begin(), m_lists.end(),
                                    [this](const ListPlace &entry) { return !isGone(entry.list); });
-    if (list == m_lists.end())
-        return controls.constFirst();
+    if (list == m_lists.end()) {
+        const auto landing = std::find_if(controls.begin(), controls.end(), [](QQuickItem *control) {
+            const FocusKeeper *keeper = FocusKeeper::of(control, false);
+            return keeper != nullptr && keeper->isLanding();
+        });
+        return landing != controls.end() ? *landing : controls.constFirst();
+    }
     polishTree(page);
     QList<QPointF> places;
     for (QQuickItem *control : std::as_const(controls))
