@@ -48,6 +48,14 @@ void FocusKeeper::setLanding(bool landing)
     emit landingChanged();
 }
 
+void FocusKeeper::setWaits(bool waits)
+{
+    if (m_waits == waits)
+        return;
+    m_waits = waits;
+    emit waitsChanged();
+}
+
 void FocusKeeper::setWaiting(bool waiting)
 {
     if (m_waiting == waiting)

@@ -17,16 +17,18 @@ namespace tidwick {
 // above), else to the page's `landing` control (a card's or sheet's default
 // button: the card that comes in place of the one that held the keyboard
 // hands it to its main action), else to the page's first control. A control
-// disabled while it holds the keyboard keeps its place (`waiting`): Qt gives
-// it the keyboard back once it is enabled, and Tab and Shift+Tab go on from it
-// meanwhile. Attached in QML as `FocusKeeper`; controls outside any marked
-// item are left alone.
+// disabled while it holds the keyboard keeps its place (`waiting`) while it
+// `waits`: Qt gives it the keyboard back once it is enabled, and Tab and
+// Shift+Tab go on from it meanwhile; one that no longer waits hands the
+// keyboard on as if it went away. Attached in QML as `FocusKeeper`; controls
+// outside any marked item are left alone.
 class FocusKeeper : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool list READ isList WRITE setList NOTIFY listChanged)
     Q_PROPERTY(bool page READ isPage WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool landing READ isLanding WRITE setLanding NOTIFY landingChanged)
+    Q_PROPERTY(bool waits READ waits WRITE setWaits NOTIFY waitsChanged)
     Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
 public:
     explicit FocusKeeper(QObject *attachee);
@@ -44,6 +46,8 @@ public:
     void setPage(bool page);
     bool isLanding() const { return m_landing; }
     void setLanding(bool landing);
+    bool waits() const { return m_waits; }
+    void setWaits(bool waits);
     bool isWaiting() const { return m_waiting; }
     void setWaiting(bool waiting);
 
@@ -60,6 +64,7 @@ signals:
     void listChanged();
     void pageChanged();
     void landingChanged();
+    void waitsChanged();
     void waitingChanged();
 
 private:
@@ -69,6 +74,7 @@ private:
     bool m_list = false;
     bool m_page = false;
     bool m_landing = false;
+    bool m_waits = true;
     bool m_waiting = false;
 };
 

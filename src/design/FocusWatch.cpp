@@ -134,6 +134,8 @@ void FocusWatch::hold(QQuickItem *item)
                   connect(item, &QQuickItem::enabledChanged, this, review),
                   connect(item, &QQuickItem::windowChanged, this, review),
                   connect(item, &QObject::destroyed, this, review)};
+    if (const FocusKeeper *keeper = FocusKeeper::of(item, false))
+        m_watching.append(connect(keeper, &FocusKeeper::waitsChanged, this, review));
 }
 
 void FocusWatch::release()
@@ -167,11 +169,13 @@ void FocusWatch::settle()
     }
     if (m_lists.isEmpty() && m_pages.isEmpty())
         return;
-    if (!isGone(m_held)) {
+    if (!isGone(m_held) && (m_held->isEnabled() || current == m_held || waits(m_held))) {
         // Disabled, it keeps its place until it is enabled again.
         setWaiting(!m_held->isEnabled() && current != m_held);
         return;
     }
+    // Gone, or disabled for good: the keyboard goes on from where it was.
+    setWaiting(false);
     // A page being made may have no control yet: it gets the keyboard once
     // it has one (each frame looks again), unless the keyboard moves first.
     m_pending = !land() && hasPlaceLeft();
@@ -181,6 +185,12 @@ void FocusWatch::retry()
 {
     if (m_pending && !isControl(m_window->activeFocusItem()))
         m_pending = !land() && hasPlaceLeft();
+}
+
+bool FocusWatch::waits(QQuickItem *item)
+{
+    const FocusKeeper *keeper = FocusKeeper::of(item, false);
+    return keeper == nullptr || keeper->waits();
 }
 
 bool FocusWatch::hasPlaceLeft() const

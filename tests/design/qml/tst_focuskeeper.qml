@@ -248,6 +248,32 @@ TestCase {
         compare(focusedName(), "other", "Shift+Tab goes on from it")
     }
 
+    // A control that no longer waits while disabled hands the keyboard on
+    // as if it went away: at once, or when its wait ends.
+    function test_aControlThatStopsWaitingHandsTheKeyboardOn_data() {
+        return [
+            { tag: "disabled without waiting", waitFirst: false },
+            { tag: "its wait over", waitFirst: true },
+        ]
+    }
+
+    function test_aControlThatStopsWaitingHandsTheKeyboardOn(data) {
+        const page = makePage()
+        tabTo(page, "b/open")
+        const open = findChild(page, "b/open")
+        open.FocusKeeper.waits = data.waitFirst
+        open.enabled = false
+        if (data.waitFirst) {
+            tryVerify(() => open.FocusKeeper.waiting)
+            open.FocusKeeper.waits = false
+        }
+        tryCompare(test, "focusedNow", "b/remove")
+        verify(!open.FocusKeeper.waiting)
+        verify(ringShows(test.Window.activeFocusItem))
+        open.enabled = true
+        compare(focusedName(), "b/remove", "enabled again, it takes nothing back")
+    }
+
     function test_aWaitingControlThatGoesHandsTheKeyboardOn() {
         const page = makePage()
         tabTo(page, "b/remove")
