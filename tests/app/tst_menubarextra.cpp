@@ -7,7 +7,6 @@
 #include "app/PanelDismissal.h"
 #include "app/TrayWatch.h"
 #include "model/Formatters.h"
-#include "statesupport/SweepItems.h"
 #include "support/PrivateBus.h"
 
 #include <QCursor>
@@ -85,17 +84,6 @@ void letTheBusAnswer(PrivateBus &bus)
     // The bus answers in order; a call of our own comes back after them.
     bus.connect(QStringLiteral("tidwick")).interface()->isServiceRegistered(TrayWatch::watcherService());
     QCoreApplication::processEvents();
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 #ifdef TIDWICK_HAS_XCB
@@ -301,12 +289,8 @@ private slots:
     void thePanelKeepsItsEdgeByTheTray()
     {
         ShellFixture shell;
-        FixtureHome &home = shell.state.home;
-        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
+        shell.readyForQuickSweep();
         AppState &state = shell.appState();
-        state.setHasOnboarded(true);
-        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
-        state.setScannedAt(state.now());
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         // The tray does not say where its icon is: the click was at the pointer.
         QCursor::setPos(available.center().x(), available.bottom() - 5);
@@ -322,8 +306,7 @@ private slots:
 
         QQuickItem *button = findItem(panel->contentItem(), QStringLiteral("mainButton"));
         QVERIFY(button);
-        QTest::mouseClick(panel, Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        click(panel, button);
         QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::done);
         QTRY_VERIFY(panel->height() != before);
         QTRY_COMPARE(panel->y() + panel->height(), foot);
