@@ -61,8 +61,9 @@ Card {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         // A stop only with a row to show the keyboard on; never taken away
-        // while it holds the keyboard.
+        // while it holds the keyboard. Where the screen's keyboard lands.
         activeFocusOnTab: count > 0 || activeFocus
+        FocusKeeper.landing: true
         // The keys below move the current row; the view's own would not
         // follow AppState.
         keyNavigationEnabled: false

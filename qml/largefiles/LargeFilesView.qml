@@ -121,6 +121,9 @@ Item {
                 prominent: true
                 text: AppState.alwaysUseTrash ? "Move to Trash" : "Delete"
                 enabled: AppState.selectedFileCount > 0 && !AppState.isTrashingFiles
+                // The keyboard waits on it while the removal runs; once
+                // nothing is left ticked it goes back to the table.
+                FocusKeeper.waits: AppState.isTrashingFiles
                 onClicked: AppState.trashSelectedFiles()
             }
         }

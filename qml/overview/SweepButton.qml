@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Tidwick
 
 // The idle card's call to scan: "Sweep" beside the sweep mark, on a large
-// accent capsule with a glow of the accent below it. Answers Return.
+// accent capsule with a glow of the accent below it. Answers Return, and
+// the keyboard lands on it when the idle card comes.
 T.Button {
     id: control
 
@@ -16,6 +17,7 @@ T.Button {
     text: "Sweep"
     font: Fonts.system(16, Font.DemiBold)
     focusPolicy: Qt.TabFocus
+    FocusKeeper.landing: true
 
     Accessible.role: Accessible.Button
     Accessible.name: text

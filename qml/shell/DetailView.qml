@@ -29,7 +29,8 @@ Rectangle {
     color: Color.windowBackground
 
     // Where the keyboard goes when the page holding it is replaced: the new
-    // page's first control.
+    // page's landing control (its card's main action, Large Files' table),
+    // else its first control.
     Loader {
         objectName: "screen"
         FocusKeeper.page: true

@@ -1,9 +1,11 @@
 import QtQuick
 import Tidwick
 
-// The menu-bar panel's window "panel": frameless, beside the tray icon,
-// exactly as tall as the panel. It goes away on Escape, and when the user
-// turns to another window (the tray icon watches the focus for it).
+// The menu-bar panel's window "panel": frameless, beside the tray icon with
+// its edge facing the icon kept there, exactly as tall as the panel, and no
+// entry of its own in the taskbar (the tray icon and the window opener see
+// to both). It goes away on Escape, and when the user turns to another
+// window (the tray icon watches the focus for it).
 Window {
     id: panelWindow
 

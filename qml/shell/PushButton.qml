@@ -5,8 +5,9 @@ import Tidwick
 // A capsule push button: bordered, or `prominent` (filled with the accent).
 // `large` is the large control size. A default button (`isDefault`) also
 // answers Return and Enter anywhere in its window while it is enabled, unless
-// another control holding the keyboard takes them. Space or Return presses
-// the focused button.
+// another control holding the keyboard, its ring showing, takes them; the
+// keyboard lands on it when the card it is on comes in place of the one that
+// held it. Space, or Return while its ring shows, presses the focused button.
 T.Button {
     id: control
 
@@ -22,6 +23,7 @@ T.Button {
     bottomPadding: 0
     font: Fonts.system(large ? 13 : 12, Font.Medium)
     focusPolicy: Qt.TabFocus
+    FocusKeeper.landing: isDefault
 
     Accessible.role: Accessible.Button
     Accessible.name: text

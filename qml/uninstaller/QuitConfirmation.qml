@@ -7,7 +7,8 @@ import Tidwick
 // Asked before a running application is quit to remove it: the question,
 // why it matters, "Quit and Uninstall" and a way back. Either choice closes it.
 // Quitting can lose work, so it is not the filled default: it is a bordered
-// button in the warning colour, and the keyboard starts on "Cancel".
+// button in the warning colour, and the keyboard starts on "Cancel", which
+// Return answers.
 Popup {
     id: dialog
 
@@ -68,6 +69,7 @@ Popup {
                 objectName: "cancelButton"
                 text: "Cancel"
                 focus: true
+                isDefault: true
                 onClicked: dialog.close()
             }
 

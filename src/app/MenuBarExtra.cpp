@@ -2,6 +2,7 @@
 
 #include "app/Formatting.h"
 #include "app/PanelDismissal.h"
+#include "app/PanelPlacement.h"
 #include "app/TrayWatch.h"
 #include "app/WindowOpener.h"
 #include "design/ArtworkPainter.h"
@@ -142,8 +143,8 @@ void MenuBarExtra::togglePanel()
     const QScreen *screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        panel->setPosition(panelPosition(icon, pointer, panel->size(), screen->availableGeometry()));
+    if (screen && !panel->findChild<PanelAnchor *>(QString(), Qt::FindDirectChildrenOnly))
+        new PanelAnchor(panel, icon, pointer, screen->availableGeometry());
 }
 
 } // namespace tidwick

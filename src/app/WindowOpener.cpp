@@ -1,5 +1,7 @@
 #include "app/WindowOpener.h"
 
+#include "app/PanelPlacement.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,14 +15,15 @@ struct WindowKind {
     const char *identifier;
     const char *file;  // in the Tidwick module's shell folder
     bool centred;      // placed at the centre of the screen when first shown
+    bool trayPopup;    // the tray's own: no entry in the taskbar
 };
 
 constexpr WindowKind windowKinds[] = {
-    {"main", "MainWindow.qml", false},
-    {"about", "AboutWindow.qml", true},
-    {"update", "UpdateDialog.qml", true},
-    {"panel", "MenuBarWindow.qml", false},
-    {"preview", "PreviewWindow.qml", false},
+    {"main", "MainWindow.qml", false, false},
+    {"about", "AboutWindow.qml", true, false},
+    {"update", "UpdateDialog.qml", true, false},
+    {"panel", "MenuBarWindow.qml", false, true},
+    {"preview", "PreviewWindow.qml", false, false},
 };
 
 const WindowKind *kindOf(const QString &identifier)
@@ -116,6 +119,8 @@ QQuickWindow *WindowOpener::create(const QString &identifier, const QVariantMap 
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     if (kind->centred)
         centre(*window);
+    if (kind->trayPopup)
+        keepOffTaskbar(*window);
     connect(window, &QWindow::visibleChanged, this, [this, identifier, window](bool visible) {
         if (!visible)
             forget(identifier, window);

@@ -38,6 +38,24 @@ void FocusKeeper::setPage(bool page)
     emit pageChanged();
 }
 
+void FocusKeeper::setLanding(bool landing)
+{
+    if (m_landing == landing)
+        return;
+    m_landing = landing;
+    // A sheet of its own may have no page: its window is watched all the same.
+    watchWindow();
+    emit landingChanged();
+}
+
+void FocusKeeper::setWaits(bool waits)
+{
+    if (m_waits == waits)
+        return;
+    m_waits = waits;
+    emit waitsChanged();
+}
+
 void FocusKeeper::setWaiting(bool waiting)
 {
     if (m_waiting == waiting)

@@ -14,16 +14,21 @@ namespace tidwick {
 // the innermost marked `list` around it (the next one in reading order, else
 // the one before), else to that list when it takes the keyboard itself, else
 // to the control before that list in the innermost marked `page` (the row
-// above), else to the page's first control. A control disabled
-// while it holds the keyboard keeps its place (`waiting`): Qt gives it the
-// keyboard back once it is enabled, and Tab and Shift+Tab go on from it
-// meanwhile. Attached in QML as `FocusKeeper`; controls outside any marked
-// item are left alone.
+// above), else to the page's `landing` control (a card's or sheet's default
+// button: the card that comes in place of the one that held the keyboard
+// hands it to its main action), else to the page's first control. A control
+// disabled while it holds the keyboard keeps its place (`waiting`) while it
+// `waits`: Qt gives it the keyboard back once it is enabled, and Tab and
+// Shift+Tab go on from it meanwhile; one that no longer waits hands the
+// keyboard on as if it went away. Attached in QML as `FocusKeeper`; controls
+// outside any marked item are left alone.
 class FocusKeeper : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool list READ isList WRITE setList NOTIFY listChanged)
     Q_PROPERTY(bool page READ isPage WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(bool landing READ isLanding WRITE setLanding NOTIFY landingChanged)
+    Q_PROPERTY(bool waits READ waits WRITE setWaits NOTIFY waitsChanged)
     Q_PROPERTY(bool waiting READ isWaiting NOTIFY waitingChanged)
 public:
     explicit FocusKeeper(QObject *attachee);
@@ -39,6 +44,10 @@ public:
     void setList(bool list);
     bool isPage() const { return m_page; }
     void setPage(bool page);
+    bool isLanding() const { return m_landing; }
+    void setLanding(bool landing);
+    bool waits() const { return m_waits; }
+    void setWaits(bool waits);
     bool isWaiting() const { return m_waiting; }
     void setWaiting(bool waiting);
 
@@ -54,6 +63,8 @@ public:
 signals:
     void listChanged();
     void pageChanged();
+    void landingChanged();
+    void waitsChanged();
     void waitingChanged();
 
 private:
@@ -62,6 +73,8 @@ private:
 
     bool m_list = false;
     bool m_page = false;
+    bool m_landing = false;
+    bool m_waits = true;
     bool m_waiting = false;
 };
 

@@ -134,6 +134,8 @@ void FocusWatch::hold(QQuickItem *item)
                   connect(item, &QQuickItem::enabledChanged, this, review),
                   connect(item, &QQuickItem::windowChanged, this, review),
                   connect(item, &QObject::destroyed, this, review)};
+    if (const FocusKeeper *keeper = FocusKeeper::of(item, false))
+        m_watching.append(connect(keeper, &FocusKeeper::waitsChanged, this, review));
 }
 
 void FocusWatch::release()
@@ -167,11 +169,13 @@ void FocusWatch::settle()
     }
     if (m_lists.isEmpty() && m_pages.isEmpty())
         return;
-    if (!isGone(m_held)) {
+    if (!isGone(m_held) && (m_held->isEnabled() || current == m_held || waits(m_held))) {
         // Disabled, it keeps its place until it is enabled again.
         setWaiting(!m_held->isEnabled() && current != m_held);
         return;
     }
+    // Gone, or disabled for good: the keyboard goes on from where it was.
+    setWaiting(false);
     // A page being made may have no control yet: it gets the keyboard once
     // it has one (each frame looks again), unless the keyboard moves first.
     m_pending = !land() && hasPlaceLeft();
@@ -181,6 +185,12 @@ void FocusWatch::retry()
 {
     if (m_pending && !isControl(m_window->activeFocusItem()))
         m_pending = !land() && hasPlaceLeft();
+}
+
+bool FocusWatch::waits(QQuickItem *item)
+{
+    const FocusKeeper *keeper = FocusKeeper::of(item, false);
+    return keeper == nullptr || keeper->waits();
 }
 
 bool FocusWatch::hasPlaceLeft() const
@@ -218,7 +228,8 @@ bool FocusWatch::land()
 
 // A list left with no control hands the keyboard to the control before it
 // on the page (the row above), as a row's control hands it to the next row;
-// without a list, or with none before it, the page's first control.
+// without a list, the page's landing control (the main action of the card
+// that came), else its first control; with none before the list, the first.
 QQuickItem *FocusWatch::pageLanding(QQuickItem *page) const
 {
     if (!isUsable(page))
@@ -229,8 +240,13 @@ QQuickItem *FocusWatch::pageLanding(QQuickItem *page) const
         return nullptr;
     const auto list = std::find_if(m_lists.begin(), m_lists.end(),
                                    [this](const ListPlace &entry) { return !isGone(entry.list); });
-    if (list == m_lists.end())
-        return controls.constFirst();
+    if (list == m_lists.end()) {
+        const auto landing = std::find_if(controls.begin(), controls.end(), [](QQuickItem *control) {
+            const FocusKeeper *keeper = FocusKeeper::of(control, false);
+            return keeper != nullptr && keeper->isLanding();
+        });
+        return landing != controls.end() ? *landing : controls.constFirst();
+    }
     polishTree(page);
     QList<QPointF> places;
     for (QQuickItem *control : std::as_const(controls))

@@ -46,6 +46,8 @@ private:
     bool moveOnFromWaiting(bool forward);
     void setWaiting(bool waiting);
 
+    // Whether `item`, disabled while it holds the keyboard, keeps its place.
+    static bool waits(QQuickItem *item);
     bool isControl(const QQuickItem *item) const;
     bool isGone(const QQuickItem *item) const;
     bool isUsable(const QQuickItem *item) const;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
 
 namespace tidwick {
 
@@ -57,8 +60,45 @@ bool KeyboardUse::ringShows(bool activeFocus, int reason, bool waiting, bool key
     }
 }
 
+bool KeyboardUse::ringHiddenOn(QObject *item)
+{
+    if (item == nullptr)
+        return false;
+    // The ring a control draws names it as its target (FocusRing.qml).
+    const QList<QObject *> rings = item->findChildren<QObject *>(QStringLiteral("focusRing"));
+    const auto ring = std::find_if(rings.begin(), rings.end(), [item](const QObject *candidate) {
+        return candidate->property("target").value<QObject *>() == item;
+    });
+    return ring != rings.end() && !(*ring)->property("shown").toBool();
+}
+
+// Return or Enter on its way to a window whose keyboard is held by a control
+// not showing its ring; read before the press itself marks the keyboard in use.
+bool KeyboardUse::holdsReturn(QObject *watched, const QEvent *event) const
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    return window != nullptr && ringHiddenOn(window->activeFocusItem());
+}
+
 bool KeyboardUse::eventFilter(QObject *watched, QEvent *event)
 {
+    if (holdsReturn(watched, event)) {
+        // Not taken by the control: the default button's shortcut may take
+        // it; a press no shortcut took goes no further.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->ignore();
+            return true;
+        }
+        if (event->spontaneous())
+            setActive(true);
+        event->accept();
+        return true;
+    }
     // Each press reaches the window first, then the items it is handed to.
     if (event->spontaneous()) {
         switch (event->type()) {

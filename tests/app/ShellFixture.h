@@ -10,12 +10,14 @@
 #include "app/Updater.h"
 #include "app/WindowOpener.h"
 #include "statesupport/StateFixture.h"
+#include "statesupport/SweepItems.h"
 #include "support/SceneGraphTextures.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <functional>
 #include <memory>
@@ -32,6 +34,25 @@ inline QList<QQuickItem *> allItems(QQuickItem *root)
         items.append(allItems(child));
     }
     return items;
+}
+
+// The first item under `root` called `name`, depth first; null for none.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Clicks the middle of an item.
+inline void click(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 class ShellFixture
@@ -77,6 +98,17 @@ public:
     {
         appState().setHasOnboarded(onboarded);
         return windows->open(QStringLiteral("main"));
+    }
+
+    // Past the onboarding, a finished scan that found one cache (a real
+    // file) that the panel's quick sweep takes; the cache's path.
+    QString readyForQuickSweep()
+    {
+        const QString cache = state.home.writeText(state.home.homePath("Library/Caches/app/blob"), "cache");
+        appState().setHasOnboarded(true);
+        appState().setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
+        appState().setScannedAt(appState().now());
+        return cache;
     }
 
     StateFixture state;

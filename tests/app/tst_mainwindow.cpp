@@ -68,13 +68,6 @@ QObject *command(QQuickWindow *window, const QString &name)
     return nullptr;
 }
 
-// Clicks the middle of an item.
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
 // The menu bar's title of the menu called `name`.
 QQuickItem *menuTitle(QQuickWindow *window, const QString &name)
 {

@@ -9,16 +9,25 @@
 #include "model/Formatters.h"
 #include "support/PrivateBus.h"
 
+#include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPointer>
+#include <QQuickItem>
+#include <QScreen>
 #include <QWindow>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+
+#ifdef TIDWICK_HAS_XCB
+#include <xcb/xcb.h>
+#include <cstdlib>
+#include <cstring>
+#endif
 
 Q_IMPORT_QML_PLUGIN(TidwickPlugin)
 
@@ -76,6 +85,38 @@ void letTheBusAnswer(PrivateBus &bus)
     bus.connect(QStringLiteral("tidwick")).interface()->isServiceRegistered(TrayWatch::watcherService());
     QCoreApplication::processEvents();
 }
+
+#ifdef TIDWICK_HAS_XCB
+// The names of the window states the X server holds for `window`.
+QStringList x11States(QWindow &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom("_NET_WM_STATE"),
+                         XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    QStringList names;
+    const auto *atoms = reply ? static_cast<const xcb_atom_t *>(xcb_get_property_value(reply)) : nullptr;
+    for (int i = 0; reply && i < xcb_get_property_value_length(reply) / 4; ++i) {
+        xcb_get_atom_name_reply_t *name =
+            xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+        if (name)
+            names.append(QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name)));
+        std::free(name);
+    }
+    std::free(reply);
+    return names;
+}
+#endif
 
 } // namespace
 
@@ -242,6 +283,60 @@ private slots:
         QFETCH(QPoint, position);
         QCOMPARE(panelPosition(icon, pointer, QSize(290, 400), QRect(0, 30, 1920, 1050)), position);
     }
+    // A quick sweep changes the card's height: above a tray at the foot of
+    // the screen the panel's foot, next to the tray, stays where it was
+    // rather than float off it.
+    void thePanelKeepsItsEdgeByTheTray()
+    {
+        ShellFixture shell;
+        shell.readyForQuickSweep();
+        AppState &state = shell.appState();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        // The tray does not say where its icon is: the click was at the pointer.
+        QCursor::setPos(available.center().x(), available.bottom() - 5);
+        const QPoint pointer = QCursor::pos();
+        MenuBarExtra extra(state, *shell.windows, [] { return true; });
+        extra.togglePanel();
+        QQuickWindow *panel = shell.windows->window(QStringLiteral("panel"));
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTRY_COMPARE(panel->position(), panelPosition(QRect(), pointer, panel->size(), available));
+        const int foot = panel->y() + panel->height();
+        const int before = panel->height();
+
+        QQuickItem *button = findItem(panel->contentItem(), QStringLiteral("mainButton"));
+        QVERIFY(button);
+        click(panel, button);
+        QTRY_COMPARE(state.menuBarPhase(), MenuBarPhase::done);
+        QTRY_VERIFY(panel->height() != before);
+        QTRY_COMPARE(panel->y() + panel->height(), foot);
+    }
+
+    // The panel is the tray's: no entry of its own in the taskbar or the
+    // pager. Only an X server can tell (ctest runs it under xvfb-run).
+    void thePanelHasNoTaskbarEntry()
+    {
+#ifdef TIDWICK_HAS_XCB
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        ShellFixture shell;
+        QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QStringList states = x11States(*panel);
+        QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(states.join(u' ')));
+        QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER")), qPrintable(states.join(u' ')));
+        // Qt's own states stay with them.
+        QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE")), qPrintable(states.join(u' ')));
+        // The main window keeps its entry.
+        QQuickWindow *main = shell.windows->open(QStringLiteral("main"));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(!x11States(*main).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+#else
+        QSKIP("built without xcb");
+#endif
+    }
+
     // The mark stands out from dark, light and middling panels at every
     // size a panel may ask for.
     void theMarkReadsOnAnyPanel_data()

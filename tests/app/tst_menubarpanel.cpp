@@ -33,23 +33,6 @@ CleanupItem finding(const QString &id, qint64 bytes, Safety safety)
     return item;
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
 QString focusedName(QQuickWindow *window)
 {
     QQuickItem *item = window->activeFocusItem();
@@ -187,14 +170,11 @@ private slots:
     void oneClickSweepsAndUndoes()
     {
         ShellFixture shell;
+        const QString cache = shell.readyForQuickSweep();
         FixtureHome &home = shell.state.home;
-        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
         const QString mail = home.writeText(home.homePath("Library/Mail/box"), "mail");
         AppState &state = shell.appState();
-        state.setHasOnboarded(true);
-        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
         state.setLeftoverItems({trashItem(QStringLiteral("mail"), {mail}, Safety::review)});
-        state.setScannedAt(state.now());
 
         QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
         QVERIFY(QTest::qWaitForWindowExposed(panel));
@@ -225,12 +205,8 @@ private slots:
     void theKeyboardWorksThePanel()
     {
         ShellFixture shell;
-        FixtureHome &home = shell.state.home;
-        const QString cache = home.writeText(home.homePath("Library/Caches/app/blob"), "cache");
+        const QString cache = shell.readyForQuickSweep();
         AppState &state = shell.appState();
-        state.setHasOnboarded(true);
-        state.setCrumbItems({trashItem(QStringLiteral("cache"), {cache})});
-        state.setScannedAt(state.now());
 
         QQuickWindow *panel = shell.windows->open(QStringLiteral("panel"));
         QVERIFY(QTest::qWaitForWindowActive(panel));

@@ -69,6 +69,52 @@ TestCase {
         }
     }
 
+    // A page showing one card at a time: "leaving" with one button, then
+    // "coming" with a button before its main action.
+    Component {
+        id: cardsComponent
+
+        Item {
+            property bool coming: false
+
+            FocusKeeper.page: true
+            width: 420
+            height: 360
+
+            Loader {
+                sourceComponent: parent.coming ? comingCard : leavingCard
+            }
+        }
+    }
+
+    Component {
+        id: leavingCard
+
+        PushButton {
+            objectName: "leaving"
+            text: "Sweep"
+        }
+    }
+
+    Component {
+        id: comingCard
+
+        Row {
+            spacing: 10
+
+            PushButton {
+                objectName: "other"
+                text: "Open Trash"
+            }
+
+            PushButton {
+                objectName: "main"
+                text: "Done"
+                isDefault: true
+            }
+        }
+    }
+
     function init() {
         failOnWarning(/activeFocusOnTab/)
     }
@@ -168,6 +214,64 @@ TestCase {
         // Enabled again, it takes nothing back: the keyboard moved on.
         open.enabled = true
         compare(focusedName(), data.lands)
+    }
+
+    // The card that comes in place of the one holding the keyboard hands it
+    // to its main action, ring and all when the keys brought it there; after
+    // a click without the ring, and Return is the main action's.
+    function test_aCardThatComesHandsTheKeyboardToItsMainAction_data() {
+        return [
+            { tag: "by keys", click: false },
+            { tag: "after a click", click: true },
+        ]
+    }
+
+    function test_aCardThatComesHandsTheKeyboardToItsMainAction(data) {
+        const page = createTemporaryObject(cardsComponent, test)
+        waitForRendering(page)
+        findChild(page, "leaving").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        compare(focusedName(), "leaving")
+        if (data.click)
+            mouseClick(test, test.width - 4, test.height - 4)
+        page.coming = true
+        tryCompare(test, "focusedNow", "main")
+        compare(ringShows(test.Window.activeFocusItem), !data.click)
+        const other = findChild(page, "other")
+        const main = findChild(page, "main")
+        let worked = []
+        other.clicked.connect(() => worked.push("other"))
+        main.clicked.connect(() => worked.push("main"))
+        keyClick(Qt.Key_Return)
+        compare(worked, ["main"])
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        compare(focusedName(), "other", "Shift+Tab goes on from it")
+    }
+
+    // A control that no longer waits while disabled hands the keyboard on
+    // as if it went away: at once, or when its wait ends.
+    function test_aControlThatStopsWaitingHandsTheKeyboardOn_data() {
+        return [
+            { tag: "disabled without waiting", waitFirst: false },
+            { tag: "its wait over", waitFirst: true },
+        ]
+    }
+
+    function test_aControlThatStopsWaitingHandsTheKeyboardOn(data) {
+        const page = makePage()
+        tabTo(page, "b/open")
+        const open = findChild(page, "b/open")
+        open.FocusKeeper.waits = data.waitFirst
+        open.enabled = false
+        if (data.waitFirst) {
+            tryVerify(() => open.FocusKeeper.waiting)
+            open.FocusKeeper.waits = false
+        }
+        tryCompare(test, "focusedNow", "b/remove")
+        verify(!open.FocusKeeper.waiting)
+        verify(ringShows(test.Window.activeFocusItem))
+        open.enabled = true
+        compare(focusedName(), "b/remove", "enabled again, it takes nothing back")
     }
 
     function test_aWaitingControlThatGoesHandsTheKeyboardOn() {

@@ -4,7 +4,7 @@ import Tidwick
 
 // The controls by keyboard alone: Tab and Shift+Tab in reading order, Space
 // and Return working each as a click does, the focus ring only for focus the
-// keyboard gave, and what a screen reader is told.
+// keyboard gave (Return only where it shows), and what a screen reader is told.
 TestCase {
     id: test
 
@@ -134,6 +134,49 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(defaultSpy.count, 1)
         compare(pushSpy.count, 0)
+    }
+
+    // A control holding the keyboard without its ring showing (handed it
+    // after a click) takes no Return: the default button answers, or nothing.
+    function test_returnPassesAControlWhoseRingIsHidden_data() {
+        const rows = []
+        for (const control of [{ name: "push", stop: 0, spy: "pushSpy" }, { name: "box", stop: 1, spy: "boxSpy" },
+                               { name: "segment", stop: 3, spy: "segmentSpy" },
+                               { name: "toggle", stop: 5, spy: "toggleSpy" },
+                               { name: "link", stop: 6, spy: "linkSpy" },
+                               { name: "rescan", stop: 7, spy: "rescanSpy" }]) {
+            for (const withDefault of [true, false])
+                rows.push({ tag: control.name + (withDefault ? ", the default answers" : ", no default"),
+                            stop: control.stop, spy: control.spy, withDefault: withDefault })
+        }
+        return rows
+    }
+
+    function test_returnPassesAControlWhoseRingIsHidden(data) {
+        const form = makeForm()
+        form.defaultButton.visible = data.withDefault
+        const control = stopsOf(form)[data.stop]
+        // A click on no control: the keyboard is no longer in use.
+        mouseClick(test, test.width - 4, test.height - 4)
+        control.forceActiveFocus(Qt.OtherFocusReason)
+        verify(control.activeFocus)
+        verify(!findChild(control, "focusRing").visible)
+        keyClick(Qt.Key_Return)
+        const spy = { pushSpy: pushSpy, boxSpy: boxSpy, segmentSpy: segmentSpy, toggleSpy: toggleSpy,
+                      linkSpy: linkSpy, rescanSpy: rescanSpy }[data.spy]
+        compare(spy.count, 0, "the control without its ring")
+        compare(defaultSpy.count, data.withDefault ? 1 : 0)
+        if (data.withDefault) {
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 0, "Return stays the default's")
+            compare(defaultSpy.count, 2)
+            return
+        }
+        // Taken by nothing, the press put the keyboard in use: the ring
+        // shows, and the next Return is the control's.
+        verify(findChild(control, "focusRing").visible)
+        keyClick(Qt.Key_Return)
+        compare(spy.count, 1)
     }
 
     function test_arrowsMoveBetweenOptionsWithoutChoosing() {

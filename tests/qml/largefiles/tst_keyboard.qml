@@ -361,22 +361,44 @@ TestCase {
         verify(!findChild(Screen.row(list, 2), "focusRing").visible)
     }
 
-    // Tick two files and remove them, by keys alone.
-    function test_aRemovalByKeys() {
+    // Tick files and remove them, by keys alone. The button, disabled once
+    // nothing is ticked, keeps no ring: the keyboard goes back to the table,
+    // or, with nothing left in it, to the screen's first control.
+    function test_aRemovalByKeys_data() {
+        return [
+            { tag: "two of three", ticked: [0, 2], lands: "fileList" },
+            { tag: "all three", ticked: [0, 1, 2], lands: "searchAgain" },
+        ]
+    }
+
+    function test_aRemovalByKeys(data) {
         const paths = threeFiles()
         const view = show()
         tabTo("fileList")
-        keyClick(Qt.Key_Space)
-        keyClick(Qt.Key_Down)
-        keyClick(Qt.Key_Down)
-        keyClick(Qt.Key_Space)
-        compare(AppState.fileSelection.slice().sort(), [paths[0], paths[2]].sort())
+        for (let row = 0; row < 3; ++row) {
+            if (data.ticked.includes(row))
+                keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Down)
+        }
+        const ticked = data.ticked.map(row => paths[row])
+        compare(AppState.fileSelection.slice().sort(), ticked.slice().sort())
         tabTo("removeButton")
         compare(focused().text, "Move to Trash")
+        const button = focused()
         const before = largeFiles.trashed().length
         keyClick(Qt.Key_Return)
         tryVerify(() => !AppState.isTrashingFiles && AppState.fileSelection.length === 0, 30000)
-        compare(largeFiles.trashed().slice(before).sort(), [paths[0], paths[2]].sort())
-        verify(largeFiles.exists(paths[1]))
+        compare(largeFiles.trashed().slice(before).sort(), ticked.slice().sort())
+        for (let row = 0; row < 3; ++row)
+            compare(largeFiles.exists(paths[row]), !data.ticked.includes(row))
+        tryCompare(test, "whereNow", data.lands)
+        verify(!button.enabled)
+        verify(!findChild(button, "focusRing").visible, "no ring on the disabled button")
+        const list = findChild(view, "fileList")
+        const ring = data.lands === "fileList" ? findChild(Screen.row(list, 0), "focusRing")
+                                                : findChild(focused(), "focusRing")
+        verify(ring.visible, "the ring where the keyboard is")
     }
+
+    readonly property string whereNow: Window.activeFocusItem ? where() : "nothing"
 }

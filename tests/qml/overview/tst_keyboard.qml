@@ -193,6 +193,62 @@ TestCase {
         compare(AppState.scanPhase, data.phase)
     }
 
+    function holdsTheKeyboard(item) {
+        for (let at = test.Window.activeFocusItem; at !== null; at = at.parent) {
+            if (at === item)
+                return true
+        }
+        return false
+    }
+
+    // The keyboard on another page, then a click on the sidebar's Overview
+    // row: it comes to the results card's main action, without its ring, and
+    // Return opens the review ("Scan Again" would stay on the overview).
+    function test_returnOnTheResultsAfterAClickOnTheOverviewRow() {
+        findSomething()
+        AppState.selection = SidebarItem.Large
+        const view = make(mainComponent)
+        const page = findChild(view, "screen")
+        for (let i = 0; i < 5 && !holdsTheKeyboard(page); ++i)
+            keyClick(Qt.Key_Tab)
+        verify(holdsTheKeyboard(page), "the keyboard on the large files")
+        mouseClick(row(view, SidebarItem.Overview))
+        compare(AppState.selection, SidebarItem.Overview)
+        const results = shownCard(view, "scanResults")
+        const review = findChild(results, "reviewAndSweep")
+        tryVerify(() => review.activeFocus, 3000, "the keyboard on Review & Sweep")
+        verify(!ringShows(review))
+        verify(!findChild(findChild(results, "scanAgain"), "focusRing").visible)
+        keyClick(Qt.Key_Return)
+        compare(AppState.selection, SidebarItem.Sweep)
+    }
+
+    // A scan started by a click on "Sweep" that held the keyboard: "Stop"
+    // gets it without its ring and Return stops nothing; the results then
+    // hand it to "Review & Sweep", which Return opens.
+    function test_returnAfterAClickStartsTheScanStopsNothing() {
+        fixture.setScanResult("leftovers", [{ id: "old-app", bytes: 40e6, safety: 0 }])
+        const view = make(overviewComponent)
+        const idle = shownCard(view, "idleCard")
+        const sweep = findChild(idle, "sweepButton")
+        keyClick(Qt.Key_Tab)
+        verify(ringShows(sweep))
+        mouseClick(sweep)
+        compare(AppState.scanPhase, 1)
+        const stop = findChild(shownCard(view, "scanningCard"), "stopButton")
+        tryVerify(() => stop.activeFocus, 3000, "the keyboard on Stop")
+        verify(!findChild(stop, "focusRing").visible)
+        keyClick(Qt.Key_Return)
+        compare(AppState.scanPhase, 1, "the scan goes on")
+        fixture.openGates()
+        const results = shownCard(view, "scanResults")
+        const review = findChild(results, "reviewAndSweep")
+        tryVerify(() => review.activeFocus, 3000, "the keyboard on Review & Sweep")
+        keyClick(Qt.Key_Return)
+        compare(AppState.selection, SidebarItem.Sweep)
+        compare(AppState.scanPhase, 2)
+    }
+
     function test_returnOnAFocusedOpenTrashOpensTheTrash() {
         fixture.setSweepOutcome(12, true, "")
         const view = make(overviewComponent)

@@ -304,25 +304,68 @@ SweepTestCase {
         verify(ringOn(overview))
     }
 
-    // A sweep by keys leaves the page for the overview: the keyboard goes
-    // with it to the new page's first control, and Tab goes on from there.
-    function test_aSweepByKeysHandsTheKeyboardToTheOverview() {
+    // A sweep leaves the page for the overview, and the keyboard that was on
+    // the page goes with it to the success card's main action, "Done": with
+    // its ring after a sweep by keys (Shift+Tab from the review's start to
+    // the sweep button), without it after a click on the button. Either way
+    // Return is "Done", never "Open Trash", and on the results card that
+    // follows, "Review & Sweep", never "Scan Again".
+    function test_aSweepEndsWithReturnOnTheCardsMainAction_data() {
+        return [
+            { tag: "by keys", click: false },
+            { tag: "after a click", click: true },
+        ]
+    }
+
+    function test_aSweepEndsWithReturnOnTheCardsMainAction(data) {
+        fixture.setFindings("leftovers", [{ id: "kept", name: "Old app", bytes: 10000, safety: 2 }])
         fixture.setSweepableFindings([{ id: "a", bytes: 20000, safety: 0 }])
         fixture.setScannedNow()
         AppState.selection = SidebarItem.Sweep
         const main = createTemporaryObject(mainComponent, test)
         waitForRendering(main)
         tryVerify(() => findChild(main, "sweepButton") !== null && findChild(main, "sweepButton").enabled)
-        for (let i = 0; i < 20 && focused()?.objectName !== "sweepButton"; ++i)
+        const sweepButton = findChild(main, "sweepButton")
+        // The keyboard on the review's first stop, then back round to the button.
+        const page = findChild(main, "screen")
+        const onPage = () => {
+            for (let at = focused(); at !== null; at = at.parent) {
+                if (at === page)
+                    return true
+            }
+            return false
+        }
+        for (let i = 0; i < 5 && !onPage(); ++i)
             keyClick(Qt.Key_Tab)
-        compare(focused().objectName, "sweepButton")
-        keyClick(Qt.Key_Space)
+        verify(onPage())
+        if (data.click) {
+            mouseClick(sweepButton)
+        } else {
+            for (let i = 0; i < 20 && focused() !== sweepButton; ++i)
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            compare(focused(), sweepButton)
+            keyClick(Qt.Key_Return)
+        }
         tryCompare(AppState, "scanPhase", ScanPhase.Success)
         compare(AppState.selection, SidebarItem.Overview)
         const card = findChild(main, "successCard")
-        tryVerify(() => ringOn(findChild(card, "openTrash")), 3000, "the overview's first control has the keyboard")
-        keyClick(Qt.Key_Tab)
-        verify(ringOn(findChild(card, "done")))
+        const done = findChild(card, "done")
+        const openTrash = findChild(card, "openTrash")
+        tryVerify(() => done.activeFocus, 3000, "the success card's main action has the keyboard")
+        verify(openTrash.visible)
+        compare(ringOn(done), !data.click)
+        verify(!findChild(openTrash, "focusRing").visible)
+        keyClick(Qt.Key_Return)
+        compare(fixture.openedURLs(), [], "the Trash stays shut")
+        compare(AppState.scanPhase, ScanPhase.Done, "Return was Done")
+
+        const results = findChild(main, "scanResults")
+        const review = findChild(results, "reviewAndSweep")
+        tryVerify(() => review.activeFocus, 3000, "the results card's main action has the keyboard")
+        compare(ringOn(review), !data.click)
+        keyClick(Qt.Key_Return)
+        compare(AppState.selection, SidebarItem.Sweep, "Return was Review & Sweep")
+        compare(AppState.scanPhase, ScanPhase.Done, "no new scan")
     }
 
     // Reach, tick, untick, choose a preset and sweep, by keys alone.
