@@ -41,6 +41,32 @@ void unmount(const QString &path)
     ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
 }
 
+// Every mount below `folder`, wherever a test left it, deepest first.
+void unmountAllBelow(const QString &folder)
+{
+    const std::optional<MountTable> mounts = readMountTable();
+    const std::string real = QFile::encodeName(QFileInfo(folder).canonicalFilePath()).toStdString();
+    if (!mounts || real.empty())
+        return;
+    std::vector<std::string> below = mounts->below(real);
+    std::sort(below.begin(), below.end(), [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    for (const std::string &relative : below)
+        while (::umount2((real + '/' + relative).c_str(), MNT_DETACH) == 0) {
+        }
+}
+
+// `count` cache folders, com.f01 on, each holding a blob, in their order.
+QStringList cacheFolders(FixtureHome &fx, int count)
+{
+    QStringList folders;
+    for (int i = 1; i <= count; ++i) {
+        const QString folder = fx.homePath(QStringLiteral("Library/Caches/com.f%1").arg(i, 2, 10, QLatin1Char('0')));
+        fx.writeText(folder + QStringLiteral("/blob"), "cache");
+        folders.append(folder);
+    }
+    return folders;
+}
+
 QString removalSentence(const QString &name, bool toTrash, const QString &reason)
 {
     return QStringLiteral("\u201C%1\u201D couldn\u2019t be %2. %3.")
@@ -57,7 +83,7 @@ struct TrashFixture {
     FixtureHome fx;
     QString dataHome = fx.rootPath(QStringLiteral("data/share"));
     std::function<std::optional<MountTable>()> mounts = readMountTable;
-    FreedesktopTrash trash{dataHome, [this] { return mounts(); }};
+    FreedesktopTrash trash{dataHome, [this] { return mounts(); }, [this] { return mounts(); }};
     QString files = dataHome + QStringLiteral("/Trash/files");
     QString info = dataHome + QStringLiteral("/Trash/info");
 
@@ -433,11 +459,12 @@ private slots:
     }
 
     // The race itself, run again and again: a bind mount of an outside
-    // folder made and unmade below a folder while it goes to the Trash.
-    // However the two meet, no mount is ever left in the Trash and the
-    // outside data outlives emptying it as a file manager would (which,
-    // unlike our own deletion, goes into mounts). TIDWICK_MOUNT_RACE_RUNS
-    // sets how many runs.
+    // folder made and unmade below the 21st of 41 folders while one sweep
+    // takes them all to the Trash, the looks after the earlier folders'
+    // moves taking its mount events. However the two meet, no mount is ever
+    // left in the Trash and the outside data outlives emptying it as a file
+    // manager would (which, unlike our own deletion, goes into mounts).
+    // TIDWICK_MOUNT_RACE_RUNS sets how many runs.
     void aMountRaceNeverLeavesAMountInTheTrash()
     {
         if (!g_privateMounts)
@@ -449,14 +476,15 @@ private slots:
         const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
         const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
         const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
-        const QString part = fx.homePath(QStringLiteral("Library/Caches/com.race"));
+        const QStringList folders = cacheFolders(fx, 41);
+        const QString part = folders.at(20);
         const QString sub = part + QStringLiteral("/sub");
         std::atomic<bool> racing{true};
         // Up now and then, so moves meet it every way they can.
         std::thread racer([&] {
             while (racing) {
                 bindMount(outside, sub);
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
                 // Every mount there: one that came back with its folder too.
                 while (::umount2(QFile::encodeName(sub).constData(), MNT_DETACH) == 0) {
                 }
@@ -466,29 +494,103 @@ private slots:
         const auto stop = qScopeGuard([&] {
             racing = false;
             racer.join();
-            unmount(sub);
+            unmountAllBelow(fx.root());
         });
         int trashed = 0;
         int sentBack = 0;
         int refused = 0;
         for (int run = 1; run <= runs; ++run) {
-            QVERIFY(QDir().mkpath(sub));
+            for (const QString &folder : folders)
+                QVERIFY(QDir().mkpath(folder == part ? sub : folder));
             bool withdrawn = false;
-            const RemovalOutcome outcome = trash.moveToTrash(foundNow({part}), {}, [&](const QString &, const QString &to) {
-                withdrawn = withdrawn || to.isEmpty();
-                return true;
-            });
+            const RemovalOutcome outcome
+                = trash.moveToTrash(foundNow(folders), {}, [&](const QString &from, const QString &to) {
+                      withdrawn = withdrawn || (from == part && to.isEmpty());
+                      return true;
+                  });
             const std::optional<MountTable> mounts = readMountTable();
             QVERIFY(mounts);
             QVERIFY2(!mounts->hasMountBelow(realFiles), qPrintable(QStringLiteral("run %1").arg(run)));
             emptyAsAFileManagerWould(files);
             QCOMPARE(fileText(precious), QByteArray("keep"));
-            trashed += outcome.trashed.isEmpty() ? 0 : 1;
+            QCOMPARE(outcome.trashed.size(), outcome.trashed.contains(part) ? 41 : 40);
+            trashed += outcome.trashed.contains(part) ? 1 : 0;
             sentBack += withdrawn ? 1 : 0;
-            refused += outcome.trashed.isEmpty() && !withdrawn ? 1 : 0;
+            refused += !outcome.trashed.contains(part) && !withdrawn ? 1 : 0;
         }
-        qInfo("%d runs: %d went to the Trash, %d sent back from it, %d left alone before the move", runs, trashed,
-              sentBack, refused);
+        qInfo("%d runs: the 21st of 41 folders went to the Trash %d times, was sent back from it %d times, and was "
+              "left alone before its move %d times",
+              runs, trashed, sentBack, refused);
+    }
+
+    // A rename carries the mounts below a folder without any mount event,
+    // so a reading of the table kept until the next event names them at
+    // their old places: the look after a folder's move reads the table
+    // anew. In one sweep of 41 folders, a bind mount made inside the 21st
+    // as the batch syncs (an earlier folder's look takes its event), or a
+    // folder holding a mount moved into the 21st after the table was read
+    // (as a scan reads it), is seen in the Trash: the 21st goes back with
+    // the mount, the other 40 stay there.
+    void aMountARenameCarriedIsSeenInTheTrash_data()
+    {
+        QTest::addColumn<bool>("asItSyncs");  // else moved in before the sweep
+        QTest::newRow("mounted inside the 21st as the batch syncs") << true;
+        QTest::newRow("a folder holding a mount moved into the 21st") << false;
+    }
+    void aMountARenameCarriedIsSeenInTheTrash()
+    {
+        QFETCH(bool, asItSyncs);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FixtureHome fx;
+        // Its checks read the table as the application does: kept until a mount event.
+        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
+        const QString files = trash.trashFilesFolder();
+        const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
+        const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
+        const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
+        const QStringList folders = cacheFolders(fx, 41);
+        const QString part = folders.at(20);
+        const QString mountPoint = part + (asItSyncs ? QStringLiteral("/sub") : QStringLiteral("/disk/mnt"));
+        const auto unbind = qScopeGuard([&] { unmountAllBelow(fx.root()); });
+        if (asItSyncs) {
+            fx.makeFolder(mountPoint);
+        } else {
+            const QString disk = fx.makeFolder(fx.homePath(QStringLiteral("Elsewhere/disk")));
+            const QString was = fx.makeFolder(disk + QStringLiteral("/mnt"));
+            QVERIFY(bindMount(outside, was));
+            const std::optional<MountTable> kept = currentMounts();
+            QVERIFY(kept && kept->isMountPoint(QFile::encodeName(QFileInfo(was).canonicalFilePath()).toStdString()));
+            QVERIFY(QDir().rename(disk, part + QStringLiteral("/disk")));
+        }
+        bool mounted = !asItSyncs;
+        const auto synced = [&] {
+            mounted = mounted || bindMount(outside, mountPoint);
+            return true;
+        };
+        QStringList told;
+
+        const RemovalOutcome outcome = trash.moveToTrash(
+            foundNow(folders), {},
+            [&](const QString &from, const QString &to) {
+                told.append(fileName(from) + QStringLiteral(" -> ") + fileName(to));
+                return true;
+            },
+            synced);
+        QVERIFY(mounted);
+        QCOMPARE(outcome.error, std::optional(removalSentence(fileName(part), true, mountedInside)));
+        QStringList others = folders;
+        others.removeAt(20);
+        QCOMPARE(outcome.trashed.keys(), others);
+        QVERIFY(told.contains(fileName(part) + QStringLiteral(" -> ")));
+        QCOMPARE(folderEntries(trash.trashFilesFolder()).size(), 40);
+        const std::optional<MountTable> mounts = readMountTable();
+        QVERIFY(mounts);
+        QVERIFY(!mounts->hasMountBelow(realFiles));
+        QVERIFY(mounts->isMountPoint(QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()).toStdString()));
+        emptyAsAFileManagerWould(files);
+        QCOMPARE(fileText(precious), QByteArray("keep"));
+        QCOMPARE(fileText(part + QStringLiteral("/blob")), QByteArray("cache"));
     }
 
     // The same look again with the table a reader gives, at the moment a
