@@ -49,7 +49,8 @@ void unmountAllBelow(const QString &folder)
     if (!mounts || real.empty())
         return;
     std::vector<std::string> below = mounts->below(real);
-    std::sort(below.begin(), below.end(), [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    std::sort(below.begin(), below.end(),
+              [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
     for (const std::string &relative : below)
         while (::umount2((real + '/' + relative).c_str(), MNT_DETACH) == 0) {
         }
@@ -66,6 +67,28 @@ QStringList cacheFolders(FixtureHome &fx, int count)
     }
     return folders;
 }
+
+// One sweep of 41 cache folders to a Trash whose checks read the mount
+// table as the application does (kept until a mount event), with an
+// outside folder whose data a mount left in the Trash would lose when the
+// Trash is emptied. The mounts come under the 21st folder.
+struct FolderSweep {
+    FixtureHome fx;
+    FreedesktopTrash trash{fx.rootPath(QStringLiteral("data/share"))};
+    QString files = trash.trashFilesFolder();
+    QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
+    QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
+    QStringList folders = cacheFolders(fx, 41);
+    QString part = folders.at(20);
+
+    ~FolderSweep() { unmountAllBelow(fx.root()); }
+
+    bool mountInTheTrash() const
+    {
+        const std::optional<MountTable> mounts = readMountTable();
+        return !mounts || mounts->hasMountBelow(QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString());
+    }
+};
 
 QString removalSentence(const QString &name, bool toTrash, const QString &reason)
 {
@@ -470,20 +493,13 @@ private slots:
         if (!g_privateMounts)
             QSKIP("needs a private mount namespace (root)");
         const int runs = std::max(qEnvironmentVariableIntValue("TIDWICK_MOUNT_RACE_RUNS"), 20);
-        FixtureHome fx;
-        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
-        const QString files = trash.trashFilesFolder();
-        const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
-        const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
-        const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
-        const QStringList folders = cacheFolders(fx, 41);
-        const QString part = folders.at(20);
-        const QString sub = part + QStringLiteral("/sub");
+        FolderSweep s;
+        const QString sub = s.part + QStringLiteral("/sub");
         std::atomic<bool> racing{true};
         // Up now and then, so moves meet it every way they can.
         std::thread racer([&] {
             while (racing) {
-                bindMount(outside, sub);
+                bindMount(s.outside, sub);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 // Every mount there: one that came back with its folder too.
                 while (::umount2(QFile::encodeName(sub).constData(), MNT_DETACH) == 0) {
@@ -494,29 +510,27 @@ private slots:
         const auto stop = qScopeGuard([&] {
             racing = false;
             racer.join();
-            unmountAllBelow(fx.root());
         });
         int trashed = 0;
         int sentBack = 0;
         int refused = 0;
         for (int run = 1; run <= runs; ++run) {
-            for (const QString &folder : folders)
-                QVERIFY(QDir().mkpath(folder == part ? sub : folder));
+            for (const QString &folder : std::as_const(s.folders))
+                QVERIFY(QDir().mkpath(folder == s.part ? sub : folder));
             bool withdrawn = false;
             const RemovalOutcome outcome
-                = trash.moveToTrash(foundNow(folders), {}, [&](const QString &from, const QString &to) {
-                      withdrawn = withdrawn || (from == part && to.isEmpty());
+                = s.trash.moveToTrash(foundNow(s.folders), {}, [&](const QString &from, const QString &to) {
+                      withdrawn = withdrawn || (from == s.part && to.isEmpty());
                       return true;
                   });
-            const std::optional<MountTable> mounts = readMountTable();
-            QVERIFY(mounts);
-            QVERIFY2(!mounts->hasMountBelow(realFiles), qPrintable(QStringLiteral("run %1").arg(run)));
-            emptyAsAFileManagerWould(files);
-            QCOMPARE(fileText(precious), QByteArray("keep"));
-            QCOMPARE(outcome.trashed.size(), outcome.trashed.contains(part) ? 41 : 40);
-            trashed += outcome.trashed.contains(part) ? 1 : 0;
+            QVERIFY2(!s.mountInTheTrash(), qPrintable(QStringLiteral("run %1").arg(run)));
+            emptyAsAFileManagerWould(s.files);
+            QCOMPARE(fileText(s.precious), QByteArray("keep"));
+            const bool went = outcome.trashed.contains(s.part);
+            QCOMPARE(outcome.trashed.size(), went ? 41 : 40);
+            trashed += went ? 1 : 0;
             sentBack += withdrawn ? 1 : 0;
-            refused += !outcome.trashed.contains(part) && !withdrawn ? 1 : 0;
+            refused += !went && !withdrawn ? 1 : 0;
         }
         qInfo("%d runs: the 21st of 41 folders went to the Trash %d times, was sent back from it %d times, and was "
               "left alone before its move %d times",
@@ -542,55 +556,46 @@ private slots:
         QFETCH(bool, asItSyncs);
         if (!g_privateMounts)
             QSKIP("needs a private mount namespace (root)");
-        FixtureHome fx;
-        // Its checks read the table as the application does: kept until a mount event.
-        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
-        const QString files = trash.trashFilesFolder();
-        const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
-        const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
-        const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
-        const QStringList folders = cacheFolders(fx, 41);
-        const QString part = folders.at(20);
-        const QString mountPoint = part + (asItSyncs ? QStringLiteral("/sub") : QStringLiteral("/disk/mnt"));
-        const auto unbind = qScopeGuard([&] { unmountAllBelow(fx.root()); });
+        FolderSweep s;
+        const QString mountPoint = s.part + (asItSyncs ? QStringLiteral("/sub") : QStringLiteral("/disk/mnt"));
         if (asItSyncs) {
-            fx.makeFolder(mountPoint);
+            s.fx.makeFolder(mountPoint);
         } else {
-            const QString disk = fx.makeFolder(fx.homePath(QStringLiteral("Elsewhere/disk")));
-            const QString was = fx.makeFolder(disk + QStringLiteral("/mnt"));
-            QVERIFY(bindMount(outside, was));
+            const QString disk = s.fx.makeFolder(s.fx.homePath(QStringLiteral("Elsewhere/disk")));
+            const QString was = s.fx.makeFolder(disk + QStringLiteral("/mnt"));
+            QVERIFY(bindMount(s.outside, was));
             const std::optional<MountTable> kept = currentMounts();
             QVERIFY(kept && kept->isMountPoint(QFile::encodeName(QFileInfo(was).canonicalFilePath()).toStdString()));
-            QVERIFY(QDir().rename(disk, part + QStringLiteral("/disk")));
+            QVERIFY(QDir().rename(disk, s.part + QStringLiteral("/disk")));
         }
         bool mounted = !asItSyncs;
         const auto synced = [&] {
-            mounted = mounted || bindMount(outside, mountPoint);
+            mounted = mounted || bindMount(s.outside, mountPoint);
             return true;
         };
         QStringList told;
 
-        const RemovalOutcome outcome = trash.moveToTrash(
-            foundNow(folders), {},
+        const RemovalOutcome outcome = s.trash.moveToTrash(
+            foundNow(s.folders), {},
             [&](const QString &from, const QString &to) {
                 told.append(fileName(from) + QStringLiteral(" -> ") + fileName(to));
                 return true;
             },
             synced);
         QVERIFY(mounted);
-        QCOMPARE(outcome.error, std::optional(removalSentence(fileName(part), true, mountedInside)));
-        QStringList others = folders;
+        QCOMPARE(outcome.error, std::optional(removalSentence(fileName(s.part), true, mountedInside)));
+        QStringList others = s.folders;
         others.removeAt(20);
         QCOMPARE(outcome.trashed.keys(), others);
-        QVERIFY(told.contains(fileName(part) + QStringLiteral(" -> ")));
-        QCOMPARE(folderEntries(trash.trashFilesFolder()).size(), 40);
+        QVERIFY(told.contains(fileName(s.part) + QStringLiteral(" -> ")));
+        QCOMPARE(folderEntries(s.files).size(), 40);
+        QVERIFY(!s.mountInTheTrash());
         const std::optional<MountTable> mounts = readMountTable();
-        QVERIFY(mounts);
-        QVERIFY(!mounts->hasMountBelow(realFiles));
-        QVERIFY(mounts->isMountPoint(QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()).toStdString()));
-        emptyAsAFileManagerWould(files);
-        QCOMPARE(fileText(precious), QByteArray("keep"));
-        QCOMPARE(fileText(part + QStringLiteral("/blob")), QByteArray("cache"));
+        const std::string back = QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()).toStdString();
+        QVERIFY(mounts && mounts->isMountPoint(back));
+        emptyAsAFileManagerWould(s.files);
+        QCOMPARE(fileText(s.precious), QByteArray("keep"));
+        QCOMPARE(fileText(s.part + QStringLiteral("/blob")), QByteArray("cache"));
     }
 
     // The same look again with the table a reader gives, at the moment a

@@ -397,8 +397,8 @@ private slots:
                 return true;
             });
         QVERIFY(swapped);
-        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.swap\u201D couldn\u2019t be moved to the Trash. "
-                                                             "It changed after the scan, so it was left alone.")));
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.swap\u201D couldn\u2019t be moved to the "
+                                                             "Trash. It changed after the scan, so it was left alone.")));
         QCOMPARE(outcome.trashed.keys(), (QStringList{parts.at(0), parts.at(2)}));
         QCOMPARE(folderEntries(files), (QStringList{"com.a", "com.b"}));
         QCOMPARE(folderEntries(parentFolder(files) + QStringLiteral("/info")),
