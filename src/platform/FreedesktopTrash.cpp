@@ -129,8 +129,10 @@ QString topdirOf(const QString &trashRoot)
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<std::optional<MountTable>()> mounts)
-    : m_dataHome(QDir::cleanPath(std::move(dataHome))), m_mounts(std::move(mounts)), m_uid(::getuid())
+FreedesktopTrash::FreedesktopTrash(QString dataHome, std::function<std::optional<MountTable>()> mounts,
+                                   std::function<std::optional<MountTable>()> mountsAnew)
+    : m_dataHome(QDir::cleanPath(std::move(dataHome))), m_mounts(std::move(mounts)),
+      m_mountsAnew(std::move(mountsAnew)), m_uid(::getuid())
 {
 }
 
@@ -157,9 +159,9 @@ RemovalOutcome FreedesktopTrash::moveToTrash(const QList<RemovalTarget> &targets
                                              const MoveObserver &moved, const RecordSync &synced)
 {
     const IgnoredFolders ignored(ignoredFolders);
-    TrashRun run(moved, m_mounts);
+    TrashRun run(moved, m_mountsAnew);
     {
-        TrashBatch batch(run, moved, synced, m_mounts);
+        TrashBatch batch(run, moved, synced, m_mountsAnew);
         // Read again for each item: a mount made during a long sweep counts.
         bool going = true;
         for (qsizetype i = 0; going && i < targets.size(); ++i)

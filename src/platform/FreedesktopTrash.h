@@ -21,9 +21,13 @@ namespace tidwick {
 class FreedesktopTrash final : public FileRemoval
 {
 public:
-    // `dataHome` is the user's $XDG_DATA_HOME; `mounts` reads the mount table.
+    // `dataHome` is the user's $XDG_DATA_HOME; `mounts` reads the mount table
+    // for each item's checks; `mountsAnew` reads it for the look after a
+    // folder's move, which no reading from before that rename can answer
+    // (a rename carries the mounts below the folder without a mount event).
     explicit FreedesktopTrash(QString dataHome,
-                              std::function<std::optional<MountTable>()> mounts = currentMounts);
+                              std::function<std::optional<MountTable>()> mounts = currentMounts,
+                              std::function<std::optional<MountTable>()> mountsAnew = readMountTable);
 
     // $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
     static QString dataHomeFor(const QString &home);
@@ -71,6 +75,7 @@ private:
 
     QString m_dataHome;
     std::function<std::optional<MountTable>()> m_mounts;
+    std::function<std::optional<MountTable>()> m_mountsAnew;
     uid_t m_uid;
 };
 

@@ -141,6 +141,11 @@ std::optional<QString> leftAloneReason(const OpenedTarget &target, const std::op
     return mountInsideRefusal(target, *mounts, toTrash);
 }
 
+QString changedReason()
+{
+    return QStringLiteral("It changed after the scan, so it was left alone");
+}
+
 QString mountedThereReason()
 {
     return QStringLiteral("A file system is mounted there, so it was left alone");

@@ -81,6 +81,7 @@ bool isLeftAloneSentence(const QString &sentence);
 QString resolvedPath(const QString &path);
 
 // The reasons, each ending a removal's sentence (see removalErrorText).
+QString changedReason();
 QString mountedThereReason();
 QString mountedInsideReason();
 QString noMountTableReason();

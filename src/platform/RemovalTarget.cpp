@@ -184,8 +184,7 @@ OpenedTarget::OpenedTarget(const RemovalTarget &target, const MountTable &mounts
                                                : ownVolumeReason(look.parentFd, look.name, look.status),
                                    toTrash);
     else if (!target.identity || identityOf(look.status) != *target.identity)
-        m_error = removalErrorText(m_path, QStringLiteral("It changed after the scan, so it was left alone"),
-                                   toTrash);
+        m_error = removalErrorText(m_path, changedReason(), toTrash);
     if (!m_error.isEmpty())
         return;
     m_status = look.status;

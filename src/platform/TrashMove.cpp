@@ -16,8 +16,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
+
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
 
 namespace tidwick {
 
@@ -92,6 +97,25 @@ bool nameTaken(int filesFd, const QByteArray &name)
 {
     struct stat st;
     return ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+// Why the item stays, when the name in its folder is no longer what was
+// checked and opened (device and inode, not followed) or something is
+// mounted on it; one statx, as it is asked before every move.
+std::optional<QString> notAsOpened(const OpenedTarget &item)
+{
+    struct statx now {};
+    if (::statx(item.parentFd(), item.name().constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &now)
+        != 0) {
+        const int error = errno;
+        return removalErrorText(item.path(), error, true);
+    }
+    // A mount on it shows another object there: named for what it is.
+    if ((now.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (now.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        return removalErrorText(item.path(), mountedThereReason(), true);
+    if (makedev(now.stx_dev_major, now.stx_dev_minor) != item.status().st_dev || now.stx_ino != item.status().st_ino)
+        return removalErrorText(item.path(), changedReason(), true);
+    return std::nullopt;
 }
 
 bool mountedOn(const OpenedTarget &item)
@@ -269,6 +293,40 @@ void release(const TrashBatch::OpenTrash &trash, const Claim &claimed)
     ::unlinkat(trash.infoFd, claimed.infoName().constData(), 0);
 }
 
+QString replacedText(const QString &path)
+{
+    return QStringLiteral("Something took the place of \u201C%1\u201D as it went to the Trash and couldn\u2019t be "
+                          "moved back. Put it back before emptying the Trash.")
+        .arg(fileName(path));
+}
+
+// Whether what holds the claimed name now is the item.
+bool arrivedAsOpened(const OpenedTarget &item, const TrashBatch::OpenTrash &trash, const Claim &claimed)
+{
+    struct stat arrived;
+    return ::fstatat(trash.filesFd, claimed.name.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0
+           && arrived.st_dev == item.status().st_dev && arrived.st_ino == item.status().st_ino;
+}
+
+// Something took the item's place between its last look and its rename,
+// and went into the Trash instead: it goes back where it came from, never
+// over anything, and the item stays. When it can't, it stays recorded (its
+// .trashinfo names where it came from) with a warning.
+TrashMove sendBackReplaced(const OpenedTarget &item, const TrashBatch::OpenTrash &trash, const Claim &claimed,
+                           const FileRemoval::MoveObserver &observer)
+{
+    if (::renameat2(trash.filesFd, claimed.name.constData(), item.parentFd(), item.name().constData(),
+                    RENAME_NOREPLACE)
+        != 0) {
+        const QString warning = replacedText(item.path());
+        return {claimed.trashPath, warning, false, {}, warning};
+    }
+    release(trash, claimed);
+    if (observer)
+        observer(item.path(), QString());  // nothing of the item's went
+    return failed(item.path(), changedReason());
+}
+
 // The rename under a claimed name; none when the name was taken meanwhile
 // (its claim is released then).
 std::optional<TrashMove> renameClaimed(const OpenedTarget &item, const TrashBatch::OpenTrash &trash,
@@ -276,11 +334,19 @@ std::optional<TrashMove> renameClaimed(const OpenedTarget &item, const TrashBatc
                                        const MountReader &mounts, const std::function<void(bool moved)> &aroundMove)
 {
     const QString &path = item.path();
+    // A batch and a sync may have passed since its checks: what moves is
+    // what was checked.
+    if (auto reason = notAsOpened(item)) {
+        release(trash, claimed);
+        return TrashMove{std::nullopt, *reason};
+    }
     if (aroundMove)
         aroundMove(false);
     if (::renameat2(item.parentFd(), item.name().constData(), trash.filesFd, claimed.name.constData(),
                     RENAME_NOREPLACE)
         == 0) {
+        if (!arrivedAsOpened(item, trash, claimed))
+            return sendBackReplaced(item, trash, claimed, observer);
         if (aroundMove)
             aroundMove(true);
         return moved(item, trash.filesFd, trash.infoFd, claimed.trashPath, claimed.name, observer, mounts);

@@ -37,13 +37,18 @@ struct TrashMove {
 // parent's descriptor, never over anything. `observer` writes the move down
 // under a free name (a name taken in files/, say by another program's
 // leftover, is passed over) and must answer that the record is on disk,
-// else nothing moves; the .trashinfo then claims that name. A folder is looked at
-// again at once in the Trash, with the table `mounts` reads then: when a
-// file system got mounted inside it meanwhile (or the table can't be
-// read), it goes back to its place by descriptors, its .trashinfo goes,
-// and `observer` is told with an empty Trash path; else it is held for
-// its run's last look. `aroundMove` runs just before the rename (false)
-// and just after it succeeded (true).
+// else nothing moves; the .trashinfo then claims that name. Right before
+// the rename the name in its folder must still be the item opened (device
+// and inode) with nothing mounted on it, else it stays; what arrives in the
+// Trash is confirmed to be the item, and anything that took its place in
+// between goes back where it came from. A folder is looked at again at
+// once in the Trash, with the table `mounts` reads then (read anew: a
+// reading kept from before the rename names the mounts it carried at
+// their old places): when a file system got mounted inside it meanwhile
+// (or the table can't be read), it goes back to its place by descriptors,
+// its .trashinfo goes, and `observer` is told with an empty Trash path;
+// else it is held for its run's last look. `aroundMove` runs just before
+// the rename (false) and just after it succeeded (true).
 TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const FileRemoval::MoveObserver &observer,
                         const MountReader &mounts, const std::function<void(bool moved)> &aroundMove = {});
 
@@ -57,6 +62,7 @@ class TrashRun;
 // down and synced alone). What each item did goes to `run` in the order the
 // items came. A process killed between a sync and its moves leaves
 // .trashinfo files of items still in place, each named in the records.
+// `mounts` reads the table anew for each folder's look after its move.
 class TrashBatch
 {
 public:
@@ -96,8 +102,9 @@ private:
 // whose target was looked up before a folder's rename lands inside it a
 // moment later, in the Trash: so the folders moved are held (by their old
 // parents' descriptors), and once the kernel has reported no mount or
-// unmount for a moment, the table is read again and those a mount reached
-// go back. Held folders are looked at in small batches and at the end.
+// unmount for a moment, the table is read anew (`mounts`) and those a
+// mount reached go back. Held folders are looked at in small batches and
+// at the end.
 class TrashRun
 {
 public:

@@ -41,6 +41,55 @@ void unmount(const QString &path)
     ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
 }
 
+// Every mount below `folder`, wherever a test left it, deepest first.
+void unmountAllBelow(const QString &folder)
+{
+    const std::optional<MountTable> mounts = readMountTable();
+    const std::string real = QFile::encodeName(QFileInfo(folder).canonicalFilePath()).toStdString();
+    if (!mounts || real.empty())
+        return;
+    std::vector<std::string> below = mounts->below(real);
+    std::sort(below.begin(), below.end(),
+              [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    for (const std::string &relative : below)
+        while (::umount2((real + '/' + relative).c_str(), MNT_DETACH) == 0) {
+        }
+}
+
+// `count` cache folders, com.f01 on, each holding a blob, in their order.
+QStringList cacheFolders(FixtureHome &fx, int count)
+{
+    QStringList folders;
+    for (int i = 1; i <= count; ++i) {
+        const QString folder = fx.homePath(QStringLiteral("Library/Caches/com.f%1").arg(i, 2, 10, QLatin1Char('0')));
+        fx.writeText(folder + QStringLiteral("/blob"), "cache");
+        folders.append(folder);
+    }
+    return folders;
+}
+
+// One sweep of 41 cache folders to a Trash whose checks read the mount
+// table as the application does (kept until a mount event), with an
+// outside folder whose data a mount left in the Trash would lose when the
+// Trash is emptied. The mounts come under the 21st folder.
+struct FolderSweep {
+    FixtureHome fx;
+    FreedesktopTrash trash{fx.rootPath(QStringLiteral("data/share"))};
+    QString files = trash.trashFilesFolder();
+    QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
+    QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
+    QStringList folders = cacheFolders(fx, 41);
+    QString part = folders.at(20);
+
+    ~FolderSweep() { unmountAllBelow(fx.root()); }
+
+    bool mountInTheTrash() const
+    {
+        const std::optional<MountTable> mounts = readMountTable();
+        return !mounts || mounts->hasMountBelow(QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString());
+    }
+};
+
 QString removalSentence(const QString &name, bool toTrash, const QString &reason)
 {
     return QStringLiteral("\u201C%1\u201D couldn\u2019t be %2. %3.")
@@ -57,7 +106,7 @@ struct TrashFixture {
     FixtureHome fx;
     QString dataHome = fx.rootPath(QStringLiteral("data/share"));
     std::function<std::optional<MountTable>()> mounts = readMountTable;
-    FreedesktopTrash trash{dataHome, [this] { return mounts(); }};
+    FreedesktopTrash trash{dataHome, [this] { return mounts(); }, [this] { return mounts(); }};
     QString files = dataHome + QStringLiteral("/Trash/files");
     QString info = dataHome + QStringLiteral("/Trash/info");
 
@@ -489,30 +538,25 @@ private slots:
     }
 
     // The race itself, run again and again: a bind mount of an outside
-    // folder made and unmade below a folder while it goes to the Trash.
-    // However the two meet, no mount is ever left in the Trash and the
-    // outside data outlives emptying it as a file manager would (which,
-    // unlike our own deletion, goes into mounts). TIDWICK_MOUNT_RACE_RUNS
-    // sets how many runs.
+    // folder made and unmade below the 21st of 41 folders while one sweep
+    // takes them all to the Trash, the looks after the earlier folders'
+    // moves taking its mount events. However the two meet, no mount is ever
+    // left in the Trash and the outside data outlives emptying it as a file
+    // manager would (which, unlike our own deletion, goes into mounts).
+    // TIDWICK_MOUNT_RACE_RUNS sets how many runs.
     void aMountRaceNeverLeavesAMountInTheTrash()
     {
         if (!g_privateMounts)
             QSKIP("needs a private mount namespace (root)");
         const int runs = std::max(qEnvironmentVariableIntValue("TIDWICK_MOUNT_RACE_RUNS"), 20);
-        FixtureHome fx;
-        FreedesktopTrash trash(fx.rootPath(QStringLiteral("data/share")));
-        const QString files = trash.trashFilesFolder();
-        const std::string realFiles = QFile::encodeName(QFileInfo(files).canonicalFilePath()).toStdString();
-        const QString outside = fx.makeFolder(fx.rootPath(QStringLiteral("outside")));
-        const QString precious = fx.writeText(outside + QStringLiteral("/precious"), "keep");
-        const QString part = fx.homePath(QStringLiteral("Library/Caches/com.race"));
-        const QString sub = part + QStringLiteral("/sub");
+        FolderSweep s;
+        const QString sub = s.part + QStringLiteral("/sub");
         std::atomic<bool> racing{true};
         // Up now and then, so moves meet it every way they can.
         std::thread racer([&] {
             while (racing) {
-                bindMount(outside, sub);
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
+                bindMount(s.outside, sub);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
                 // Every mount there: one that came back with its folder too.
                 while (::umount2(QFile::encodeName(sub).constData(), MNT_DETACH) == 0) {
                 }
@@ -522,29 +566,92 @@ private slots:
         const auto stop = qScopeGuard([&] {
             racing = false;
             racer.join();
-            unmount(sub);
         });
         int trashed = 0;
         int sentBack = 0;
         int refused = 0;
         for (int run = 1; run <= runs; ++run) {
-            QVERIFY(QDir().mkpath(sub));
+            for (const QString &folder : std::as_const(s.folders))
+                QVERIFY(QDir().mkpath(folder == s.part ? sub : folder));
             bool withdrawn = false;
-            const RemovalOutcome outcome = trash.moveToTrash(foundNow({part}), {}, [&](const QString &, const QString &to) {
-                withdrawn = withdrawn || to.isEmpty();
-                return true;
-            });
-            const std::optional<MountTable> mounts = readMountTable();
-            QVERIFY(mounts);
-            QVERIFY2(!mounts->hasMountBelow(realFiles), qPrintable(QStringLiteral("run %1").arg(run)));
-            emptyAsAFileManagerWould(files);
-            QCOMPARE(fileText(precious), QByteArray("keep"));
-            trashed += outcome.trashed.isEmpty() ? 0 : 1;
+            const RemovalOutcome outcome
+                = s.trash.moveToTrash(foundNow(s.folders), {}, [&](const QString &from, const QString &to) {
+                      withdrawn = withdrawn || (from == s.part && to.isEmpty());
+                      return true;
+                  });
+            QVERIFY2(!s.mountInTheTrash(), qPrintable(QStringLiteral("run %1").arg(run)));
+            emptyAsAFileManagerWould(s.files);
+            QCOMPARE(fileText(s.precious), QByteArray("keep"));
+            const bool went = outcome.trashed.contains(s.part);
+            QCOMPARE(outcome.trashed.size(), went ? 41 : 40);
+            trashed += went ? 1 : 0;
             sentBack += withdrawn ? 1 : 0;
-            refused += outcome.trashed.isEmpty() && !withdrawn ? 1 : 0;
+            refused += !went && !withdrawn ? 1 : 0;
         }
-        qInfo("%d runs: %d went to the Trash, %d sent back from it, %d left alone before the move", runs, trashed,
-              sentBack, refused);
+        qInfo("%d runs: the 21st of 41 folders went to the Trash %d times, was sent back from it %d times, and was "
+              "left alone before its move %d times",
+              runs, trashed, sentBack, refused);
+    }
+
+    // A rename carries the mounts below a folder without any mount event,
+    // so a reading of the table kept until the next event names them at
+    // their old places: the look after a folder's move reads the table
+    // anew. In one sweep of 41 folders, a bind mount made inside the 21st
+    // as the batch syncs (an earlier folder's look takes its event), or a
+    // folder holding a mount moved into the 21st after the table was read
+    // (as a scan reads it), is seen in the Trash: the 21st goes back with
+    // the mount, the other 40 stay there.
+    void aMountARenameCarriedIsSeenInTheTrash_data()
+    {
+        QTest::addColumn<bool>("asItSyncs");  // else moved in before the sweep
+        QTest::newRow("mounted inside the 21st as the batch syncs") << true;
+        QTest::newRow("a folder holding a mount moved into the 21st") << false;
+    }
+    void aMountARenameCarriedIsSeenInTheTrash()
+    {
+        QFETCH(bool, asItSyncs);
+        if (!g_privateMounts)
+            QSKIP("needs a private mount namespace (root)");
+        FolderSweep s;
+        const QString mountPoint = s.part + (asItSyncs ? QStringLiteral("/sub") : QStringLiteral("/disk/mnt"));
+        if (asItSyncs) {
+            s.fx.makeFolder(mountPoint);
+        } else {
+            const QString disk = s.fx.makeFolder(s.fx.homePath(QStringLiteral("Elsewhere/disk")));
+            const QString was = s.fx.makeFolder(disk + QStringLiteral("/mnt"));
+            QVERIFY(bindMount(s.outside, was));
+            const std::optional<MountTable> kept = currentMounts();
+            QVERIFY(kept && kept->isMountPoint(QFile::encodeName(QFileInfo(was).canonicalFilePath()).toStdString()));
+            QVERIFY(QDir().rename(disk, s.part + QStringLiteral("/disk")));
+        }
+        bool mounted = !asItSyncs;
+        const auto synced = [&] {
+            mounted = mounted || bindMount(s.outside, mountPoint);
+            return true;
+        };
+        QStringList told;
+
+        const RemovalOutcome outcome = s.trash.moveToTrash(
+            foundNow(s.folders), {},
+            [&](const QString &from, const QString &to) {
+                told.append(fileName(from) + QStringLiteral(" -> ") + fileName(to));
+                return true;
+            },
+            synced);
+        QVERIFY(mounted);
+        QCOMPARE(outcome.error, std::optional(removalSentence(fileName(s.part), true, mountedInside)));
+        QStringList others = s.folders;
+        others.removeAt(20);
+        QCOMPARE(outcome.trashed.keys(), others);
+        QVERIFY(told.contains(fileName(s.part) + QStringLiteral(" -> ")));
+        QCOMPARE(folderEntries(s.files).size(), 40);
+        QVERIFY(!s.mountInTheTrash());
+        const std::optional<MountTable> mounts = readMountTable();
+        const std::string back = QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()).toStdString();
+        QVERIFY(mounts && mounts->isMountPoint(back));
+        emptyAsAFileManagerWould(s.files);
+        QCOMPARE(fileText(s.precious), QByteArray("keep"));
+        QCOMPARE(fileText(s.part + QStringLiteral("/blob")), QByteArray("cache"));
     }
 
     // The same look again with the table a reader gives, at the moment a

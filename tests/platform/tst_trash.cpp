@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 #include "platform/FreedesktopTrash.h"
+#include "platform/RecordingFileRemoval.h"
 #include "platform/TrashInfo.h"
 #include "support/DiskFixtures.h"
 #include "support/FileFaults.h"
@@ -335,6 +336,86 @@ private slots:
         QCOMPARE(fileText(part + (same ? QStringLiteral("/blob") : QStringLiteral("/precious"))),
                  same ? QByteArray("cache") : QByteArray("keep"));
         QVERIFY(folderEntries(t.trash.trashFilesFolder()).isEmpty());
+    }
+
+    // A batch checks each item as it claims its name and moves it a sync
+    // later: what moves is still the object it checked (device and inode).
+    // What took its place in between, as the batch synced or right before
+    // the rename, stays where it is now, untouched and out of the Trash,
+    // its claim released: a new cache folder the application made after
+    // moving the old one aside, or the ignored ~/Projects moved there. The
+    // items around it go; the folder that was checked is no longer there.
+    void aBatchMovesWhatItChecked_data()
+    {
+        QTest::addColumn<bool>("projects");  // else the cache made again
+        QTest::addColumn<bool>("atRename");  // else as the batch syncs
+        for (const bool atRename : {false, true}) {
+            const char *when = atRename ? "right before its rename" : "as the batch syncs";
+            QTest::addRow("the cache made again, %s", when) << false << atRename;
+            QTest::addRow("the ignored Projects moved into its place, %s", when) << true << atRename;
+        }
+    }
+    void aBatchMovesWhatItChecked()
+    {
+        QFETCH(bool, projects);
+        QFETCH(bool, atRename);
+        TrashFixture t;
+        QStringList parts;
+        for (const char *name : {"com.a", "com.swap", "com.b"}) {
+            parts.append(t.fx.homePath(QStringLiteral("Library/Caches/") + QLatin1String(name)));
+            t.fx.writeText(parts.last() + QStringLiteral("/blob"), "cache");
+        }
+        const QString part = parts.at(1);
+        const QString ignored = t.fx.homePath(QStringLiteral("Projects"));
+        t.fx.writeText(ignored + QStringLiteral("/site/index.html"), "mine");
+        bool swapped = false;
+        const auto swap = [&] {
+            if (swapped)
+                return;
+            swapped = projects ? QDir(part).removeRecursively() && QDir().rename(ignored, part)
+                               : QDir().rename(part, part + QStringLiteral(".old"))
+                                     && !t.fx.writeText(part + QStringLiteral("/fresh"), "new").isEmpty();
+        };
+        RecordingFileRemoval recording(t.fx.rootPath(QStringLiteral("Trash")));
+        recording.setAroundMove([&](const QString &path, bool moved) {
+            if (path == part && !moved)
+                swap();
+        });
+        FileRemoval &removal = atRename ? static_cast<FileRemoval &>(recording) : t.trash;
+        const QString files = removal.trashFilesFolder();
+        QStringList told;
+
+        const RemovalOutcome outcome = removal.moveToTrash(
+            foundNow(parts), {ignored},
+            [&](const QString &from, const QString &to) {
+                told.append(fileName(from) + QStringLiteral(" -> ") + fileName(to));
+                return true;
+            },
+            [&] {
+                if (!atRename)
+                    swap();
+                return true;
+            });
+        QVERIFY(swapped);
+        QCOMPARE(outcome.error, std::optional(QStringLiteral("\u201Ccom.swap\u201D couldn\u2019t be moved to the "
+                                                             "Trash. It changed after the scan, so it was left alone.")));
+        QCOMPARE(outcome.trashed.keys(), (QStringList{parts.at(0), parts.at(2)}));
+        QCOMPARE(folderEntries(files), (QStringList{"com.a", "com.b"}));
+        QCOMPARE(folderEntries(parentFolder(files) + QStringLiteral("/info")),
+                 (QStringList{"com.a.trashinfo", "com.b.trashinfo"}));
+        if (projects) {
+            QCOMPARE(folderEntries(part), QStringList{"site"});
+            QCOMPARE(fileText(part + QStringLiteral("/site/index.html")), QByteArray("mine"));
+        } else {
+            QCOMPARE(folderEntries(part), QStringList{"fresh"});
+            QCOMPARE(fileText(part + QStringLiteral("/fresh")), QByteArray("new"));
+            QCOMPARE(fileText(part + QStringLiteral(".old/blob")), QByteArray("cache"));
+        }
+        // What went into the Trash in its place and came back is taken back from the record.
+        QStringList written{"com.a -> com.a", "com.swap -> com.swap", "com.b -> com.b"};
+        if (atRename)
+            written.insert(2, QStringLiteral("com.swap -> "));
+        QCOMPARE(told, written);
     }
 
     // A folder with a file system mounted anywhere below it stays whole in
