@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -239,11 +240,15 @@ struct TrashBatch::OpenTrash {
                 ::close(fd);
     }
     bool isOpen() const { return filesFd >= 0 && infoFd >= 0; }
+
+    // Names chosen in files/ while their claims wait for the records' sync.
+    QSet<QByteArray> chosen;
 };
 
 namespace {
 
-// A name in files/ claimed for an item: its .trashinfo is written.
+// A name in files/ chosen for an item and written down; its .trashinfo
+// claims it once the record is on the disk.
 struct Claim {
     QString trashPath;
     QByteArray name;
@@ -257,35 +262,52 @@ TrashMove unrecorded(const QString &path)
     return {std::nullopt, removalErrorText(path, unrecordedReason(), true), true};
 }
 
-// Claims the first free name from `attempt` on, or says why none could be.
-// `record` writes each name down before it is claimed, so every .trashinfo
-// of ours is named in a record: one whose move never came is known for
-// ours at the next start. A name claimed meanwhile by another program is
-// passed over; the next name written down supersedes it.
-std::optional<Claim> claimName(const TrashBatch::OpenTrash &trash, const QString &path, const QByteArray &info,
-                               int attempt, const std::function<bool(const QString &trashPath)> &record,
-                               TrashMove &failure)
+// The first name from `attempt` on that nothing holds in files/ or info/
+// and no other item of the batch chose, written down by `record`; or why
+// none could be. Nothing is claimed yet.
+std::optional<Claim> chooseName(TrashBatch::OpenTrash &trash, const QString &path, int attempt,
+                                const std::function<bool(const QString &trashPath)> &record, TrashMove &failure)
 {
     for (; attempt <= maxNameAttempts; ++attempt) {
         const QString name = trashName(fileName(path), attempt);
         const QByteArray native = QFile::encodeName(name);
-        if (nameTaken(trash.filesFd, native))
+        if (trash.chosen.contains(native) || nameTaken(trash.filesFd, native)
+            || nameTaken(trash.infoFd, native + ".trashinfo"))
             continue;
         const QString trashPath = trash.files + QLatin1Char('/') + name;
         if (record && !record(trashPath)) {
             failure = unrecorded(path);
             return std::nullopt;
         }
-        if (const int error = claim(trash.infoFd, native + ".trashinfo", info); error == EEXIST)
-            continue;
-        else if (error != 0) {
-            failure = failed(path, error);
-            return std::nullopt;
-        }
+        trash.chosen.insert(native);
         return Claim{trashPath, native, attempt};
     }
     failure = failed(path, EEXIST);
     return std::nullopt;
+}
+
+// Claims the first free name from `attempt` on, or says why none could be.
+// `record` answers once each name is written down on the disk, before it
+// is claimed, so every .trashinfo of ours is named in a record: one whose
+// move never came is known for ours at the next start. A name claimed
+// meanwhile by another program is passed over; the next name written down
+// supersedes it.
+std::optional<Claim> claimName(TrashBatch::OpenTrash &trash, const QString &path, const QByteArray &info,
+                               int attempt, const std::function<bool(const QString &trashPath)> &record,
+                               TrashMove &failure)
+{
+    for (;;) {
+        const auto chosen = chooseName(trash, path, attempt, record, failure);
+        if (!chosen)
+            return std::nullopt;
+        if (const int error = claim(trash.infoFd, chosen->infoName(), info); error == 0)
+            return chosen;
+        else if (error != EEXIST) {
+            failure = failed(path, error);
+            return std::nullopt;
+        }
+        attempt = chosen->attempt + 1;
+    }
 }
 
 void release(const TrashBatch::OpenTrash &trash, const Claim &claimed)
@@ -373,7 +395,7 @@ TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const F
                         const MountReader &mounts, const std::function<void(bool moved)> &aroundMove)
 {
     const QString &path = item.path();
-    const TrashBatch::OpenTrash trash(slot.root);
+    TrashBatch::OpenTrash trash(slot.root);
     if (!trash.isOpen())
         return failed(path, errno);
     const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
@@ -392,7 +414,7 @@ TrashMove moveIntoTrash(const OpenedTarget &item, const TrashSlot &slot, const F
 }
 
 // An item in a batch: done already (it stays, with why), or opened with its
-// name claimed and its move written down.
+// move written down under a name it claims once the records are synced.
 struct TrashBatch::Pending {
     QString path;
     std::optional<TrashMove> done;
@@ -409,12 +431,7 @@ TrashBatch::TrashBatch(TrashRun &run, FileRemoval::MoveObserver written, FileRem
 {
 }
 
-TrashBatch::~TrashBatch()
-{
-    for (const std::unique_ptr<Pending> &pending : m_pending)
-        if (!pending->done)
-            release(*pending->trash, pending->claimed);
-}
+TrashBatch::~TrashBatch() = default;
 
 std::shared_ptr<TrashBatch::OpenTrash> TrashBatch::trashAt(const QString &root)
 {
@@ -450,42 +467,46 @@ bool TrashBatch::add(std::unique_ptr<OpenedTarget> item, const TrashSlot &slot,
     const QByteArray info = trashInfoText(slot.infoPath, QDateTime::currentDateTime());
     TrashMove failure;
     const auto record = [&](const QString &trashPath) { return !m_written || m_written(path, trashPath); };
-    const auto claimed = claimName(*trash, path, info, 1, record, failure);
-    if (!claimed)
+    const auto chosen = chooseName(*trash, path, 1, record, failure);
+    if (!chosen)
         return refuse(path, failure);
     m_pending.push_back(std::make_unique<Pending>(
-        Pending{path, std::nullopt, std::move(item), trash, info, *claimed, std::move(aroundMove)}));
-    return ++m_claimed < batchSize || finish();
+        Pending{path, std::nullopt, std::move(item), trash, info, *chosen, std::move(aroundMove)}));
+    return ++m_waiting < batchSize || finish();
 }
 
+// Claimed only now that its record is on the disk: a power cut never
+// leaves a claim that no record names.
 TrashMove TrashBatch::moveClaimed(Pending &pending)
 {
     for (;;) {
-        if (auto move = renameClaimed(*pending.item, *pending.trash, pending.claimed, m_written, m_mounts,
-                                      pending.aroundMove))
-            return *move;
+        const int error = claim(pending.trash->infoFd, pending.claimed.infoName(), pending.info);
+        if (error == 0) {
+            if (auto move = renameClaimed(*pending.item, *pending.trash, pending.claimed, m_written, m_mounts,
+                                          pending.aroundMove))
+                return *move;
+        } else if (error != EEXIST) {
+            return failed(pending.path, error);
+        }
         // Taken meanwhile: another name, written down and synced alone.
         const auto record = [&](const QString &trashPath) {
             return (!m_written || m_written(pending.path, trashPath)) && (!m_synced || m_synced());
         };
         TrashMove failure;
-        const auto claimed =
-            claimName(*pending.trash, pending.path, pending.info, pending.claimed.attempt + 1, record, failure);
-        if (!claimed)
+        const auto chosen = chooseName(*pending.trash, pending.path, pending.claimed.attempt + 1, record, failure);
+        if (!chosen)
             return failure;
-        pending.claimed = *claimed;
+        pending.claimed = *chosen;
     }
 }
 
 bool TrashBatch::finish()
 {
-    // Nothing written down moves before it is on the disk.
-    const bool synced = m_claimed == 0 || !m_synced || m_synced();
+    // Nothing written down is claimed or moves before it is on the disk.
+    const bool synced = m_waiting == 0 || !m_synced || m_synced();
     bool going = !m_stopped;
     for (const std::unique_ptr<Pending> &pending : m_pending) {
         if (!going || (!pending->done && !synced)) {
-            if (!pending->done)
-                release(*pending->trash, pending->claimed);
             pending->done = pending->done.value_or(unrecorded(pending->path));
             if (!going)
                 continue;
@@ -496,7 +517,7 @@ bool TrashBatch::finish()
     }
     m_pending.clear();
     m_trashes.clear();
-    m_claimed = 0;
+    m_waiting = 0;
     m_stopped = !going;
     return going;
 }

@@ -56,19 +56,19 @@ class TrashRun;
 
 // Moves into the Trash a batch at a time, so that putting the records on
 // the disk costs one sync a batch, not one a move: each item's move is
-// written down and its name claimed (its .trashinfo written) as it comes;
-// then the records are synced together and the batch moves, each item as
-// moveIntoTrash moves it (a name taken meanwhile is claimed again, written
-// down and synced alone). What each item did goes to `run` in the order the
-// items came. A process killed between a sync and its moves leaves
-// .trashinfo files of items still in place, each named in the records.
+// written down as it comes, under a name nothing holds; then the records
+// are synced together, and each item in turn claims its name (its
+// .trashinfo written) and moves as moveIntoTrash moves it (a name taken
+// meanwhile is written down again under another, synced alone). What each
+// item did goes to `run` in the order the items came. A process killed or
+// a power cut at any moment leaves no claim that the records don't name.
 // `mounts` reads the table anew for each folder's look after its move.
 class TrashBatch
 {
 public:
     TrashBatch(TrashRun &run, FileRemoval::MoveObserver written, FileRemoval::RecordSync synced,
                MountReader mounts);
-    ~TrashBatch();  // what is still claimed stays where it is, its claim released
+    ~TrashBatch();  // what waits for the records' sync stays where it is
     TrashBatch(const TrashBatch &) = delete;
     TrashBatch &operator=(const TrashBatch &) = delete;
 
@@ -78,7 +78,7 @@ public:
     // as moveIntoTrash takes it. False when nothing more may move.
     bool add(std::unique_ptr<OpenedTarget> item, const TrashSlot &slot,
              std::function<void(bool moved)> aroundMove = {});
-    // Syncs the records and moves what is claimed; false when nothing more may move.
+    // Syncs the records, then claims and moves each item; false when nothing more may move.
     bool finish();
 
     struct OpenTrash;  // a Trash's files/ and info/ held open
@@ -94,7 +94,7 @@ private:
     MountReader m_mounts;
     std::vector<std::unique_ptr<Pending>> m_pending;
     std::vector<std::shared_ptr<OpenTrash>> m_trashes;  // open while the batch is
-    qsizetype m_claimed = 0;
+    qsizetype m_waiting = 0;  // items written down, not yet synced
     bool m_stopped = false;
 };
 

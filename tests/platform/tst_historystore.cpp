@@ -866,8 +866,10 @@ private slots:
     }
 
     // Every line is on the disk, not only in the kernel, before the move it
-    // records: a power cut can't keep a move and lose its line. Traced: no
-    // rename comes while a line written to the journal is not synced.
+    // records and before the .trashinfo that claims its name: a power cut
+    // can't keep a move, or a claim, and lose its line. Traced: no rename
+    // comes and no .trashinfo is made while a line written to the journal
+    // is not synced.
     void everyLineIsOnTheDiskBeforeItsMove_data()
     {
         QTest::addColumn<int>("count");
@@ -889,7 +891,10 @@ private slots:
         int lines = 0;
         int renames = 0;
         int unsynced = 0;  // renames while a line written is not on the disk
+        int claims = 0;
+        int unsyncedClaims = 0;
         bool dirty = false;
+        bool creating = false;
         long syncing = -1;
         const auto isJournal = [](pid_t pid, long fd) {
             return descriptorTarget(pid, fd).endsWith(QStringLiteral(".journal"));
@@ -916,6 +921,12 @@ private slots:
                 } else if (stop.entry && (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2)) {
                     ++renames;
                     unsynced += dirty ? 1 : 0;
+                } else if (call == SYS_openat && stop.entry) {
+                    creating = (stop.args[2] & O_CREAT) != 0;
+                } else if (call == SYS_openat && creating && stop.result >= 0
+                           && descriptorTarget(stop.pid, stop.result).endsWith(QStringLiteral(".trashinfo"))) {
+                    ++claims;
+                    unsyncedClaims += dirty ? 1 : 0;
                 }
             });
         if (status < 0)
@@ -924,6 +935,8 @@ private slots:
         QVERIFY(lines >= count);
         QCOMPARE(renames, count);
         QCOMPARE(unsynced, 0);
+        QCOMPARE(claims, count);
+        QCOMPARE(unsyncedClaims, 0);
     }
 
     // A journal that can't be read stays where it is, counted, and is read
