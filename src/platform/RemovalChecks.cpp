@@ -180,8 +180,9 @@ QString holdsItsLinkReason()
 bool isLeftAloneSentence(const QString &sentence)
 {
     // The reason ends the sentence; the name it quotes comes before it.
-    for (const QString &reason : {mountedThereReason(), mountedInsideReason(), noMountTableReason(),
-                                  unrecordedReason(), holdsTrashReason(), holdsItsLinkReason()})
+    for (const QString &reason : {changedReason(), mountedThereReason(), mountedInsideReason(),
+                                  noMountTableReason(), unrecordedReason(), holdsTrashReason(),
+                                  holdsItsLinkReason()})
         if (sentence.endsWith(QStringLiteral(". ") + reason + QLatin1Char('.')))
             return true;
     return sentence.endsWith(insideIgnored) || sentence.endsWith(holdsIgnored)

@@ -30,6 +30,14 @@ void sweepAndWait(AppState &state, const QList<CleanupItem> &items,
     QTRY_VERIFY(!state.isSweeping());
 }
 
+// What the card says when the one folder swept was no longer the one found.
+std::optional<QString> changedSentence(const QString &name, bool toTrash)
+{
+    return QStringLiteral("Nothing could be removed. \u201C%1\u201D couldn\u2019t be %2. It changed after the scan, so "
+                          "it was left alone.")
+        .arg(name, toTrash ? QStringLiteral("moved to the Trash") : QStringLiteral("removed"));
+}
+
 QSet<QString> ids(const QList<CleanupItem> &items)
 {
     QSet<QString> set;
@@ -422,8 +430,36 @@ private slots:
         QVERIFY(folderEntries(fixture.removal->trashFilesFolder()).isEmpty());
         QCOMPARE(state.crumbItems(), found);
         QVERIFY(state.history().isEmpty());
-        QCOMPARE(state.sweepProblem(),
-                 std::optional<QString>("Nothing could be removed. It may be in use, or macOS may not allow it."));
+        QCOMPARE(state.sweepProblem(), changedSentence(QStringLiteral("com.baz"), toTrash));
+    }
+
+    // The scan found Caches/com.plain; then another program put a new
+    // folder in its place. Neither mode touches either folder, and the card
+    // says why rather than guessing it in use.
+    void aFolderReplacedAfterTheScanIsLeftAloneAndSaysSo_data()
+    {
+        addRemovalModeRows();
+    }
+    void aFolderReplacedAfterTheScanIsLeftAloneAndSaysSo()
+    {
+        QFETCH(bool, toTrash);
+        StateFixture fixture;
+        FixtureHome &home = fixture.home;
+        const QString part = home.homePath("Library/Caches/com.plain");
+        home.writeFile(part + "/blob", 20'000);
+        const QList<CleanupItem> found = scanCrumbs(home.environment(), {});
+        QCOMPARE(found.size(), 1);
+        QVERIFY(QDir().rename(part, part + ".old"));
+        const QString fresh = home.writeText(part + "/new", "written after the scan");
+        AppState &state = fixture.state();
+        state.setAlwaysUseTrash(toTrash);
+        state.setCrumbItems(found);
+
+        sweepAndWait(state, found);
+        QCOMPARE(fileText(fresh), QByteArray("written after the scan"));
+        QVERIFY(exists(part + ".old/blob"));
+        QVERIFY(state.history().isEmpty());
+        QCOMPARE(state.sweepProblem(), changedSentence(QStringLiteral("com.plain"), toTrash));
     }
 
     // A file system mounted on a cache folder is not a cache: the scan
