@@ -375,16 +375,16 @@ QString FreedesktopTrash::placeToRecord(const QString &trashRoot, const QString 
 bool FreedesktopTrash::rewriteEmptiedRecord(const QString &trashPath, const QString &originalPath,
                                             const QDateTime &deletedAt)
 {
+    // A path holding NUL would name a shorter one once handed to the system.
     const QString trash = QDir::cleanPath(trashPath);
-    if (!isInTrashFiles(trash))
+    const QString original = QDir::cleanPath(originalPath);
+    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)) || !isInTrashFiles(trash)
+        || !original.startsWith(QLatin1Char('/')) || original == QLatin1String("/"))
         return false;
     const QByteArray name = native(fileName(trash)) + ".trashinfo";
     // The record first: it is whole nearly always, and looking costs one open.
-    if (!leftEmpty(AT_FDCWD, native(parentFolder(parentFolder(trash)) + QLatin1String("/info/")) + name))
-        return false;
-    const QString original = QDir::cleanPath(originalPath);
-    if (trashPath.contains(QChar(0)) || originalPath.contains(QChar(0)) || !original.startsWith(QLatin1Char('/'))
-        || original == QLatin1String("/") || !exists(trash))
+    if (!leftEmpty(AT_FDCWD, native(parentFolder(parentFolder(trash)) + QLatin1String("/info/")) + name)
+        || !exists(trash))
         return false;
     const auto root = trashRootOf(trash);
     const int infoFd = root ? ::open(native(*root + QLatin1String("/info")).constData(),

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace tidwick {
 
@@ -53,6 +54,19 @@ public:
         return *known;
     }
 
+    // Where an item that went from `place` to `trashPath` is now, with its
+    // drive wherever that is mounted: the Trash path and the place. None
+    // while the drive is away.
+    std::optional<std::pair<QString, QString>> whereNow(const QString &trashPath, const QString &place)
+    {
+        const std::optional<VolumePlace> drive = find(trashPath);
+        if (!drive)
+            return std::pair(trashPath, place);
+        if (drive->kind == VolumePlace::Kind::away)
+            return std::nullopt;
+        return std::pair(drive->relocated(trashPath), drive->relocated(place));
+    }
+
 private:
     QMap<QString, QString> m_volumes;
     std::optional<MountTable> m_mounts;
@@ -90,12 +104,8 @@ void rewriteEmptiedRecords(const HistoryEntry &entry, FileRemoval &removal)
         const QString to = entry.trashed.value(i);
         if (to.isEmpty())
             continue;
-        const std::optional<VolumePlace> drive = drives.find(to);
-        if (drive && drive->kind == VolumePlace::Kind::away)
-            continue;
-        const QString from = entry.trashed.key(i);
-        removal.rewriteEmptiedRecord(drive ? drive->relocated(to) : to, drive ? drive->relocated(from) : from,
-                                     entry.date);
+        if (const auto now = drives.whereNow(to, entry.trashed.key(i)))
+            removal.rewriteEmptiedRecord(now->first, now->second, entry.date);
     }
 }
 
@@ -161,10 +171,8 @@ HistoryEntry movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
         const QString to = journal.moves.value(i);
         if (!removal || to.isEmpty())
             continue;
-        const std::optional<VolumePlace> drive = drives.find(to);
-        const QString there = drive ? drive->relocated(to) : to;
-        const QString place = drive ? drive->relocated(from) : from;
-        if (!drive || drive->kind != VolumePlace::Kind::away) {
+        if (const auto now = drives.whereNow(to, from)) {
+            const auto &[there, place] = *now;
             removal->rewriteEmptiedRecord(there, place, journal.started);
             if (!removal->holds(there, place)) {
                 removal->forgetUnmoved(there, place);
@@ -172,7 +180,7 @@ HistoryEntry movesThatHappened(const LeftJournal &journal, FileRemoval *removal)
             }
         }
         moved.append(journal.moves.keyBytes(i), journal.moves.valueBytes(i));
-        if (drive)
+        if (drives.find(to))
             entry.volumes.insert(trashRootOf(to), journal.volumes.value(trashRootOf(to)));
     }
     entry.trashed = moved.finish();
@@ -300,18 +308,14 @@ void AppState::startPutBack(std::optional<QUuid> entryId, TrashMap pairs, bool u
         QList<bool> placeTaken;
         DriveFinder drives(volumes);
         for (qsizetype i = 0; i < pairs.size(); ++i) {
-            QString place = pairs.key(i);
-            QString trashPath = pairs.value(i);
             // A drive is known by its file system, wherever it is mounted now.
-            if (const std::optional<VolumePlace> drive = drives.find(trashPath)) {
-                if (drive->kind == VolumePlace::Kind::away) {
-                    results.append(PutBackResult::volumeAway);
-                    placeTaken.append(true);
-                    continue;
-                }
-                trashPath = drive->relocated(trashPath);
-                place = drive->relocated(place);
+            const auto now = drives.whereNow(pairs.value(i), pairs.key(i));
+            if (!now) {
+                results.append(PutBackResult::volumeAway);
+                placeTaken.append(true);
+                continue;
             }
+            const auto &[trashPath, place] = *now;
             // What a power cut emptied is known again before the Trash is asked.
             if (removal)
                 removal->rewriteEmptiedRecord(trashPath, place, swept);
