@@ -6,6 +6,10 @@
 #include <array>
 #include <unistd.h>
 
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
 namespace tidwick {
 
 namespace {
@@ -117,6 +121,11 @@ QDateTime modificationDate(const struct stat &st)
 qint64 allocatedBytes(const struct stat &st)
 {
     return qint64(st.st_blocks) * 512;
+}
+
+bool isMountRootStatus(const struct statx &sx)
+{
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
 QString abbreviatedPath(const QString &path, const QString &home)

@@ -32,6 +32,10 @@ bool isFaithfulName(std::string_view name);
 QDateTime dateFromTimestamp(qint64 seconds, qint64 nanoseconds);
 QDateTime modificationDate(const struct stat &st);
 qint64 allocatedBytes(const struct stat &st);
+// Whether a statx answer marks its object as the root of a mount (a bind
+// mount of a folder of the same file system too); false where the kernel
+// doesn't say.
+bool isMountRootStatus(const struct statx &sx);
 
 // "~" for the home folder and "~/..." below it; a sibling such as
 // /home/ann2 is not under /home/ann.

@@ -13,10 +13,6 @@
 #include <unistd.h>
 #include <utility>
 
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
-
 namespace tidwick {
 
 namespace {
@@ -156,7 +152,7 @@ bool isMountRootAt(int parentFd, const char *name, const struct stat &entry)
     struct statx sx {};
     if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &sx) != 0)
         return false;
-    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return isMountRootStatus(sx);
 }
 
 FileIdentity identityOf(const struct stat &st)

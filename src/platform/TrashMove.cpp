@@ -21,10 +21,6 @@
 #include <unistd.h>
 #include <utility>
 
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
-
 namespace tidwick {
 
 // A folder just moved into the Trash, its old folder held open so that it
@@ -112,7 +108,7 @@ std::optional<QString> notAsOpened(const OpenedTarget &item)
         return removalErrorText(item.path(), error, true);
     }
     // A mount on it shows another object there: named for what it is.
-    if ((now.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (now.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+    if (isMountRootStatus(now))
         return removalErrorText(item.path(), mountedThereReason(), true);
     if (makedev(now.stx_dev_major, now.stx_dev_minor) != item.status().st_dev || now.stx_ino != item.status().st_ino)
         return removalErrorText(item.path(), changedReason(), true);

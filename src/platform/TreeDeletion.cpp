@@ -14,10 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
-
 namespace tidwick {
 
 namespace {
@@ -136,8 +132,7 @@ private:
         struct statx sx;
         if (::statx(parent, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &sx) != 0)
             return false;
-        return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-               && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+        return isMountRootStatus(sx);
     }
 
     static QByteArray baseName(const QByteArray &path)

@@ -1,5 +1,6 @@
 #include "platform/VolumeChecks.h"
 
+#include "platform/FileInfo.h"
 #include "platform/RemovalChecks.h"
 #include "platform/RemovalTarget.h"
 #include "platform/TreeDeletion.h"
@@ -9,10 +10,6 @@
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x00002000
-#endif
 
 namespace tidwick {
 
@@ -34,7 +31,7 @@ bool isStatxMountRoot(int parentFd, const char *name)
     struct statx sx {};
     if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &sx) != 0)
         return false;
-    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return isMountRootStatus(sx);
 }
 
 } // namespace

@@ -355,9 +355,7 @@ FolderPart openFolderPart(const std::string &path, const MountTable &mounts)
         return {};
     }
     // As isMountRootAt: another device than its parent's, or the root of a mount of the same one.
-    const bool mountRoot = (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-                           && (self.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    if (mountRoot || self.stx_dev_major != parent.stx_dev_major || self.stx_dev_minor != parent.stx_dev_minor) {
+    if (isMountRootStatus(self) || self.stx_dev_major != parent.stx_dev_major || self.stx_dev_minor != parent.stx_dev_minor) {
         ::close(fd);
         return {std::nullopt, true};
     }

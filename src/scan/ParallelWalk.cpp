@@ -1,5 +1,6 @@
 #include "scan/ParallelWalk.h"
 
+#include "platform/FileInfo.h"
 #include "scan/DirectoryReader.h"
 #include "scan/LinkFreeOpen.h"
 
@@ -176,9 +177,7 @@ bool FolderTask::readIdentity()
     }
     m_device = makedev(stx.stx_dev_major, stx.stx_dev_minor);
     m_inode = stx.stx_ino;
-    const bool mountRoot = (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-                           && (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    m_mountPoint = m_parent && (mountRoot || m_device != m_parent->m_device);
+    m_mountPoint = m_parent && (isMountRootStatus(stx) || m_device != m_parent->m_device);
     return true;
 }
 
